@@ -1,0 +1,44 @@
+#include "draws/draw_table.h"
+
+#include "shell/failure.h"
+#include "shell/machine.h"
+#include "shell/value.h"
+
+namespace drawbank {
+namespace {
+constexpr std::string_view kMonthNames[13] = {"",     "January", "February",  "March",   "April",
+                                              "May",  "June",    "July",      "August",  "September",
+                                              "October", "November", "December"};
+}  // namespace
+
+float DrawTable::field(int number, int f) const {
+  if (number < 1 || number > count || f < 1 || f > 10) return 0.0f;
+  return draws[static_cast<size_t>(number - 1)][static_cast<size_t>(f - 1)];
+}
+
+std::string_view monthName(float month) {
+  long long i = roundIndex(month);
+  return i >= 0 && i <= 12 ? kMonthNames[i] : std::string_view();
+}
+
+void loadDrawTable(Machine& m, DrawTable& table) {
+  table.count = 0;
+  for (DrawRecord& d : table.draws) d.fill(0.0f);
+  table.last = LastStoredDraw{};
+  InputFile file(m.files.path(kDrawFile));
+  while (!file.atEnd()) {
+    if (table.count == DrawTable::kCapacity)
+      throw RuntimeFailure("the draw file holds more draws than the table has room for");
+    DrawRecord& d = table.draws[static_cast<size_t>(table.count)];
+    for (float& f : d) f = file.readNumber();
+    d[Year - 1] += 1900.0f;
+    ++table.count;
+  }
+  file.close();
+  if (table.count > 0) {
+    table.last.fields = table.draws[static_cast<size_t>(table.count - 1)];
+    table.last.monthName = std::string(monthName(table.last.fields[Month - 1]));
+  }
+}
+
+}  // namespace drawbank

@@ -1,0 +1,6 @@
+#include "draws/initialize.h"
+
+namespace drawbank {
+// Not built yet: back to the title screen.
+void initializeDataFiles(Machine&, Numpick&) {}
+}  // namespace drawbank

@@ -1,0 +1,10 @@
+#pragma once
+// The credit texts of the title screen and of printed pages.
+#include <string_view>
+
+namespace drawbank {
+constexpr std::string_view kCreditLine1 = "A companion for players of the 6 out of 49 lottery";
+constexpr std::string_view kCreditLine2 = "Written and kept by the Drawbank developers";
+// The line that closes the number sets and printed pages.
+constexpr std::string_view kCreditLine = "Drawbank Package, written by the Drawbank developers";
+}  // namespace drawbank

@@ -1,0 +1,32 @@
+#pragma once
+// The machine every screen talks to: screen, keyboard, printer, files, clock, random, launcher.
+#include "shell/devices.h"
+#include "shell/printer.h"
+#include "shell/random.h"
+#include "shell/screen.h"
+#include "shell/text_file.h"
+
+namespace drawbank {
+
+struct Machine {
+  Machine(Keyboard& k, Display& d, PrinterPort& p, Clock& c, Launcher& l, Files f = Files())
+      : keyboard(k), display(d), printerPort(p), clock(c), launcher(l), files(std::move(f)), printer(p) {}
+
+  // The next key press; the display is brought up to date first.
+  int nextKey() {
+    display.update(screen);
+    return keyboard.next();
+  }
+
+  Keyboard& keyboard;
+  Display& display;
+  PrinterPort& printerPort;
+  Clock& clock;
+  Launcher& launcher;
+  Files files;
+  Screen screen;
+  PrinterChannel printer;
+  RandomGenerator random;
+};
+
+}  // namespace drawbank

@@ -1,0 +1,145 @@
+#include "shell/numpick.h"
+
+#include "charts/chart_entry.h"
+#include "draws/initialize.h"
+#include "draws/winning_entry.h"
+#include "generator/generator.h"
+#include "search/search_menu.h"
+#include "shell/credits.h"
+#include "shell/failure.h"
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+
+namespace drawbank {
+namespace {
+
+constexpr std::string_view kDisplayModeFile = "vidsel.dat";
+
+void printLines(Machine& m, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) print(m.screen, {line});
+}
+
+void readDisplayMode(Machine& m, Numpick& state) {
+  InputFile file(m.files.path(kDisplayModeFile));
+  state.menu.displayMode = file.readNumber();
+  file.close();
+}
+
+// One answer at the main menu; false when the program is to end.
+bool mainMenu(Machine& m, Numpick& state) {
+  titleScreen(m, state);
+  std::string& answer = state.menu.menuAnswer;
+  answer = inputText(m, "Your choice is : ", QuestionMark::None);
+  if (answer.empty()) return false;
+  if (isOneOf(answer, {"A", "a"})) {
+    winningNumbersEntry(m, state);
+  } else if (isOneOf(answer, {"B", "b"})) {
+    searchAndPrintMenu(m, state);
+  } else if (isOneOf(answer, {"C", "c"})) {
+    state.menu.generatorMode = "no";
+    generatorRun(m, state);
+  } else if (isOneOf(answer, {"D", "d"})) {
+    state.menu.generatorMode = "yes";
+    generatorRun(m, state);
+  } else if (isOneOf(answer, {"E", "e"})) {
+    initializeDataFiles(m, state);
+  } else if (isOneOf(answer, {"F", "f"})) {
+    state.frequency.chartFlag = "N";
+    chartEntry(m, state);
+  } else if (isOneOf(answer, {"G", "g"})) {
+    state.frequency.chartFlag = "Y";
+    specialDateEntry(m, state);
+  } else {
+    return false;  // H, h and every other answer
+  }
+  return true;
+}
+
+}  // namespace
+
+void titleScreen(Machine& m, const Numpick& state) {
+  m.screen.clear();
+  const LastStoredDraw& last = state.draws.last;
+  print(m.screen, {""});
+  print(m.screen, {"Drawbank Package   Version 5.01b"});
+  print(m.screen, {"------------------------------------------------------"});
+  print(m.screen, {""});
+  print(m.screen, {"Release Date : March 5 1992"});
+  print(m.screen, {"Numbers Database Updated to : ", last.monthName, last.fields[Day - 1], last.fields[Year - 1]});
+  print(m.screen, {kCreditLine1});
+  print(m.screen, {kCreditLine2});
+  printLines(m, {"",
+                 "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+                 "%%%   [A]  Enter winning numbers   [B]  Search and Print Menus   %%%",
+                 "%%%   [C]  Use 14 number system    [D]  Pick random numbers      %%%",
+                 "%%%   [E]  Initialize data files   [F]  Bargraph Menu            %%%",
+                 "%%%   [G]  Special date bargraphs  [H]  End Program              %%%",
+                 "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+                 ""});
+}
+
+void errorScreen(Machine& m) {
+  m.screen.clear();
+  printLines(m, {"",
+                 "There is something wrong with what you have input. Either you said",
+                 "that you have a printer online, when in fact you don't or you have",
+                 "tried to read a non-existant file.",
+                 "",
+                 "In the above case if you do have a printer online, make sure that",
+                 "it is turned on, is online and has paper in it.",
+                 "",
+                 "If you are trying to read the chart, and get this error, then make ",
+                 "sure that the 'numbers2.dat' file exists. It can be created with ",
+                 "the [I]nitialize program option.",
+                 "",
+                 "If you are using the barchart menu, and are trying to display a chart",
+                 "when this error occurrs, then it is most likely that you have the ",
+                 "wrong graphics mode set. Try reseting your graphics mode.",
+                 "",
+                 "If all else fails, and the error keeps coming up, then it is obviously",
+                 "a program error. Please let me know about it and I will try to fix it.",
+                 "",
+                 "",
+                 "Press the Spacebar to continue ..."});
+  waitForSpace(m);
+}
+
+void endSequence(Machine& m) {
+  m.screen.clear();
+  printLines(m, {"",
+                 "Program Guarantee",
+                 "-----------------",
+                 "",
+                 "The only guarantee that this program has is that if you use it, you will",
+                 "probably spend more money on lotteries. I do not guarantee winning of ",
+                 "the lotteries with the use of this program, nor do I take any responsibility",
+                 "for losses incurred by the use of this program.",
+                 "",
+                 "Thanks for using Drawbank Package Version 5.01b",
+                 "",
+                 "Press the spacebar to continue ...."});
+  waitForSpace(m);
+}
+
+int runNumpick(Machine& m, Numpick& state) {
+  m.random.seedFromSeconds(secondsOfDay(m.clock.hundredthsSinceMidnight()));
+  int status = 0;
+  try {
+    readDisplayMode(m, state);
+    m.screen.clear();
+    print(m.screen, {"Initializing Program .... Please Stand Bye ...."});
+    print(m.screen, {""});
+    loadDrawTable(m, state.draws);
+    while (mainMenu(m, state)) {
+    }
+  } catch (const RuntimeFailure&) {
+    errorScreen(m);
+    status = 1;
+  }
+  endSequence(m);
+  return status;
+}
+
+}  // namespace drawbank

@@ -1,0 +1,23 @@
+#pragma once
+// The printer channel: print operations directed to the printer port.
+#include <string>
+
+#include "shell/channel.h"
+#include "shell/devices.h"
+
+namespace drawbank {
+
+class PrinterChannel : public ByteChannel {
+ public:
+  explicit PrinterChannel(PrinterPort& port) : ByteChannel(80), port_(port) {}
+
+ protected:
+  void emit(std::string_view bytes, bool endOfLine) override;
+
+ private:
+  PrinterPort& port_;
+  bool lineIsFormFeed_ = false;
+  bool lineEmpty_ = true;
+};
+
+}  // namespace drawbank

@@ -1,0 +1,177 @@
+#include "shell/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "shell/failure.h"
+#include "shell/font.h"
+#include "shell/value.h"
+
+namespace drawbank {
+namespace {
+
+constexpr int kMaxRows = 30;
+
+const ModeInfo kModes[] = {
+    {0, 25, 0, 0, 0, 15},
+    {12, 30, 640, 480, 16, 15},
+    {9, 25, 640, 350, 14, 15},
+    {2, 25, 640, 200, 8, 1},
+};
+
+}  // namespace
+
+const ModeInfo* findMode(int number) {
+  for (const ModeInfo& m : kModes)
+    if (m.number == number) return &m;
+  return nullptr;
+}
+
+Screen::Screen() : mode_(&kModes[0]), cells_(static_cast<size_t>(kMaxRows * kColumns), ' ') {}
+
+void Screen::note(std::string_view text) {
+  if (keepTranscript_) transcript_.append(text);
+}
+
+void Screen::enterMode(float modeNumber) {
+  const ModeInfo* m = findMode(static_cast<int>(roundIndex(modeNumber)));
+  if (!m) throw RuntimeFailure("the graphics adapter cannot show this screen mode");
+  mode_ = m;
+  pixels_.assign(static_cast<size_t>(m->width) * static_cast<size_t>(m->height), 0);
+  if (!graphics()) pixels_.clear();
+  clear();
+}
+
+void Screen::clear() {
+  std::fill(cells_.begin(), cells_.end(), ' ');
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  row_ = 1;
+  col_ = 1;
+  ++version_;
+  note("\f");
+}
+
+void Screen::moveCursor(float row, float column) {
+  long long r = roundIndex(row);
+  long long c = roundIndex(column);
+  if (r < 1 || r > rows() || c < 1 || c > kColumns) throw RuntimeFailure("cursor position outside the screen");
+  row_ = static_cast<int>(r);
+  col_ = static_cast<int>(c);
+  ++version_;
+}
+
+char Screen::cell(int row, int column) const {
+  if (row < 1 || row > kMaxRows || column < 1 || column > kColumns) return ' ';
+  return cells_[static_cast<size_t>((row - 1) * kColumns + (column - 1))];
+}
+
+std::string Screen::rowText(int row) const {
+  if (row < 1 || row > kMaxRows) return std::string(kColumns, ' ');
+  return std::string(&cells_[static_cast<size_t>((row - 1) * kColumns)], kColumns);
+}
+
+void Screen::write(std::string_view bytes) {
+  for (char c : bytes) putChar(c);
+  note(bytes);
+  ++version_;
+}
+
+void Screen::putChar(char c) {
+  if (col_ > kColumns) {
+    // The line is full: the character goes to the next row.
+    col_ = 1;
+    if (row_ >= rows() - 1) scrollArea();
+    else ++row_;
+  }
+  cells_[static_cast<size_t>((row_ - 1) * kColumns + (col_ - 1))] = c;
+  if (graphics()) drawGlyph(row_, col_, c);
+  ++col_;
+}
+
+void Screen::lineEnd() {
+  col_ = 1;
+  if (row_ >= rows() - 1) scrollArea();
+  else ++row_;
+  ++version_;
+  note("\n");
+}
+
+void Screen::backspace() {
+  if (col_ > 1) {
+    --col_;
+  } else if (row_ > 1) {
+    --row_;
+    col_ = kColumns;
+  } else {
+    return;
+  }
+  cells_[static_cast<size_t>((row_ - 1) * kColumns + (col_ - 1))] = ' ';
+  if (graphics()) drawGlyph(row_, col_, ' ');
+  ++version_;
+}
+
+void Screen::scrollArea() {
+  // The area is every row but the last; its last row becomes empty and holds the cursor.
+  int area = rows() - 1;
+  std::memmove(&cells_[0], &cells_[kColumns], static_cast<size_t>((area - 1) * kColumns));
+  std::fill_n(&cells_[static_cast<size_t>((area - 1) * kColumns)], kColumns, ' ');
+  if (graphics()) {
+    size_t rowBytes = static_cast<size_t>(mode_->width) * static_cast<size_t>(mode_->cellHeight);
+    std::memmove(&pixels_[0], &pixels_[rowBytes], rowBytes * static_cast<size_t>(area - 1));
+    std::fill_n(&pixels_[rowBytes * static_cast<size_t>(area - 1)], rowBytes, 0);
+  }
+  row_ = area;
+}
+
+void Screen::drawGlyph(int row, int column, char c) {
+  const std::uint8_t* glyph = glyphRows(mode_->cellHeight, static_cast<unsigned char>(c));
+  int top = (row - 1) * mode_->cellHeight;
+  int left = (column - 1) * 8;
+  for (int y = 0; y < mode_->cellHeight; ++y) {
+    std::uint8_t bits = glyph ? glyph[y] : 0;
+    std::uint8_t* line = &pixels_[static_cast<size_t>((top + y) * mode_->width + left)];
+    for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? static_cast<std::uint8_t>(mode_->topAttribute) : 0;
+  }
+}
+
+std::uint8_t Screen::pixel(int x, int y) const {
+  if (!graphics() || x < 0 || y < 0 || x >= mode_->width || y >= mode_->height) return 0;
+  return pixels_[static_cast<size_t>(y * mode_->width + x)];
+}
+
+void Screen::plotLine(float x1, float y1, float x2, float y2, float attribute) {
+  if (!graphics()) throw RuntimeFailure("drawing while the text screen is shown");
+  long long a = roundIndex(attribute);
+  std::uint8_t colour;
+  if (mode_->topAttribute == 1) colour = a != 0 ? 1 : 0;
+  else colour = static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
+  long long ax = roundIndex(x1), ay = roundIndex(y1), bx = roundIndex(x2), by = roundIndex(y2);
+  const long long w = mode_->width, h = mode_->height;
+  auto set = [&](long long x, long long y) {
+    if (x >= 0 && y >= 0 && x < w && y < h) pixels_[static_cast<size_t>(y * w + x)] = colour;
+  };
+  ++version_;
+  long long dx = bx - ax, dy = by - ay;
+  bool steep = std::llabs(dy) > std::llabs(dx);
+  // Walk the major axis, clipped to the screen, and place the minor coordinate on the line.
+  long long m1 = steep ? ay : ax, m2 = steep ? by : bx;
+  long long n1 = steep ? ax : ay, n2 = steep ? bx : by;
+  if (m1 > m2) {
+    std::swap(m1, m2);
+    std::swap(n1, n2);
+  }
+  long long limit = steep ? h : w;
+  long long from = std::max(m1, 0LL), to = std::min(m2, limit - 1);
+  for (long long t = from; t <= to; ++t) {
+    long long n = n1;
+    if (m2 != m1) {
+      long double f = static_cast<long double>(t - m1) / static_cast<long double>(m2 - m1);
+      n = n1 + static_cast<long long>(std::llround(static_cast<long double>(n2 - n1) * f));
+    }
+    if (steep) set(n, t);
+    else set(t, n);
+  }
+}
+
+}  // namespace drawbank

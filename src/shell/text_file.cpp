@@ -1,0 +1,170 @@
+#include "shell/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "shell/failure.h"
+#include "shell/number_syntax.h"
+
+namespace drawbank {
+namespace {
+
+constexpr int kBlank = ' ';
+constexpr int kCR = 13;
+constexpr int kLF = 10;
+
+[[noreturn]] void fail(const std::string& what, const std::string& path) {
+  throw RuntimeFailure(what + " " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::string Files::path(std::string_view name) const {
+  if (dir_.empty() || dir_ == ".") return std::string(name);
+  return dir_ + "/" + std::string(name);
+}
+
+InputFile::InputFile(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) fail("cannot open", path);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    errno = EISDIR;
+    fail("cannot read", path);
+  }
+}
+
+InputFile::~InputFile() { close(); }
+
+void InputFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int InputFile::peek() {
+  if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
+  if (ended_ || fd_ < 0) return -1;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buf_, sizeof buf_);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) throw RuntimeFailure(std::string("cannot read the file: ") + std::strerror(errno));
+  if (n == 0) {
+    ended_ = true;
+    return -1;
+  }
+  pos_ = 0;
+  len_ = static_cast<size_t>(n);
+  return static_cast<unsigned char>(buf_[0]);
+}
+
+int InputFile::get() {
+  int c = peek();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+bool InputFile::atEnd() { return peek() < 0; }
+
+void InputFile::skipBlanks() {
+  while (peek() == kBlank) get();
+}
+
+// After an item: blanks, then one comma or one line end (CR, or CR LF).
+void InputFile::finishItem() {
+  skipBlanks();
+  int c = peek();
+  if (c == ',') {
+    get();
+  } else if (c == kCR) {
+    get();
+    if (peek() == kLF) get();
+  }
+}
+
+float InputFile::readNumber() {
+  skipBlanks();
+  if (atEnd()) throw RuntimeFailure("input past end of file");
+  // The item runs to a blank, a comma or a CR; only its first characters can be a number.
+  char item[64];
+  size_t kept = 0;
+  for (int c = peek(); c >= 0 && c != kBlank && c != ',' && c != kCR; c = peek()) {
+    if (kept < sizeof item) item[kept++] = static_cast<char>(c);
+    get();
+  }
+  finishItem();
+  NumberScan scan = scanNumber(std::string_view(item, kept));
+  return scan.found ? scan.value : 0.0f;
+}
+
+std::string InputFile::readText() {
+  skipBlanks();
+  if (atEnd()) throw RuntimeFailure("input past end of file");
+  std::string text;
+  if (peek() == '"') {
+    get();
+    for (int c = get(); c >= 0 && c != '"'; c = get()) text += static_cast<char>(c);
+  } else {
+    for (int c = peek(); c >= 0 && c != ',' && c != kCR; c = peek()) {
+      text += static_cast<char>(c);
+      get();
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  }
+  finishItem();
+  return text;
+}
+
+OutputFile::OutputFile(const std::string& path, OpenFor how) : ByteChannel(0) {
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (how == OpenFor::Append ? O_APPEND : O_TRUNC);
+  fd_ = ::open(path.c_str(), flags, 0644);
+  if (fd_ < 0) fail("cannot open", path);
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void OutputFile::emit(std::string_view bytes, bool endOfLine) {
+  pending_.append(bytes);
+  if (endOfLine) writeLine();
+}
+
+void OutputFile::writeLine() {
+  if (fd_ < 0) throw RuntimeFailure("file is not open");
+  struct stat before;
+  bool haveSize = ::fstat(fd_, &before) == 0;
+  ssize_t n;
+  do {
+    n = ::write(fd_, pending_.data(), pending_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n != static_cast<ssize_t>(pending_.size())) {
+    int err = n < 0 ? errno : ENOSPC;
+    // Never leave half a line behind: cut our own partial bytes off again.
+    struct stat after;
+    if (n > 0 && haveSize && ::fstat(fd_, &after) == 0 && after.st_size == before.st_size + n)
+      (void)::ftruncate(fd_, before.st_size);
+    pending_.clear();
+    errno = err;
+    throw RuntimeFailure(std::string("cannot write the file: ") + std::strerror(err));
+  }
+  pending_.clear();
+  if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    throw RuntimeFailure(std::string("cannot write the file: ") + std::strerror(errno));
+}
+
+void OutputFile::close() {
+  if (fd_ < 0) return;
+  if (!pending_.empty()) writeLine();
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) throw RuntimeFailure(std::string("cannot close the file: ") + std::strerror(errno));
+}
+
+}  // namespace drawbank

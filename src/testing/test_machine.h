@@ -1,0 +1,99 @@
+#pragma once
+// An in-memory machine for screen tests: scripted keys in; grid, transcript, printer bytes,
+// files in a folder of its own and pixels out; a fixed clock.
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+
+namespace drawbank::testing {
+
+class ScriptedKeyboard : public Keyboard {
+ public:
+  int next() override;
+  void type(std::string_view text);  // "\n" types Enter
+  void press(int key) { keys.push_back(key); }
+  std::deque<int> keys;
+  int taken = 0;
+};
+
+class RecordingDisplay : public Display {
+ public:
+  void update(const Screen&) override { ++updates; }
+  void beep() override { ++beeps; }
+  int updates = 0;
+  int beeps = 0;
+};
+
+// Collects printer bytes; can be told to fail at the n-th write (0: never).
+class MemoryPrinter : public PrinterPort {
+ public:
+  void write(std::string_view bytes) override;
+  void flush() override {}
+  void close() override { ++closes; }
+  std::string bytes;
+  int failAtWrite = 0;
+  int writes = 0;
+  int closes = 0;
+};
+
+class FixedClock : public Clock {
+ public:
+  long hundredthsSinceMidnight() override { return hundredths; }
+  long hundredths = 360000;  // 01:00:00.00
+};
+
+// Start program only records the name and throws ProgramHandover; a name listed in
+// `missing` fails as a program that cannot be found.
+class RecordingLauncher : public Launcher {
+ public:
+  void start(const std::string& name) override;
+  std::vector<std::string> started;
+  std::vector<std::string> missing;
+};
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, std::string_view bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct TestMachine {
+  TestMachine();
+  ScriptedKeyboard keyboard;
+  RecordingDisplay display;
+  MemoryPrinter printer;
+  FixedClock clock;
+  RecordingLauncher launcher;
+  TempDir dir;
+  Machine machine;
+
+  void type(std::string_view text) { keyboard.type(text); }
+  // The grid as 80-character rows joined by "\n", trailing blanks of each row dropped.
+  std::string grid() const;
+  std::string row(int r) const;  // one row, trailing blanks dropped
+  const std::string& transcript() const { return machine.screen.transcript(); }
+};
+
+// Runs the whole of numpick with a state of its own until the keys run out or it ends.
+struct NumpickRun {
+  int status = -1;
+  bool keysRanOut = false;
+  std::string handedOverTo;
+};
+NumpickRun runNumpickWith(TestMachine& t, Numpick& state);
+
+}  // namespace drawbank::testing
