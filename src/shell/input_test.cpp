@@ -1,0 +1,123 @@
+#include "shell/input.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "shell/failure.h"
+#include "shell/print.h"
+#include "testing/test_machine.h"
+
+namespace drawbank {
+namespace {
+
+using testing::TestMachine;
+
+TEST(ReadAnswer, TextAnswers) {
+  struct Case {
+    const char* line;
+    bool readable;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"", true, ""},
+      {"  yes  ", true, "yes"},
+      {"\"a, b\"", true, "a, b"},
+      {"a, b", false, ""},
+      {"y, please", false, ""},
+      {"\"quoted\"  ", true, "quoted"},
+      {"\"quoted\" x", false, ""},
+      {"\"open to the end ", true, "open to the end "},
+      {"\t Mixed Case", true, "Mixed Case"},
+      {"two words", true, "two words"},
+  };
+  for (const Case& c : cases) {
+    auto answer = readTextAnswer(c.line);
+    EXPECT_EQ(answer.has_value(), c.readable) << "line [" << c.line << "]";
+    if (answer && c.readable) {
+      EXPECT_EQ(*answer, c.answer) << "line [" << c.line << "]";
+    }
+  }
+}
+
+TEST(ReadAnswer, NumberAnswers) {
+  struct Case {
+    const char* line;
+    bool readable;
+    float value;
+  };
+  const Case cases[] = {
+      {"", true, 0},          {"   ", true, 0},       {"12", true, 12},      {"  -3.5  ", true, -3.5f},
+      {"+7", true, 7},        {".5", true, 0.5f},     {"1e3", true, 1000},   {"2D2", true, 200},
+      {"1.5E-1", true, 0.15f}, {"abc", false, 0},     {"12abc", false, 0},   {"1,2", false, 0},
+      {"1e39", true, FLT_MAX}, {"-1e39", true, -FLT_MAX}, {"1992", true, 1992}, {"7.2", true, 7.2f},
+      {"- 5", false, 0},      {".", false, 0},
+  };
+  for (const Case& c : cases) {
+    auto value = readNumberAnswer(c.line);
+    EXPECT_EQ(value.has_value(), c.readable) << "line [" << c.line << "]";
+    if (value && c.readable) {
+      EXPECT_EQ(*value, c.value) << "line [" << c.line << "]";
+    }
+  }
+}
+
+TEST(PromptedInput, RedoFromStartRepeatsOnlyThePrompt) {
+  TestMachine t;
+  print(t.machine.screen, {"Entry #", 1, " "}, Ending::Continue);
+  t.type("abc\n12\n");
+  float v = inputNumber(t.machine, "", QuestionMark::Shown);
+  EXPECT_EQ(v, 12);
+  EXPECT_EQ(t.row(1), "Entry # 1  ? abc");
+  EXPECT_EQ(t.row(2), "");
+  EXPECT_EQ(t.row(3), "Redo from start");
+  EXPECT_EQ(t.row(4), "? 12");
+  EXPECT_EQ(t.machine.screen.cursorRow(), 5);
+}
+
+TEST(PromptedInput, PromptWithoutQuestionMarkAndLineEditing) {
+  TestMachine t;
+  t.type("ab");
+  t.keyboard.press(key::Backspace);
+  t.keyboard.press(key::Special);  // a cursor key does nothing here
+  t.type("c\tz\n");
+  std::string answer = inputText(t.machine, "Your choice is : ", QuestionMark::None);
+  EXPECT_EQ(answer, "ac      z");  // Tab to the next multiple of 8 characters of the line
+  EXPECT_EQ(t.row(1), "Your choice is : ac      z");
+  EXPECT_GT(t.display.updates, 0);
+}
+
+TEST(PromptedInput, LineHoldsAtMost255CharactersAndBeeps) {
+  TestMachine t;
+  t.type(std::string(260, '7') + "\n");
+  std::string answer = inputText(t.machine, "", QuestionMark::None);
+  EXPECT_EQ(answer.size(), 255u);
+  EXPECT_EQ(t.display.beeps, 5);
+}
+
+TEST(YesNo, ExactAndCaseSensitive) {
+  EXPECT_TRUE(isOneOf("y", {"y", "Y"}));
+  EXPECT_FALSE(isOneOf("yes ", {"yes"}));
+  EXPECT_FALSE(isOneOf("YEs", {"YES", "Yes", "yES"}));
+  EXPECT_FALSE(isOneOf("", {"y"}));
+}
+
+TEST(WaitForSpace, OtherKeysAreTakenAndDropped) {
+  TestMachine t;
+  t.keyboard.press(key::Enter);
+  t.type("q");
+  t.keyboard.press(key::Special);
+  t.type(" x");
+  waitForSpace(t.machine);
+  EXPECT_EQ(t.keyboard.taken, 4);
+  EXPECT_EQ(t.keyboard.keys.size(), 1u);
+  EXPECT_EQ(t.transcript(), "");  // nothing echoed
+}
+
+TEST(WaitForSpace, NoKeysLeftStopsTheProgram) {
+  TestMachine t;
+  EXPECT_THROW(waitForSpace(t.machine), ProgramStop);
+}
+
+}  // namespace
+}  // namespace drawbank

@@ -1,0 +1,87 @@
+#include "shell/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "shell/failure.h"
+#include "shell/print.h"
+#include "testing/test_machine.h"
+
+namespace drawbank {
+namespace {
+
+using testing::TempDir;
+
+std::vector<float> readAllNumbers(const TempDir& dir, std::string_view bytes) {
+  dir.write("items.dat", bytes);
+  InputFile f((dir.path() / "items.dat").string());
+  std::vector<float> out;
+  while (!f.atEnd()) out.push_back(f.readNumber());
+  return out;
+}
+
+TEST(FileItems, NumberItems) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<float> numbers;
+  };
+  const Case cases[] = {
+      {"blanks and CR LF", "  3  5 92\r\n 4", {3, 5, 92, 4}},
+      {"commas", "1,2, 3 ,4", {1, 2, 3, 4}},
+      {"CR alone ends a line", "1\r2\r", {1, 2}},
+      {"empty line reads as 0", "1\r\n\r\n2", {1, 0, 2}},
+      {"word reads as 0", "abc 7", {0, 7}},
+      {"characters after the number are ignored", "12abc 5", {12, 5}},
+      {"digit only, no line end", "2", {2}},
+      {"huge", "1e39 -1e39", {FLT_MAX, -FLT_MAX}},
+      {"long digits", std::string(10000, '9'), {FLT_MAX}},
+      {"LF is not a line end", "1 \n2", {1, 0}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) EXPECT_EQ(readAllNumbers(dir, c.bytes), c.numbers) << c.name;
+}
+
+TEST(FileItems, TextItemsAndReadingPastTheEnd) {
+  TempDir dir;
+  dir.write("t.dat", "\"a, b\",  plain text  \r\nlast");
+  InputFile f((dir.path() / "t.dat").string());
+  EXPECT_EQ(f.readText(), "a, b");
+  EXPECT_EQ(f.readText(), "plain text");
+  EXPECT_EQ(f.readText(), "last");
+  EXPECT_TRUE(f.atEnd());
+  EXPECT_THROW(f.readNumber(), RuntimeFailure);
+}
+
+TEST(TextFiles, OpeningFailuresAreRunTimeFailures) {
+  TempDir dir;
+  EXPECT_THROW(InputFile((dir.path() / "missing.dat").string()), RuntimeFailure);
+  std::filesystem::create_directory(dir.path() / "folder.dat");
+  EXPECT_THROW(InputFile((dir.path() / "folder.dat").string()), RuntimeFailure);
+  EXPECT_THROW(OutputFile((dir.path() / "folder.dat").string(), OpenFor::Append), RuntimeFailure);
+}
+
+TEST(TextFiles, AppendWritesWholeLinesAndWriteEmpties) {
+  TempDir dir;
+  std::string path = (dir.path() / "out.dat").string();
+  {
+    OutputFile f(path, OpenFor::Append);
+    printUsing(f, " ## ## ", {3, 7.2f});
+    EXPECT_EQ(dir.read("out.dat"), "  3  7 \r\n");  // on disk at the line end
+    print(f, {1});
+    f.close();
+  }
+  EXPECT_EQ(dir.read("out.dat"), "  3  7 \r\n 1 \r\n");
+  OutputFile(path, OpenFor::Write).close();
+  EXPECT_EQ(dir.read("out.dat"), "");
+}
+
+TEST(TextFiles, FullDiskIsAFailureAndLeavesNoHalfLine) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  OutputFile f("/dev/full", OpenFor::Append);
+  EXPECT_THROW(print(f, {"draw"}), RuntimeFailure);
+}
+
+}  // namespace
+}  // namespace drawbank
