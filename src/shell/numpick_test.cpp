@@ -9,16 +9,137 @@ namespace {
 
 using testing::TestMachine;
 
-TEST(Numpick, TitleScreenThenEndOnH) {
+constexpr const char* kErrorPause = "Press the Spacebar to continue ...";
+constexpr const char* kEndPause = "Press the spacebar to continue ....";
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(Numpick, TitleScreenLayout) {
   TestMachine t;
   t.dir.write("vidsel.dat", " 1 \r\n");
-  t.dir.write("numbers2.dat", "  3  5 92  3 12 25 33 41 47  9 \r\n");
-  t.type("H\n ");
+  t.dir.write("numbers2.dat", "  1  2 91  1  2  3  4  5  6  7 \r\n  3  5 92  3 12 25 33 41 47  9 \r\n");
   Numpick state;
-  auto run = testing::runNumpickWith(t, state);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(t.transcript().find("Numbers Database Updated to : March 5  1992 \n"), std::string::npos);
-  EXPECT_EQ(t.row(12), "Press the spacebar to continue ....");
+  auto run = testing::runNumpickWith(t, state);  // stops at the menu: no keys
+  EXPECT_TRUE(run.keysRanOut);
+  const char* rows[] = {
+      "",
+      "Drawbank Package   Version 5.01b",
+      "------------------------------------------------------",
+      "",
+      "Release Date : March 5 1992",
+      "Numbers Database Updated to : March 5  1992",
+      "",  // credit lines: checked below
+      "",
+      "",
+      "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+      "%%%   [A]  Enter winning numbers   [B]  Search and Print Menus   %%%",
+      "%%%   [C]  Use 14 number system    [D]  Pick random numbers      %%%",
+      "%%%   [E]  Initialize data files   [F]  Bargraph Menu            %%%",
+      "%%%   [G]  Special date bargraphs  [H]  End Program              %%%",
+      "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+      "",
+      "Your choice is :",
+  };
+  for (int r = 1; r <= 17; ++r) {
+    if (r == 7 || r == 8) {
+      EXPECT_FALSE(t.row(r).empty()) << "credit line " << r;
+      continue;
+    }
+    EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  }
+  EXPECT_EQ(t.machine.screen.rowText(6).substr(0, 44), "Numbers Database Updated to : March 5  1992 ");
+  EXPECT_EQ(t.machine.screen.cursorRow(), 17);
+  EXPECT_EQ(t.machine.screen.cursorColumn(), 18);
+  EXPECT_EQ(state.draws.count, 2);
+}
+
+TEST(Numpick, EmptyDrawFileShowsTheEmptyDraw) {
+  TestMachine t;
+  t.dir.write("vidsel.dat", "2");  // no blanks, no line end
+  t.dir.write("numbers2.dat", "");
+  Numpick state;
+  testing::runNumpickWith(t, state);
+  EXPECT_EQ(t.machine.screen.rowText(6).substr(0, 36), "Numbers Database Updated to :  0  0 ");
+  EXPECT_EQ(state.menu.displayMode, 2);
+}
+
+TEST(Numpick, AnswersThatEndTheProgram) {
+  for (const char* answer : {"", "H", "h", "I", "X", "AB", "help", "  h  ", "\"\""}) {
+    TestMachine t;
+    t.dir.write("vidsel.dat", " 0 \r\n");
+    t.dir.write("numbers2.dat", "");
+    t.type(std::string(answer) + "\nq\n ");  // other keys do nothing at the pause
+    Numpick state;
+    auto run = testing::runNumpickWith(t, state);
+    EXPECT_EQ(run.status, 0) << "answer [" << answer << "]";
+    EXPECT_EQ(t.row(2), "Program Guarantee") << "answer [" << answer << "]";
+    EXPECT_EQ(t.row(10), "Thanks for using Drawbank Package Version 5.01b");
+    EXPECT_EQ(t.row(12), kEndPause);
+    EXPECT_TRUE(t.keyboard.keys.empty());
+    EXPECT_EQ(state.menu.generatorMode, "");
+    EXPECT_EQ(state.frequency.chartFlag, "");
+  }
+}
+
+TEST(Numpick, StartUpFailuresShowTheErrorScreen) {
+  struct Case {
+    const char* name;
+    const char* vidsel;  // nullptr: missing
+    const char* draws;
+    bool initializing;  // the "Initializing" line was printed first
+  };
+  const Case cases[] = {
+      {"display-mode file missing", nullptr, "", false},
+      {"display-mode file empty", "", "", false},
+      {"draw file missing", " 1 \r\n", nullptr, true},
+      {"draw file ends inside a draw", " 1 \r\n", "  3  5 92  3 12\r\n", true},
+      {"trailing empty line", " 1 \r\n", "  3  5 92  3 12 25 33 41 47  9 \r\n\r\n", true},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    if (c.vidsel) t.dir.write("vidsel.dat", c.vidsel);
+    if (c.draws) t.dir.write("numbers2.dat", c.draws);
+    t.type("\n  ");  // Enter does nothing at the error pause; the first space continues
+    Numpick state;
+    auto run = testing::runNumpickWith(t, state);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(contains(t.transcript(), "Initializing Program .... Please Stand Bye ....\n\n"), c.initializing)
+        << c.name;
+    EXPECT_TRUE(contains(t.transcript(), std::string(kErrorPause) + "\n\f")) << c.name;
+    EXPECT_FALSE(contains(t.transcript(), "Your choice is : ")) << c.name;
+    EXPECT_EQ(t.row(12), kEndPause) << c.name;
+  }
+}
+
+TEST(Numpick, ErrorScreenLines) {
+  TestMachine t;
+  t.type(" ");
+  errorScreen(t.machine);
+  EXPECT_EQ(t.machine.screen.rowText(9).substr(0, 67),
+            "If you are trying to read the chart, and get this error, then make ");
+  EXPECT_EQ(t.row(4), "tried to read a non-existant file.");
+  EXPECT_EQ(t.row(21), kErrorPause);
+  EXPECT_EQ(t.row(22), "");
+}
+
+TEST(Numpick, MenuLettersSetTheirModesFirst) {
+  struct Case {
+    const char* answer;
+    const char* generatorMode;
+    const char* chartFlag;
+  };
+  const Case cases[] = {{"C", "no", ""}, {"d", "yes", ""}, {"F", "", "N"}, {"g", "", "Y"}};
+  for (const Case& c : cases) {
+    TestMachine t;
+    t.dir.write("vidsel.dat", " 0 \r\n");
+    t.dir.write("numbers2.dat", "");
+    t.type(std::string(c.answer) + "\n");
+    Numpick state;
+    testing::runNumpickWith(t, state);
+    EXPECT_EQ(state.menu.generatorMode, c.generatorMode) << c.answer;
+    EXPECT_EQ(state.frequency.chartFlag, c.chartFlag) << c.answer;
+    EXPECT_EQ(state.menu.menuAnswer, c.answer);
+  }
 }
 
 }  // namespace
