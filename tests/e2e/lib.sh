@@ -1,0 +1,251 @@
+# Helpers for the end-to-end tests: the built programs run in a private tmux server.
+#
+# Use:   source "$(dirname "$0")/lib.sh"; e2e_init "$1"
+#        dir=$(new_data_dir)                    # a fresh data folder of this test
+#        put_file "$dir" vidsel.dat ' 1 \r\n'   # printf format
+#        start "$dir" numpick                   # program name from the bin folder, or a path
+#        wait_for "Your choice is :"; type_text "H"; press Enter
+#        wait_for "Program Guarantee"; press Space
+#        expect_status 0; assert_terminal_sane; finish
+#
+# Functions (each fails the test with a message and the pane dump when it does not hold):
+#   e2e_init BIN                 BIN is the folder of the built programs (CTest passes it as $1)
+#   new_data_dir                 prints the path of a new empty folder (removed at the end)
+#   put_file DIR NAME FORMAT...  printf FORMAT... > DIR/NAME (use '\r\n' for the line ends)
+#   start [VAR=VALUE...] DIR PROG [ARGS...]
+#                                starts PROG in DIR in a new 80 x 25 pane (E2E_COLS / E2E_ROWS
+#                                change the size) with the given environment variables set
+#   type_text TEXT               types TEXT literally (no Enter)
+#   press KEY...                 tmux key names: Enter Space BSpace Tab Up Down F1 C-c ...
+#   send_line TEXT               type_text TEXT, then Enter
+#   screen                       the pane as text, trailing blanks of each row dropped
+#   row N                        row N (1 = top), trailing blanks dropped (a terminal cannot tell
+#                                a written blank from an empty cell)
+#   expect_row N TEXT            row N must equal TEXT (trailing blanks of both dropped)
+#   wait_for TEXT [SECONDS]      waits until TEXT (fixed string) is on the pane (default 10 s)
+#   wait_gone TEXT [SECONDS]     waits until TEXT is no longer on the pane
+#   expect_on_screen TEXT        TEXT must be on the pane now
+#   expect_not_on_screen TEXT    TEXT must not be on the pane now
+#   wait_exit [SECONDS]          waits until the program has ended; prints its exit status
+#   expect_status CODE [SECS]    wait_exit, then the status must be CODE
+#   program_pid                  the process id of the running program
+#   send_signal SIG              kill -SIG the program
+#   resize COLS ROWS             resizes the pane
+#   cursor_visible               succeeds when the pane shows its cursor
+#   assert_terminal_sane         after the end: stty -g equal before and after, echo and
+#                                canonical mode on, cursor visible, normal screen (no alternate)
+#   stop_server                  ends the tmux server of the current program (start does it too)
+#   fail MESSAGE                 ends the test with MESSAGE and the pane dump
+#   finish                       prints "PASS <test name>" (cleanup runs on exit anyway)
+
+set -uo pipefail
+unset TMUX TMUX_PANE
+
+E2E_BIN=""
+E2E_ROOT=""
+E2E_SOCKET=""
+E2E_STATE=""
+E2E_COUNT=0
+E2E_NAME=$(basename "${0:-e2e}" .sh)
+
+e2e_init() {
+  [[ $# -ge 1 && -d $1 ]] || { echo "usage: $0 BIN_FOLDER" >&2; exit 2; }
+  E2E_BIN=$(cd "$1" && pwd)
+  command -v tmux >/dev/null || { echo "tmux is missing" >&2; exit 2; }
+  E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/drawbank-e2e.XXXXXX")
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  stop_server
+  [[ -n $E2E_ROOT && -d $E2E_ROOT ]] && rm -rf "$E2E_ROOT"
+}
+
+new_data_dir() {
+  mktemp -d "$E2E_ROOT/data.XXXXXX"
+}
+
+put_file() {
+  local dir=$1 name=$2
+  shift 2
+  # shellcheck disable=SC2059
+  printf "$@" > "$dir/$name"
+}
+
+tm() {
+  tmux -L "$E2E_SOCKET" "$@"
+}
+
+stop_server() {
+  if [[ -n $E2E_SOCKET ]]; then
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
+    E2E_SOCKET=""
+  fi
+}
+
+fail() {
+  echo "FAIL $E2E_NAME: $*" >&2
+  if [[ -n $E2E_SOCKET ]]; then
+    echo "---- pane ----" >&2
+    tm capture-pane -p -t e2e 2>/dev/null | cat -A >&2
+    echo "--------------" >&2
+  fi
+  exit 1
+}
+
+# The wrapper keeps the pane alive after the program ends and records the terminal state
+# and exit status around it. Stop signals only reach the program.
+e2e_write_wrapper() {
+  cat > "$1" <<'EOF'
+#!/bin/bash
+state=$1; shift
+trap ':' INT QUIT TERM HUP
+stty -g > "$state/before"
+( echo "$BASHPID" > "$state/pid"; exec "$@" )
+code=$?
+stty -g > "$state/after"
+stty -a > "$state/after-all"
+echo "$code" > "$state/status"
+exec sleep 100000
+EOF
+  chmod +x "$1"
+}
+
+start() {
+  local -a envs=()
+  while [[ $# -gt 0 && $1 == [A-Za-z_]*=* ]]; do
+    envs+=(-e "$1")
+    shift
+  done
+  local dir=$1 prog=$2
+  shift 2
+  stop_server
+  E2E_COUNT=$((E2E_COUNT + 1))
+  E2E_SOCKET="drawbank-$$-$E2E_COUNT"
+  E2E_STATE="$E2E_ROOT/run.$E2E_COUNT"
+  mkdir -p "$E2E_STATE"
+  e2e_write_wrapper "$E2E_STATE/wrap"
+  [[ $prog == */* ]] || prog="$E2E_BIN/$prog"
+  [[ -x $prog ]] || fail "no program $prog"
+  local cmd
+  cmd=$(printf '%q ' "$E2E_STATE/wrap" "$E2E_STATE" "$prog" "$@")
+  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" \
+    -c "$dir" "${envs[@]}" "exec $cmd" || fail "tmux did not start"
+  tm set-option -g status off >/dev/null 2>&1
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $E2E_STATE/pid ]] && return 0
+    sleep 0.05
+  done
+  fail "the program did not start"
+}
+
+type_text() {
+  tm send-keys -t e2e -l -- "$1" || fail "send-keys failed"
+}
+
+press() {
+  tm send-keys -t e2e "$@" || fail "send-keys failed"
+}
+
+send_line() {
+  type_text "$1"
+  press Enter
+}
+
+screen() {
+  tm capture-pane -p -t e2e
+}
+
+row() {
+  tm capture-pane -p -t e2e -S $(($1 - 1)) -E $(($1 - 1)) | sed 's/ *$//'
+}
+
+expect_row() {
+  local got want
+  got=$(row "$1")
+  want=$(printf '%s' "$2" | sed 's/ *$//')
+  [[ $got == "$want" ]] || fail "row $1 is [$got], expected [$want]"
+}
+
+wait_for() {
+  local text=$1 secs=${2:-10} i
+  for ((i = 0; i < secs * 10; i++)); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for [$text]"
+}
+
+wait_gone() {
+  local text=$1 secs=${2:-10} i
+  for ((i = 0; i < secs * 10; i++)); do
+    screen | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for [$text] to go"
+}
+
+expect_on_screen() {
+  screen | grep -qF -- "$1" || fail "[$1] is not on the screen"
+}
+
+expect_not_on_screen() {
+  ! screen | grep -qF -- "$1" || fail "[$1] is on the screen"
+}
+
+wait_exit() {
+  local secs=${1:-10} i
+  for ((i = 0; i < secs * 10; i++)); do
+    if [[ -s $E2E_STATE/status ]]; then
+      cat "$E2E_STATE/status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
+
+expect_status() {
+  local code
+  code=$(wait_exit "${2:-10}") || exit 1
+  [[ $code == "$1" ]] || fail "exit status $code, expected $1"
+}
+
+program_pid() {
+  cat "$E2E_STATE/pid"
+}
+
+send_signal() {
+  kill -s "$1" "$(program_pid)" || fail "could not send $1"
+}
+
+resize() {
+  tm resize-window -t e2e -x "$1" -y "$2" || fail "resize failed"
+}
+
+cursor_visible() {
+  [[ $(tm display-message -p -t e2e '#{cursor_flag}') == 1 ]]
+}
+
+assert_terminal_sane() {
+  [[ -s $E2E_STATE/status ]] || fail "assert_terminal_sane before the program ended"
+  cmp -s "$E2E_STATE/before" "$E2E_STATE/after" ||
+    fail "terminal settings changed: before $(cat "$E2E_STATE/before"), after $(cat "$E2E_STATE/after")"
+  local all
+  all=$(tr '\n' ' ' < "$E2E_STATE/after-all")
+  [[ " $all " == *" icanon "* && " $all " == *" echo "* ]] || fail "echo or canonical mode is off: $all"
+  # tmux may need a moment to take in the last bytes of the program.
+  local i
+  for ((i = 0; i < 20; i++)); do
+    cursor_visible && [[ $(tm display-message -p -t e2e '#{alternate_on}') == 0 ]] && return 0
+    sleep 0.1
+  done
+  cursor_visible || fail "the cursor is hidden after the end"
+  fail "the alternate screen is still on after the end"
+}
+
+finish() {
+  echo "PASS $E2E_NAME"
+  exit 0
+}
