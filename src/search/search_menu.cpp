@@ -1,6 +1,35 @@
 #include "search/search_menu.h"
 
+#include "search/search_by_date.h"
+#include "search/winning_list.h"
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+
 namespace drawbank {
-// Not built yet: back to the title screen.
-void searchAndPrintMenu(Machine&, Numpick&) {}
+
+void searchAndPrintMenu(Machine& m, Numpick& state) {
+  for (;;) {
+    m.screen.clear();
+    print(m.screen, {""});
+    print(m.screen, {"Search and Print Menu"});
+    print(m.screen, {"---------------------"});
+    print(m.screen, {""});
+    print(m.screen, {"[A]  Search for Winning Numbers by date"});
+    print(m.screen, {"[B]  Print out list of Winning Numbers"});
+    print(m.screen, {"[C]  Return to Main Menu"});
+    print(m.screen, {""});
+    std::string& answer = state.menu.menuAnswer;
+    answer = inputText(m, "Your Choice Is: ", QuestionMark::Shown);
+    if (isOneOf(answer, {"c", "C", ""})) return;
+    if (isOneOf(answer, {"b", "B"})) {
+      // The list has its own menu, which leads to the main menu, not back here.
+      winningNumbersList(m, state);
+      return;
+    }
+    searchByDate(m, state);  // "a", "A" and every other answer
+  }
+}
+
 }  // namespace drawbank

@@ -1,0 +1,109 @@
+#include "search/winning_list.h"
+
+#include "charts/date_range.h"
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+
+namespace drawbank {
+namespace {
+
+constexpr std::string_view kPrinterYes = "yes";
+constexpr std::string_view kPrinterNo = "no";
+
+void askPrinter(Machine& m, Numpick& state) {
+  m.screen.clear();
+  print(m.screen, {""});
+  print(m.screen, {"This section prints out the list of Drawbank numbers that"});
+  print(m.screen, {"is stored in the file 'numbers2.dat'"});
+  print(m.screen, {""});
+  std::string& answer = state.menu.menuAnswer;
+  answer = inputText(m, "Do you have a printer on-line [Y] or [N] : ", QuestionMark::Shown);
+  // Only these count as yes; the single capital "Y" does not.
+  bool yes = isOneOf(answer, {"y", "Yes", "yes", "YES", "yES"});
+  state.menu.printerFlag = std::string(yes ? kPrinterYes : kPrinterNo);
+}
+
+// The four range prompts; false when a 0 asks for the main menu. A month outside 1 to 12
+// starts all four again on a cleared screen.
+bool askPartialRange(Machine& m, DateRange& range) {
+  for (;;) {
+    m.screen.clear();
+    float startMonth = inputNumber(m, "Start  Month: ", QuestionMark::Shown);
+    if (startMonth == 0) return false;
+    if (startMonth < 1 || startMonth > 12) continue;
+    float startYear = inputNumber(m, "Start  Year [last two digits] : ", QuestionMark::Shown);
+    if (startYear == 0) return false;
+    float endMonth = inputNumber(m, "Finish Month: ", QuestionMark::Shown);
+    if (endMonth == 0) return false;
+    if (endMonth < 1 || endMonth > 12) continue;
+    float endYear = inputNumber(m, "Ending Year [last two digits] : ", QuestionMark::Shown);
+    if (endYear == 0) return false;
+    range = DateRange{.startYear = startYear + 1900.0f,
+                      .startMonth = startMonth,
+                      .endYear = endYear + 1900.0f,
+                      .endMonth = endMonth};
+    return true;
+  }
+}
+
+// The headings and one row per draw inside the range, in table order.
+void printTable(Channel& out, const Numpick& state) {
+  print(out, {""});
+  print(out, {"List of Drawbank Winning Numbers"});
+  print(out, {"---------------------------------"});
+  print(out, {""});
+  print(out, {"Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus"});
+  print(out, {"----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----"});
+  print(out, {""});
+  const DrawTable& draws = state.draws;
+  for (int i = 1; i <= draws.count; ++i) {
+    if (!insideRange(state.frequency.range, draws.field(i, Month), draws.field(i, Year))) continue;
+    float row[10];
+    for (int f = Month; f <= Bonus; ++f) row[f - 1] = draws.field(i, f);
+    printUsing(out, kListRowTemplate, row, 10);
+  }
+}
+
+void showList(Machine& m, const Numpick& state) {
+  if (state.menu.printerFlag == kPrinterYes) {
+    printTable(m.printer, state);
+    print(m.printer, {"\f"});  // ejects the last page
+  }
+  // The screen is not cleared: the list follows the menu or the prompts and scrolls past.
+  printTable(m.screen, state);
+  print(m.screen, {""});
+  print(m.screen, {"Press the spacebar to continue ... "});
+  print(m.screen, {""});
+  waitForSpace(m);
+}
+
+}  // namespace
+
+void winningNumbersList(Machine& m, Numpick& state) {
+  askPrinter(m, state);
+  for (;;) {
+    m.screen.clear();
+    print(m.screen, {""});
+    print(m.screen, {"Drawbank Print Menu"});
+    print(m.screen, {"--------------------"});
+    print(m.screen, {""});
+    print(m.screen, {"[A] Print entire list"});
+    print(m.screen, {"[B] Print partial list"});
+    print(m.screen, {"[C] Goto Main Menu"});
+    print(m.screen, {""});
+    std::string& answer = state.menu.menuAnswer;
+    answer = inputText(m, "Your choice is: ", QuestionMark::Shown);
+    if (isOneOf(answer, {"c", "C", ""})) return;
+    if (isOneOf(answer, {"a", "A"})) {
+      // The entire list is a fixed span, whatever the table holds.
+      state.frequency.range = DateRange{.startYear = 1990, .startMonth = 1, .endYear = 1992, .endMonth = 12};
+    } else if (!askPartialRange(m, state.frequency.range)) {
+      return;  // "b", "B" and every other answer; 0 at a prompt leaves for the main menu
+    }
+    showList(m, state);
+  }
+}
+
+}  // namespace drawbank

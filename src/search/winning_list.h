@@ -1,0 +1,16 @@
+#pragma once
+// The list of winning numbers of a period, on the screen and, when asked, on the printer.
+#include <string_view>
+
+namespace drawbank {
+struct Machine;
+struct Numpick;
+
+// One row per listed draw: month, day, four-digit year, six numbers and bonus number.
+constexpr std::string_view kListRowTemplate =
+    "   ## |  ## | #### |   ## |  ## |  ## |  ## |  ## |  ## |    ##";
+
+// The introduction and printer question, then the print menu until the user leaves it
+// for the main menu. The list's range is kept in the program-wide date range.
+void winningNumbersList(Machine& m, Numpick& state);
+}  // namespace drawbank

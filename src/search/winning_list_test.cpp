@@ -1,0 +1,238 @@
+#include "search/winning_list.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/failure.h"
+#include "testing/test_machine.h"
+
+namespace drawbank {
+namespace {
+
+using testing::TestMachine;
+
+void addDraw(DrawTable& table, DrawRecord d) { table.draws[static_cast<size_t>(table.count++)] = d; }
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+const std::string kHeadings =
+    "\n"
+    "List of Drawbank Winning Numbers\n"
+    "---------------------------------\n"
+    "\n"
+    "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus\n"
+    "----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----\n"
+    "\n";
+const std::string kPause = "\nPress the spacebar to continue ... \n\n";
+
+// The screen output of the last list, from its headings to its pause.
+std::string listedPart(const TestMachine& t) {
+  const std::string& out = t.transcript();
+  size_t at = out.rfind(kHeadings);
+  if (at == std::string::npos) return std::string();
+  size_t end = out.find(kPause, at);
+  return end == std::string::npos ? out.substr(at) : out.substr(at, end + kPause.size() - at);
+}
+
+TEST(WinningList, PrinterThenScreenForASmallList) {
+  TestMachine t;
+  Numpick state;
+  addDraw(state.draws, {3, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(state.draws, {12, 31, 1992, 10, 20, 30, 40, 45, 49, 11});
+  t.type("y\nA\n c\n");
+  winningNumbersList(t.machine, state);
+
+  const std::string row1 = "    3 |  15 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     7";
+  const std::string row2 = "   12 |  31 | 1992 |   10 |  20 |  30 |  40 |  45 |  49 |    11";
+  EXPECT_EQ(row1.size(), 63u);
+  std::string paper = kHeadings + row1 + "\n" + row2 + "\n\f\n";
+  std::string crlf;
+  for (char c : paper) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(t.printer.bytes, crlf);
+
+  // On the screen the list follows the menu answer without a clear.
+  EXPECT_NE(t.transcript().find("Your choice is: ? A\n" + kHeadings + row1 + "\n" + row2 + "\n" + kPause),
+            std::string::npos);
+  EXPECT_EQ(state.frequency.range.startYear, 1990);
+  EXPECT_EQ(state.frequency.range.startMonth, 1);
+  EXPECT_EQ(state.frequency.range.endYear, 1992);
+  EXPECT_EQ(state.frequency.range.endMonth, 12);
+  EXPECT_EQ(state.menu.printerFlag, "yes");
+  EXPECT_EQ(state.menu.menuAnswer, "c");
+  EXPECT_TRUE(t.keyboard.keys.empty());
+}
+
+TEST(WinningList, OnlyTheListedAnswersMeanAPrinter) {
+  struct Case {
+    const char* answer;
+    bool printed;
+  } cases[] = {{"y", true},   {"Yes", true}, {"yes", true}, {"YES", true}, {"yES", true}, {"  yes  ", true},
+               {"Y", false},  {"N", false},  {"no", false}, {"", false},   {"yeS", false}, {"ye", false}};
+  for (const Case& c : cases) {
+    TestMachine t;
+    Numpick state;
+    addDraw(state.draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
+    t.type(std::string(c.answer) + "\nA\n C\n");
+    winningNumbersList(t.machine, state);
+    EXPECT_EQ(!t.printer.bytes.empty(), c.printed) << "answer [" << c.answer << "]";
+    EXPECT_EQ(state.menu.printerFlag, c.printed ? "yes" : "no") << "answer [" << c.answer << "]";
+    EXPECT_EQ(countOf(t.transcript(), "    6 |   1 | 1991 |"), 1u) << "answer [" << c.answer << "]";
+  }
+}
+
+TEST(WinningList, EntireListIsJanuary1990ToDecember1992InTableOrder) {
+  TestMachine t;
+  Numpick state;
+  addDraw(state.draws, {1, 5, 1993, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(state.draws, {6, 8, 1991, 11, 12, 13, 14, 15, 16, 17});
+  addDraw(state.draws, {12, 30, 1989, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(state.draws, {1, 1, 1990, 21, 22, 23, 24, 25, 26, 27});
+  addDraw(state.draws, {12, 31, 1992, 31, 32, 33, 34, 35, 36, 37});
+  state.frequency.range = DateRange{.startYear = 1980, .startMonth = 1, .endYear = 1999, .endMonth = 12};
+  t.type("n\na\n C\n");
+  winningNumbersList(t.machine, state);
+  EXPECT_EQ(listedPart(t), kHeadings +
+                               "    6 |   8 | 1991 |   11 |  12 |  13 |  14 |  15 |  16 |    17\n"
+                               "    1 |   1 | 1990 |   21 |  22 |  23 |  24 |  25 |  26 |    27\n"
+                               "   12 |  31 | 1992 |   31 |  32 |  33 |  34 |  35 |  36 |    37\n" +
+                               kPause);
+  EXPECT_TRUE(t.printer.bytes.empty());
+}
+
+TEST(WinningList, PartialListIsWholeMonthsWhateverTheDay) {
+  TestMachine t;
+  Numpick state;
+  addDraw(state.draws, {5, 31, 1991, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(state.draws, {2, 28, 1991, 9, 9, 9, 9, 9, 9, 9});
+  addDraw(state.draws, {3, 1, 1991, 1, 2, 3, 4, 5, 6, 8});
+  addDraw(state.draws, {6, 1, 1991, 9, 9, 9, 9, 9, 9, 9});
+  addDraw(state.draws, {4, 17, 1991, 1, 2, 3, 4, 5, 6, 9});
+  addDraw(state.draws, {4, 17, 1990, 9, 9, 9, 9, 9, 9, 9});
+  t.type("n\nB\n3\n91\n5\n91\n c\n");
+  winningNumbersList(t.machine, state);
+  EXPECT_EQ(listedPart(t), kHeadings +
+                               "    5 |  31 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n"
+                               "    3 |   1 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     8\n"
+                               "    4 |  17 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     9\n" +
+                               kPause);
+  EXPECT_NE(t.transcript().find("\fStart  Month: ? 3\nStart  Year [last two digits] : ? 91\n"
+                                "Finish Month: ? 5\nEnding Year [last two digits] : ? 91\n" + kHeadings),
+            std::string::npos);
+}
+
+TEST(WinningList, PartialListPrompts) {
+  struct Case {
+    const char* name;
+    const char* keys;        // after the printer answer and the menu answer "B"
+    bool listed;             // false: back to the main menu
+    size_t promptRounds;     // times the prompts start on a cleared screen
+    DateRange range;         // the range afterwards
+  };
+  const DateRange before{.startYear = 1111, .startMonth = 1, .endYear = 2222, .endMonth = 2};
+  Case cases[] = {
+      {"plain range", "3\n91\n5\n91\n", true, 1, {1991, 3, 1991, 5}},
+      {"start month 13 asks again", "13\n3\n91\n5\n91\n", true, 2, {1991, 3, 1991, 5}},
+      {"start month -1 asks again", "-1\n3\n91\n5\n91\n", true, 2, {1991, 3, 1991, 5}},
+      {"finish month 13 asks all four again", "3\n91\n13\n4\n90\n6\n92\n", true, 2, {1990, 4, 1992, 6}},
+      {"finish month 0.5 asks all four again", "3\n91\n.5\n4\n90\n6\n92\n", true, 2, {1990, 4, 1992, 6}},
+      {"fractional month is taken as typed", "2.5\n91\n12\n91\n", true, 1, {1991, 2.5f, 1991, 12}},
+      {"four-digit year is 3891", "1\n1991\n12\n1991\n", true, 1, {3891, 1, 3891, 12}},
+      {"negative year", "1\n-5\n12\n91\n", true, 1, {1895, 1, 1991, 12}},
+      {"start month 0", "0\n", false, 1, before},
+      {"start year 0", "3\n0\n", false, 1, before},
+      {"finish month 0", "3\n91\n0\n", false, 1, before},
+      {"ending year 0", "3\n91\n5\n0\n", false, 1, before},
+      {"empty answer is 0", "3\n91\n5\n\n", false, 1, before},
+      {"0 after a restart", "13\n0\n", false, 2, before},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    Numpick state;
+    state.frequency.range = before;
+    t.type(std::string("n\nB\n") + c.keys);
+    if (c.listed) t.type(" C\n");
+    winningNumbersList(t.machine, state);
+    const std::string& out = t.transcript();
+    EXPECT_EQ(out.find("List of Drawbank Winning Numbers") != std::string::npos, c.listed) << c.name;
+    EXPECT_EQ(countOf(out, "\fStart  Month: ? "), c.promptRounds) << c.name;
+    EXPECT_EQ(countOf(out, "Drawbank Print Menu"), c.listed ? 2u : 1u) << c.name;
+    EXPECT_EQ(state.frequency.range.startYear, c.range.startYear) << c.name;
+    EXPECT_EQ(state.frequency.range.startMonth, c.range.startMonth) << c.name;
+    EXPECT_EQ(state.frequency.range.endYear, c.range.endYear) << c.name;
+    EXPECT_EQ(state.frequency.range.endMonth, c.range.endMonth) << c.name;
+    EXPECT_TRUE(t.keyboard.keys.empty()) << c.name;
+  }
+}
+
+TEST(WinningList, EmptyListShowsHeadingsAndThePause) {
+  TestMachine t;
+  Numpick state;
+  addDraw(state.draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(state.draws, {6, 1, 1992, 1, 2, 3, 4, 5, 6, 7});
+  t.type("yes\nB\n1\n92\n12\n91\n");
+  t.keyboard.press('\r');  // only the space bar ends the pause
+  t.type(" C\n");
+  winningNumbersList(t.machine, state);
+  EXPECT_EQ(listedPart(t), kHeadings + kPause);
+  std::string paper = "\r\nList of Drawbank Winning Numbers\r\n---------------------------------\r\n\r\n"
+                      "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus\r\n"
+                      "----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----\r\n\r\n\f\r\n";
+  EXPECT_EQ(t.printer.bytes, paper);
+  EXPECT_TRUE(t.keyboard.keys.empty());
+}
+
+TEST(WinningList, PauseLeadsToThePrintMenuWithoutThePrinterQuestion) {
+  TestMachine t;
+  Numpick state;
+  addDraw(state.draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
+  t.type("y\nx\n6\n91\n6\n91\n A\n \n");
+  winningNumbersList(t.machine, state);
+  const std::string& out = t.transcript();
+  EXPECT_EQ(countOf(out, "Do you have a printer on-line [Y] or [N] : ? "), 1u);
+  EXPECT_EQ(countOf(out, "\f\nDrawbank Print Menu\n--------------------\n\n[A] Print entire list\n"
+                         "[B] Print partial list\n[C] Goto Main Menu\n\nYour choice is: ? "),
+            3u);
+  // "x" led to the partial prompts; both lists went to the printer, each with its form feed.
+  EXPECT_NE(out.find("Your choice is: ? x\n\fStart  Month: ? "), std::string::npos);
+  EXPECT_EQ(countOf(t.printer.bytes, "    6 |   1 | 1991 |"), 2u);
+  EXPECT_EQ(countOf(t.printer.bytes, "\f\r\n"), 2u);
+  EXPECT_EQ(t.printer.closes, 2);
+  EXPECT_EQ(state.menu.menuAnswer, "");
+  EXPECT_TRUE(t.keyboard.keys.empty());
+}
+
+TEST(WinningList, IntroductionScreen) {
+  TestMachine t;
+  Numpick state;
+  t.type("n\nc\n");
+  winningNumbersList(t.machine, state);
+  const std::string expected =
+      "\f\nThis section prints out the list of Drawbank numbers that\n"
+      "is stored in the file 'numbers2.dat'\n\n"
+      "Do you have a printer on-line [Y] or [N] : ? n\n\f\nDrawbank Print Menu\n";
+  EXPECT_EQ(t.transcript().substr(0, expected.size()), expected);
+}
+
+TEST(WinningList, ThousandDrawsGoOutWithoutAPausePerRow) {
+  TestMachine t;
+  Numpick state;
+  for (int i = 0; i < DrawTable::kCapacity; ++i)
+    addDraw(state.draws, {static_cast<float>(i % 12 + 1), static_cast<float>(i % 28 + 1),
+                          static_cast<float>(1990 + i % 3), 1, 2, 3, 4, 5, 6, static_cast<float>(i % 49 + 1)});
+  state.draws.draws[999][Day - 1] = 9;
+  t.type("y\nA\n");
+  EXPECT_THROW(winningNumbersList(t.machine, state), ProgramStop);  // stopped at the pause
+  EXPECT_EQ(countOf(t.printer.bytes, "\r\n") - 8, 1000u);  // 7 heading lines and the form feed line
+  EXPECT_EQ(countOf(t.transcript(), " |    1 |   2 |   3 |   4 |   5 |   6 | "), 1000u);
+  // The screen was brought up to date only when a key was awaited (the last wait found none),
+  // and the end of the list stays visible.
+  EXPECT_EQ(t.display.updates, t.keyboard.taken + 1);
+  EXPECT_EQ(t.row(20), "    4 |   9 | 1990 |    1 |   2 |   3 |   4 |   5 |   6 |    20");
+  EXPECT_EQ(t.row(22), "Press the spacebar to continue ...");
+}
+
+}  // namespace
+}  // namespace drawbank
