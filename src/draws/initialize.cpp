@@ -1,6 +1,27 @@
 #include "draws/initialize.h"
 
+#include "draws/draw_table.h"
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+
 namespace drawbank {
-// Not built yet: back to the title screen.
-void initializeDataFiles(Machine&, Numpick&) {}
+
+// The draw table keeps the draws of its last load; only the file is emptied.
+void initializeDataFiles(Machine& m, Numpick& state) {
+  m.screen.clear();
+  print(m.screen, {""});
+  print(m.screen, {"Initialize data files"});
+  print(m.screen, {""});
+  print(m.screen, {"This option clears all of the data files for the winning Drawbank"});
+  print(m.screen, {"numbers. Are you sure you want to do this ??? "});
+  print(m.screen, {""});
+  std::string& answer = state.menu.menuAnswer;
+  answer = inputText(m, "Are you sure you want to do this [Y]es or [N]o : ", QuestionMark::None);
+  if (!isOneOf(answer, {"YES", "Yes", "yES", "Y", "y"})) return;
+  OutputFile file(m.files.path(kDrawFile), OpenFor::Write);
+  file.close();
+}
+
 }  // namespace drawbank

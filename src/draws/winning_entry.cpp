@@ -1,6 +1,151 @@
 #include "draws/winning_entry.h"
 
+#include <string>
+
+#include "draws/draw_table.h"
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+#include "shell/value.h"
+
 namespace drawbank {
-// Not built yet: back to the title screen.
-void winningNumbersEntry(Machine&, Numpick&) {}
+namespace {
+
+// Shown instead of storing a draw that the table could never hold.
+constexpr std::string_view kTableFull = "The database is full (1000 draws) : this draw is not stored !";
+// A year that the two-character field of the draw line cannot hold.
+constexpr std::string_view kYearRefused = "Year must be the last two digits !";
+
+void entryScreen(Machine& m, const LastStoredDraw& last) {
+  m.screen.clear();
+  const DrawRecord& f = last.fields;
+  print(m.screen, {""});
+  print(m.screen, {"Winning Numbers Entry"});
+  print(m.screen, {"---------------------"});
+  print(m.screen, {""});
+  print(m.screen, {"This section allows you to enter winning numbers from each draw."});
+  print(m.screen, {"It then stores the numbers in a database for use with the chart"});
+  print(m.screen, {"used in section B."});
+  print(m.screen, {""});
+  print(m.screen, {"Date last updated    : ", last.monthName, f[Day - 1], f[Year - 1]});
+  print(m.screen, {"Last numbers entered : ", f[First - 1], f[Second - 1], f[Third - 1], f[Fourth - 1],
+                   f[Fifth - 1], f[Sixth - 1], f[Bonus - 1]});
+  print(m.screen, {""});
+}
+
+// Asks until `refusal` has no message for the answer; each message stands on a line of its own.
+template <typename Refusal>
+float askChecked(Machine& m, std::string_view prompt, Refusal refusal) {
+  for (;;) {
+    float v = inputNumber(m, prompt, QuestionMark::Shown);
+    std::string_view message = refusal(v);
+    if (message.empty()) return v;
+    print(m.screen, {message});
+  }
+}
+
+bool outOfRange(float v, float low, float high) { return v < low || v > high; }
+
+// The numbers typed before `field` (First up to field - 1) holding exactly v.
+bool alreadyPicked(const DrawRecord& typed, int field, float v) {
+  for (int f = First; f < field; ++f)
+    if (typed[static_cast<size_t>(f - 1)] == v) return true;
+  return false;
+}
+
+// The date and the seven numbers of one draw; false when the user leaves (month or first number 0).
+bool askDraw(Machine& m, DrawRecord& typed) {
+  float month = askChecked(m, "Enter Month: ", [](float v) -> std::string_view {
+    if (v == 0) return {};
+    return outOfRange(v, 1, 12) ? "Month out of range !" : "";
+  });
+  if (month == 0) return false;
+  typed[Month - 1] = month;
+  typed[Day - 1] = askChecked(m, "Enter day: ", [](float v) -> std::string_view {
+    return outOfRange(v, 1, 31) ? "Day out of range!" : "";
+  });
+  typed[Year - 1] = askChecked(m, "Enter last two digits of year : ", [](float v) -> std::string_view {
+    double field = roundField(v);
+    return field < -9 || field > 99 ? kYearRefused : "";
+  });
+
+  float first = askChecked(m, "Enter 1st number: ", [](float v) -> std::string_view {
+    if (v == 0) return {};
+    return outOfRange(v, 1, 49) ? "Number Out of range !" : "";
+  });
+  if (first == 0) return false;
+  typed[First - 1] = first;
+
+  constexpr std::string_view kPrompts[] = {"Enter 2nd number: ", "Enter 3rd number: ", "Enter 4th number: ",
+                                           "Enter 5th number: ", "Enter 6th number: "};
+  for (int field = Second; field <= Sixth; ++field) {
+    typed[static_cast<size_t>(field - 1)] =
+        askChecked(m, kPrompts[field - Second], [&](float v) -> std::string_view {
+          if (outOfRange(v, 1, 49)) return "Number Out of Range !";
+          return alreadyPicked(typed, field, v) ? "Number already picked!" : "";
+        });
+  }
+  typed[Bonus - 1] = askChecked(m, "Enter bonus number : ", [&](float v) -> std::string_view {
+    if (outOfRange(v, 1, 49)) return "Number Out of Range !";
+    return alreadyPicked(typed, Bonus, v) ? "Number already picked !" : "";
+  });
+  return true;
+}
+
+// A text question whose empty answer counts as "Y".
+const std::string& askYesDefault(Machine& m, Numpick& state, std::string_view prompt) {
+  std::string& answer = state.menu.menuAnswer;
+  answer = inputText(m, prompt, QuestionMark::Shown);
+  if (answer.empty()) answer.assign(1, 'Y');
+  return answer;
+}
+
+// Draws in the file now: the next load reads the file, so it decides what the table must hold.
+int drawsInFile(Machine& m) {
+  InputFile in(m.files.path(kDrawFile));
+  long items = 0;
+  while (!in.atEnd()) {
+    in.readNumber();
+    ++items;
+  }
+  in.close();
+  return static_cast<int>((items + 9) / 10);
+}
+
+}  // namespace
+
+void winningNumbersEntry(Machine& m, Numpick& state) {
+  OutputFile file(m.files.path(kDrawFile), OpenFor::Append);
+  int drawsStored = drawsInFile(m);
+  for (;;) {
+    entryScreen(m, state.draws.last);
+    DrawRecord typed{};
+    if (!askDraw(m, typed)) break;
+
+    print(m.screen, {""});
+    const std::string& answer = askYesDefault(m, state, "Is the above correct [Y]es  No  Quit [Y default] : ");
+    if (isOneOf(answer, {"n", "N", "no", "NO"})) continue;
+    if (isOneOf(answer, {"Q", "q"})) break;
+
+    if (drawsStored >= DrawTable::kCapacity) {
+      print(m.screen, {kTableFull});
+    } else {
+      printUsing(file, kDrawLineTemplate, typed.data(), static_cast<int>(typed.size()));
+      ++drawsStored;
+      state.draws.last.fields = typed;
+      state.draws.last.fields[Year - 1] += 1900.0f;
+      state.draws.last.monthName = std::string(monthName(typed[Month - 1]));
+    }
+
+    print(m.screen, {""});
+    if (!isOneOf(askYesDefault(m, state, "Any more winning numbers ??? [Y] or No [Y default] "), {"Y", "y"})) {
+      file.close();
+      loadDrawTable(m, state.draws);
+      return;
+    }
+  }
+  file.close();
+}
+
 }  // namespace drawbank

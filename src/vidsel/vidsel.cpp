@@ -1,8 +1,84 @@
 #include "vidsel/vidsel.h"
 
+#include <string>
+#include <string_view>
+
+#include "shell/input.h"
 #include "shell/machine.h"
+#include "shell/print.h"
 
 namespace drawbank {
-// Not built yet: starts numpick at once.
-void runVidsel(Machine& m) { m.launcher.start("numpick"); }
+namespace {
+
+constexpr std::string_view kDisplayModeFile = "vidsel.dat";
+
+void setupScreen(Machine& m) {
+  m.screen.clear();
+  for (std::string_view line : {"",
+                                "This program is used to set up the graphics mode for ",
+                                "Drawbank Package Version 5.01b. Note that only CGA, ",
+                                "EGA and VGA are supported at this time. If your graphic",
+                                "mode is not supported, please use option A for the time being.",
+                                "",
+                                "Other graphic modes will be added if there is demand.",
+                                "",
+                                "Note also that this program is not required for previous versions",
+                                "of Drawbank Package (before version 5.01b).",
+                                "",
+                                "Graphics Mode Setup",
+                                "-------------------",
+                                "",
+                                "[A]  -  No Graphics Card",
+                                "[B]  -  VGA Graphics Card",
+                                "[C]  -  EGA Graphics Card",
+                                "[D]  -  CGA Graphics Card",
+                                "",
+                                "[Return] defaults to VGA mode ...",
+                                ""})
+    print(m.screen, {line});
+}
+
+struct Choice {
+  float mode;
+  std::string_view name;
+};
+
+// The display mode of a menu answer; false for an answer that shows the menu again.
+bool choose(const std::string& answer, Choice& choice) {
+  if (isOneOf(answer, {"a", "A"})) {
+    choice = {0, "None"};
+  } else if (isOneOf(answer, {"b", "B"})) {
+    choice = {1, "VGA"};
+  } else if (isOneOf(answer, {"c", "C"})) {
+    choice = {2, "EGA"};
+  } else if (isOneOf(answer, {"d", "D"})) {
+    choice = {3, "CGA"};
+  } else if (answer.empty()) {
+    choice = {1, "VGA"};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void runVidsel(Machine& m) {
+  // Opened before anything is shown: the file stays empty until a choice is confirmed.
+  OutputFile file(m.files.path(kDisplayModeFile), OpenFor::Write);
+  Choice choice{};
+  for (;;) {
+    setupScreen(m);
+    if (!choose(inputText(m, "Enter [A B C D] : ", QuestionMark::None), choice)) continue;
+    print(m.screen, {""});
+    print(m.screen, {"Your answer is: ", choice.name});
+    print(m.screen, {""});
+    std::string answer = inputText(m, "Is that correct [Y]es or [N]o : ", QuestionMark::Shown);
+    if (!isOneOf(answer, {"n", "N", "no", "NO"})) break;
+  }
+  print(file, {choice.mode});
+  file.close();
+  m.launcher.start("numpick");
+}
+
 }  // namespace drawbank
