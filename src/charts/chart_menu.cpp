@@ -1,0 +1,165 @@
+#include "charts/chart_menu.h"
+
+#include <cmath>
+
+#include "charts/bar_chart.h"
+#include "charts/pattern_chart.h"
+#include "charts/text_chart.h"
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+
+namespace drawbank {
+namespace {
+
+constexpr std::string_view kBoxEdge = "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%";
+
+void menuScreen(Machine& m) {
+  m.screen.clear();
+  for (std::string_view line : {
+           std::string_view(""),
+           kBoxEdge,
+           std::string_view("%%%%%                   View Charts Menu                        %%%%%"),
+           kBoxEdge,
+           std::string_view("%%%%%     Barcharts           %%%        Barcharts              %%%%%"),
+           std::string_view("%%%%% With Bonus Numbers      %%%   Without Bonus Numbers       %%%%%"),
+           kBoxEdge,
+           std::string_view("%%%%% (A) low numbers         %%%   (E) Low numbers             %%%%%"),
+           std::string_view("%%%%% (B) Average Numbers     %%%   (F) Average Numbers         %%%%%"),
+           std::string_view("%%%%% (C) High Numbers        %%%   (G) High Numbers            %%%%%"),
+           std::string_view("%%%%% (D) All Numbers         %%%   (H) All Numbers             %%%%%"),
+           kBoxEdge,
+           std::string_view("%%%%%               Other Options Available ....                %%%%%"),
+           kBoxEdge,
+           std::string_view("%%%%%         (I)   View Bonus Number Barchart                  %%%%%"),
+           std::string_view("%%%%%         (J)   View Normal Chart, no Bonus Numbers         %%%%%"),
+           std::string_view("%%%%%         (K)   View Normal Chart, with Bonus Numbers       %%%%%"),
+           std::string_view("%%%%%         (L)   Change Graphics Mode for display            %%%%%"),
+           std::string_view("%%%%%         (M)   Return to Main Menu                         %%%%%"),
+           kBoxEdge,
+           std::string_view(""),
+       })
+    print(m.screen, {line});
+}
+
+// Lowest count from 99 and highest count from 0 over the chart values 1 to 49.
+void findLowestAndHighest(const FrequencyState& f, ChartSettings& c) {
+  c.lowestCount = 99;
+  c.highestCount = 0;
+  for (size_t n = 1; n <= 49; ++n) {
+    float value = f.chartValues[n];
+    if (value < c.lowestCount) c.lowestCount = value;
+    if (value > c.highestCount) c.highestCount = value;
+  }
+}
+
+// The band in single precision, as every number of the program.
+float bandOf(float highest, float share) {
+  float product = highest * share;
+  return std::floor(product);
+}
+
+void display(Machine& m, Numpick& state) {
+  if (state.menu.displayMode == 0.0f) {
+    m.screen.clear();
+    textChart(m, state);
+  } else {
+    // A display mode outside 0 to 3 leaves the screen-mode number 0: the text screen, on
+    // which the bar chart's first line fails.
+    m.screen.enterMode(state.chart.display.screenMode);
+    barChart(m, state);
+  }
+}
+
+}  // namespace
+
+ChartNext applyChartAnswer(std::string_view answer, ChartSettings& c) {
+  struct FrequencyAnswer {
+    std::string_view small, capital, selection, bonusFlag;
+  };
+  static constexpr FrequencyAnswer kFrequencyAnswers[] = {
+      {"a", "A", "low", "Y"}, {"b", "B", "average", "Y"}, {"c", "C", "high", "Y"}, {"d", "D", "all", "Y"},
+      {"e", "E", "low", "N"}, {"f", "F", "average", "N"}, {"g", "G", "high", "N"}, {"h", "H", "all", "N"},
+  };
+  for (const FrequencyAnswer& a : kFrequencyAnswers) {
+    if (isOneOf(answer, {a.small, a.capital})) {
+      c.selection = a.selection;
+      c.bonusFlag = a.bonusFlag;
+      return ChartNext::Display;
+    }
+  }
+  if (isOneOf(answer, {"i", "I"})) {
+    c.selection = "all";
+    c.bonusFlag = "Y";
+    c.bonusOnlyMark = "N";
+    return ChartNext::Display;
+  }
+  if (isOneOf(answer, {"j", "J"})) {
+    c.bonusFlag = "N";
+    return ChartNext::PatternChart;
+  }
+  if (isOneOf(answer, {"k", "K"})) {
+    c.bonusFlag = "Y";
+    return ChartNext::PatternChart;
+  }
+  if (isOneOf(answer, {"l", "L"})) return ChartNext::StartVidsel;
+  if (isOneOf(answer, {"m", "M", ""})) return ChartNext::MainMenu;
+  return ChartNext::Display;  // any other answer shows a chart with the settings as they are
+}
+
+void prepareChart(FrequencyState& f, ChartSettings& c) {
+  if (c.bonusFlag == "N") {
+    for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.mainCounts[n];
+    findLowestAndHighest(f, c);
+    c.band = bandOf(c.highestCount, 0.2f);
+  } else if (c.bonusFlag == "Y" && c.bonusOnlyMark.empty()) {
+    for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.mainCounts[n] + f.bonusCounts[n];
+    findLowestAndHighest(f, c);
+    c.band = bandOf(c.highestCount, 0.1f);
+  } else if (c.bonusFlag == "Y" && c.bonusOnlyMark == "N") {
+    // Always shown as "all": lowest, highest and band are not needed and keep their values.
+    for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.bonusCounts[n];
+  }
+  // Otherwise the chart values of the last chart stand.
+}
+
+DisplaySettings displaySettingsFor(float displayMode) {
+  DisplaySettings s;
+  if (displayMode == 0.0f) {
+    s.name = "none";
+  } else if (displayMode == 1.0f) {
+    s = {"vga", 12, 350, 5, 0};
+  } else if (displayMode == 2.0f) {
+    s = {"ega", 9, 280, 3.5f, 1};
+  } else if (displayMode == 3.0f) {
+    s = {"cga", 2, 150, 1.5f, 1};
+  }
+  return s;
+}
+
+void chartMenu(Machine& m, Numpick& state) {
+  state.chart.display = displaySettingsFor(state.menu.displayMode);
+  for (;;) {
+    menuScreen(m);
+    std::string& answer = state.menu.menuAnswer;
+    answer = inputText(m, "Your choice is: ", QuestionMark::None);
+    switch (applyChartAnswer(answer, state.chart)) {
+      case ChartNext::Display:
+        prepareChart(state.frequency, state.chart);
+        display(m, state);
+        break;
+      case ChartNext::PatternChart:
+        patternChart(m, state);
+        break;
+      case ChartNext::StartVidsel:
+        m.launcher.start("vidsel");  // ends numpick; a failure to start throws
+        return;
+      case ChartNext::MainMenu:
+        state.frequency.chartFlag = "no";
+        return;
+    }
+  }
+}
+
+}  // namespace drawbank

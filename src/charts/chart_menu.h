@@ -1,0 +1,31 @@
+#pragma once
+// The chart menu: which numbers a frequency chart shows, with or without the bonus numbers,
+// and how the chart is shown on this machine.
+#include <string_view>
+
+namespace drawbank {
+
+struct Machine;
+struct Numpick;
+struct ChartSettings;
+struct DisplaySettings;
+struct FrequencyState;
+
+// What the menu does after an answer has set the chart settings.
+enum class ChartNext { Display, PatternChart, StartVidsel, MainMenu };
+
+// Sets the chart selection, chart bonus flag and bonus-only mark for one menu answer.
+ChartNext applyChartAnswer(std::string_view answer, ChartSettings& chart);
+
+// Fills the chart values for the chart bonus flag and finds the lowest and highest count and
+// the band.
+void prepareChart(FrequencyState& frequency, ChartSettings& chart);
+
+// The display settings of a display mode; a mode other than 0 to 3 gives the start values.
+DisplaySettings displaySettingsFor(float displayMode);
+
+// Shows the menu until the user goes back to the main menu (the chart flag then "no") or
+// starts vidsel.
+void chartMenu(Machine& m, Numpick& state);
+
+}  // namespace drawbank

@@ -1,0 +1,77 @@
+#include "charts/pattern_chart.h"
+
+#include "shell/channel.h"
+#include "shell/credits.h"
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+
+namespace drawbank {
+namespace {
+
+// Line r holds r, r + 10, ..., r + 40; the last line ends with the number 50, always 0.
+void chartLines(Channel& channel, const std::array<float, 51>& values) {
+  for (int r = 1; r <= 10; ++r) {
+    for (int column = 0; column < 5; ++column) {
+      int n = r + 10 * column;
+      float number = static_cast<float>(n);
+      float value = values[static_cast<size_t>(n)];
+      printUsing(channel, column == 0 ? "Num ## : ###" : "  Num ## : ###", {number, value},
+                 column == 4 ? Ending::LineEnd : Ending::Continue);
+    }
+  }
+}
+
+}  // namespace
+
+void patternChart(Machine& m, Numpick& state) {
+  m.screen.clear();
+  print(m.screen, {"Number Pattern"});
+  print(m.screen, {"--------------"});
+  print(m.screen, {""});
+  print(m.screen, {"This sections displays the number pattern for winning #s that have"});
+  print(m.screen, {"been entered. The amount of times each number has been picked is "});
+  print(m.screen, {"displayed as in the chart below."});
+  print(m.screen, {""});
+
+  std::string answer = inputText(m, "Do you have a printer online [Y]es or [N]o : ", QuestionMark::Shown);
+  if (isOneOf(answer, {"Yes", "yes", "y", "YES", "yES"})) answer = "Y";
+  state.menu.printerFlag = answer;
+  print(m.screen, {""});
+
+  const std::string& flag = state.chart.bonusFlag;
+  std::string& caption = state.carry.chartCaption;
+  if (flag == "Y") caption = "With Bonus Numbers";
+  else if (flag == "N") caption = "Without Bonus Numbers";
+
+  std::array<float, 51>& values = state.frequency.chartValues;
+  values.fill(0.0f);
+  for (size_t n = 1; n <= 49; ++n) {
+    values[n] = state.frequency.mainCounts[n];
+    if (flag == "Y") values[n] += state.frequency.bonusCounts[n];
+  }
+
+  print(m.screen, {""});
+  print(m.screen, {"Number Chart ", caption});
+  print(m.screen, {""});
+  chartLines(m.screen, values);
+
+  if (state.menu.printerFlag == "Y") {
+    print(m.printer, {""});
+    print(m.printer, {"Number Chart ", caption});
+    print(m.printer, {""});
+    print(m.printer, {""});
+    chartLines(m.printer, values);
+    print(m.printer, {""});
+    print(m.printer, {kCreditLine});
+    print(m.printer, {""});
+    print(m.printer, {"\f"});
+  }
+
+  print(m.screen, {""});
+  print(m.screen, {"Press spacebar to continue"});
+  waitForSpace(m);
+}
+
+}  // namespace drawbank

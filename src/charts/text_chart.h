@@ -1,0 +1,9 @@
+#pragma once
+// The frequency chart on the text screen, for a machine without graphics: columns of "I".
+namespace drawbank {
+struct Machine;
+struct Numpick;
+// Draws the prepared chart values on a cleared text screen, waits for the space bar and
+// empties the chart selection, chart bonus flag and bonus-only mark.
+void textChart(Machine& m, Numpick& state);
+}  // namespace drawbank
