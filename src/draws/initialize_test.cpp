@@ -1,0 +1,110 @@
+#include "draws/initialize.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "draws/draw_table.h"
+#include "shell/failure.h"
+#include "testing/test_machine.h"
+
+namespace drawbank {
+namespace {
+
+using testing::TestMachine;
+
+constexpr const char* kDrawLine = "  3  5 92  3 12 25 33 41 47  9 \r\n";
+
+TEST(InitializeDataFiles, TheScreen) {
+  TestMachine t;
+  t.dir.write("numbers2.dat", kDrawLine);
+  Numpick state;
+  t.type("N\n");
+  initializeDataFiles(t.machine, state);
+  EXPECT_EQ(t.transcript(),
+            "\f\nInitialize data files\n\n"
+            "This option clears all of the data files for the winning Drawbank\n"
+            "numbers. Are you sure you want to do this ??? \n\n"
+            "Are you sure you want to do this [Y]es or [N]o : N\n");
+  EXPECT_EQ(state.menu.menuAnswer, "N");
+}
+
+TEST(InitializeDataFiles, OnlyTheYesAnswersEmptyTheFile) {
+  struct Case {
+    const char* answer;
+    bool empties;
+  };
+  const Case cases[] = {{"YES", true},  {"Yes", true},  {"yES", true}, {"Y", true},   {"y", true},
+                        {"  y  ", true}, {"yes", false}, {"N", false}, {"", false},   {"no", false},
+                        {"YEs", false}, {"ye", false},  {"\"Y \"", false}};
+  for (const Case& c : cases) {
+    TestMachine t;
+    t.dir.write("numbers2.dat", std::string(kDrawLine) + kDrawLine);
+    Numpick state;
+    loadDrawTable(t.machine, state.draws);
+    t.type(std::string(c.answer) + "\n");
+    initializeDataFiles(t.machine, state);
+    EXPECT_EQ(t.dir.read("numbers2.dat"), c.empties ? "" : std::string(kDrawLine) + kDrawLine)
+        << "answer '" << c.answer << "'";
+    EXPECT_EQ(state.draws.count, 2) << "the table keeps its draws: '" << c.answer << "'";
+    EXPECT_EQ(state.draws.last.monthName, "March") << c.answer;
+  }
+}
+
+TEST(InitializeDataFiles, AnEmptyOrMissingFileEndsEmpty) {
+  for (bool present : {true, false}) {
+    TestMachine t;
+    if (present) t.dir.write("numbers2.dat", "");
+    Numpick state;
+    t.type("y\n");
+    initializeDataFiles(t.machine, state);
+    EXPECT_TRUE(t.dir.exists("numbers2.dat")) << present;
+    EXPECT_EQ(t.dir.read("numbers2.dat"), "") << present;
+  }
+}
+
+TEST(InitializeDataFiles, TheTitleScreenShowsTheOldDateUntilTheNextStart) {
+  TestMachine t;
+  t.dir.write("vidsel.dat", " 1 \r\n");
+  t.dir.write("numbers2.dat", kDrawLine);
+  t.type("E\nyES\nH\n ");
+  Numpick state;
+  EXPECT_EQ(testing::runNumpickWith(t, state).status, 0);
+  EXPECT_EQ(t.dir.read("numbers2.dat"), "");
+  const std::string& seen = t.transcript();
+  size_t afterEmptying = seen.find("[N]o : yES\n");
+  ASSERT_NE(afterEmptying, std::string::npos);
+  EXPECT_NE(seen.find("Numbers Database Updated to : March 5  1992 \n", afterEmptying), std::string::npos);
+
+  TestMachine restart;
+  restart.dir.write("vidsel.dat", " 1 \r\n");
+  restart.dir.write("numbers2.dat", t.dir.read("numbers2.dat"));
+  restart.type("H\n ");
+  Numpick fresh;
+  EXPECT_EQ(testing::runNumpickWith(restart, fresh).status, 0);
+  EXPECT_NE(restart.transcript().find("Numbers Database Updated to :  0  0 \n"), std::string::npos);
+}
+
+TEST(InitializeDataFiles, ADirectoryInPlaceOfTheFileFails) {
+  TestMachine t;
+  std::filesystem::create_directory(t.dir.path() / "numbers2.dat");
+  Numpick state;
+  t.type("Y\n");
+  EXPECT_THROW(initializeDataFiles(t.machine, state), RuntimeFailure);
+}
+
+TEST(InitializeDataFiles, AReadOnlyFileFails) {
+  Numpick state;
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file, so a read-only file cannot be shown to fail";
+  TestMachine readOnly;
+  readOnly.dir.write("numbers2.dat", kDrawLine);
+  std::filesystem::permissions(readOnly.dir.path() / "numbers2.dat", std::filesystem::perms::owner_read);
+  readOnly.type("Y\n");
+  EXPECT_THROW(initializeDataFiles(readOnly.machine, state), RuntimeFailure);
+  EXPECT_EQ(readOnly.dir.read("numbers2.dat"), kDrawLine);
+}
+
+}  // namespace
+}  // namespace drawbank
