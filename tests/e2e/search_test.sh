@@ -15,17 +15,17 @@ wait_for "Your choice is :"
 send_line "B"
 wait_for "Search and Print Menu"
 expect_row 5 "[A]  Search for Winning Numbers by date"
-expect_on_screen "Your Choice Is: ? "
+expect_on_screen "Your Choice Is: ?"
 
 # The search: a month out of range is refused with a message, then a date that exists.
 send_line "A"
-wait_for "Enter Month: ? "
+wait_for "Enter Month: ?"
 send_line "13"
 wait_for "Invalid Month !"
 send_line "3"
-wait_for "Enter Day: ? "
+wait_for "Enter Day: ?"
 send_line "15"
-wait_for "Enter Year [Last 2 digits] : ? "
+wait_for "Enter Year [Last 2 digits] : ?"
 send_line "91"
 wait_for "Press Spacebar to continue ..."
 expect_row 2 "Winning Numbers List"
@@ -43,11 +43,11 @@ wait_for "Search and Print Menu"
 
 # A date without a draw.
 send_line "A"
-wait_for "Enter Month: ? "
+wait_for "Enter Month: ?"
 send_line "2"
-wait_for "Enter Day: ? "
+wait_for "Enter Day: ?"
 send_line "31"
-wait_for "Enter Year [Last 2 digits] : ? "
+wait_for "Enter Year [Last 2 digits] : ?"
 send_line "1991"
 wait_for "There was no draw on :  2  31  3891"
 expect_on_screen "Press spacebar to continue ...."
@@ -63,7 +63,7 @@ expect_row 6 "Numbers Database Updated to : December 30  1989"
 send_line "b"
 wait_for "Search and Print Menu"
 send_line "B"
-wait_for "Do you have a printer on-line [Y] or [N] : ? "
+wait_for "Do you have a printer on-line [Y] or [N] : ?"
 expect_row 2 "This section prints out the list of Drawbank numbers that"
 send_line "N"
 wait_for "Drawbank Print Menu"
@@ -79,13 +79,13 @@ expect_not_on_screen "Do you have a printer"
 
 # The partial list, and 0 at a prompt leaves for the main menu.
 send_line "B"
-wait_for "Start  Month: ? "
+wait_for "Start  Month: ?"
 send_line "6"
-wait_for "Start  Year [last two digits] : ? "
+wait_for "Start  Year [last two digits] : ?"
 send_line "92"
-wait_for "Finish Month: ? "
+wait_for "Finish Month: ?"
 send_line "6"
-wait_for "Ending Year [last two digits] : ? "
+wait_for "Ending Year [last two digits] : ?"
 send_line "92"
 wait_for "Press the spacebar to continue ..."
 expect_on_screen "    6 |   1 | 1992 |"
@@ -93,7 +93,7 @@ expect_not_on_screen " 1991 |"
 press Space
 wait_for "Drawbank Print Menu"
 send_line "B"
-wait_for "Start  Month: ? "
+wait_for "Start  Month: ?"
 send_line "0"
 wait_for "Drawbank Package   Version 5.01b"
 
@@ -101,5 +101,51 @@ send_line "H"
 wait_for "Program Guarantee"
 press Space
 expect_status 0
+assert_terminal_sane
+
+# The list on the printer: headings, the rows of 1990 to 1992 and a form feed, then the screen.
+start NUMPICK_PRINTER="$dir/paper.prn" "$dir" numpick
+wait_for "Your choice is :"
+send_line "B"
+wait_for "Search and Print Menu"
+send_line "B"
+wait_for "Do you have a printer on-line [Y] or [N] : ?"
+send_line "yes"
+wait_for "Drawbank Print Menu"
+send_line "A"
+wait_for "Press the spacebar to continue ..."
+expect_on_screen "    6 |   1 | 1992 |    1 |   2 |   3 |   4 |   5 |   6 |     7"
+press Space
+wait_for "Drawbank Print Menu"
+send_line "C"
+wait_for "Drawbank Package   Version 5.01b"
+send_line "H"
+wait_for "Program Guarantee"
+press Space
+expect_status 0
+assert_terminal_sane
+printf '%s\r\n' '' 'List of Drawbank Winning Numbers' '---------------------------------' '' \
+  'Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus' \
+  '----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----' '' \
+  '    3 |  15 | 1991 |    3 |  12 |  25 |  33 |  41 |  47 |     9' \
+  '    6 |   1 | 1992 |    1 |   2 |   3 |   4 |   5 |   6 |     7' $'\f' > "$dir/expected.prn"
+cmp -s "$dir/expected.prn" "$dir/paper.prn" || fail "printer bytes: $(od -c "$dir/paper.prn" | head -20)"
+
+# A printer that cannot be reached: the error screen, then the end sequence.
+start NUMPICK_PRINTER="$dir/no such folder/paper.prn" "$dir" numpick
+wait_for "Your choice is :"
+send_line "B"
+wait_for "Search and Print Menu"
+send_line "B"
+wait_for "Do you have a printer on-line [Y] or [N] : ?"
+send_line "y"
+wait_for "Drawbank Print Menu"
+send_line "A"
+wait_for "There is something wrong with what you have input. Either you said"
+expect_not_on_screen "List of Drawbank Winning Numbers"
+press Space
+wait_for "Program Guarantee"
+press Space
+expect_status 1
 assert_terminal_sane
 finish
