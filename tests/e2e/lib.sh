@@ -32,6 +32,7 @@
 #   send_signal SIG              kill -SIG the program
 #   resize COLS ROWS             resizes the pane
 #   cursor_visible               succeeds when the pane shows its cursor
+#   expect_cursor ROW COL        the cursor must be at ROW, COL (counted from 1)
 #   assert_terminal_sane         after the end: stty -g equal before and after, echo and
 #                                canonical mode on, cursor visible, normal screen (no alternate)
 #   stop_server                  ends the tmux server of the current program (start does it too)
@@ -226,6 +227,12 @@ resize() {
 
 cursor_visible() {
   [[ $(tm display-message -p -t e2e '#{cursor_flag}') == 1 ]]
+}
+
+expect_cursor() {
+  local at
+  at=$(tm display-message -p -t e2e '#{cursor_y} #{cursor_x}')
+  [[ $at == "$(($1 - 1)) $(($2 - 1))" ]] || fail "cursor at row/column (from 0) $at, expected $1 $2 (from 1)"
 }
 
 assert_terminal_sane() {

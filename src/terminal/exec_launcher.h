@@ -1,0 +1,26 @@
+#pragma once
+// Start program: the other program of the system replaces the running one.
+#include <string>
+
+#include "shell/devices.h"
+
+namespace drawbank {
+
+class TerminalSession;
+
+class ExecLauncher : public Launcher {
+ public:
+  explicit ExecLauncher(TerminalSession& session) : session_(session) {}
+  // Gives the terminal back and replaces the process; when that cannot be done the terminal
+  // is taken again and a RuntimeFailure names the reason.
+  void start(const std::string& name) override;
+
+ private:
+  TerminalSession& session_;
+};
+
+// The program file for `name`: ./name in the current directory, else beside the running
+// program's own file. Empty when neither is an executable file.
+std::string findProgram(const std::string& name);
+
+}  // namespace drawbank

@@ -1,0 +1,58 @@
+#include "terminal/exec_launcher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "testing/test_machine.h"
+
+namespace drawbank {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the body with the current directory set to a fresh folder.
+class InFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    fs::current_path(dir_.path());
+  }
+  void TearDown() override { fs::current_path(old_); }
+  void makeFile(const std::string& name, mode_t mode) {
+    dir_.write(name, "#!/bin/sh\n");
+    chmod((dir_.path() / name).c_str(), mode);
+  }
+  testing::TempDir dir_;
+  fs::path old_;
+};
+
+TEST_F(InFolder, TheCurrentDirectoryComesFirst) {
+  makeFile("vidsel", 0755);
+  EXPECT_EQ(findProgram("vidsel"), "./vidsel");
+}
+
+TEST_F(InFolder, FilesThatCannotRunAreSkipped) {
+  makeFile("notrun", 0644);
+  fs::create_directory(dir_.path() / "adir");
+  EXPECT_EQ(findProgram("notrun"), "");
+  EXPECT_EQ(findProgram("adir"), "");
+  EXPECT_EQ(findProgram("nothing-of-that-name"), "");
+}
+
+TEST_F(InFolder, NamesWithADirectoryAreRefused) {
+  makeFile("prog", 0755);
+  EXPECT_EQ(findProgram("./prog"), "");
+  EXPECT_EQ(findProgram(""), "");
+}
+
+TEST_F(InFolder, ProgramsBesideTheRunningOneAreFound) {
+  // The test program itself stands in for an installed program.
+  fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(findProgram(self.filename().string()), self.string());
+}
+
+}  // namespace
+}  // namespace drawbank

@@ -1,0 +1,33 @@
+#pragma once
+// How the terminal shows the screen while it is in a graphics mode. One implementation is
+// linked in; the display owns one view and calls it only while the screen is in graphics.
+#include <memory>
+
+namespace drawbank {
+
+class Screen;
+
+class GraphicsView {
+ public:
+  GraphicsView();
+  ~GraphicsView();
+  GraphicsView(const GraphicsView&) = delete;
+  GraphicsView& operator=(const GraphicsView&) = delete;
+
+  // Brings the terminal up to date with the graphics screen, refresh included: draws into
+  // curses' window and/or writes to the terminal itself. `repaint` is true when the terminal
+  // was cleared (first picture, resize, after a notice) and everything must be sent again;
+  // otherwise the screen changed since the last call. Returns false, having left nothing on
+  // the terminal, when the terminal is too small; the display then asks for a larger one.
+  bool present(const Screen& screen, bool repaint);
+
+  // The screen is back in text mode, or a notice takes the terminal: remove every trace of
+  // the picture. The display redraws the whole terminal afterwards.
+  void leave();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace drawbank

@@ -1,0 +1,12 @@
+#pragma once
+// The local time of day from the system clock.
+#include "shell/devices.h"
+
+namespace drawbank {
+
+class SystemClock : public Clock {
+ public:
+  long hundredthsSinceMidnight() override;
+};
+
+}  // namespace drawbank

@@ -1,0 +1,32 @@
+#pragma once
+// Everything a program needs from the real platform, set up together. The session comes
+// first and goes last, so the terminal is given back on every way out.
+#include "shell/failure.h"
+#include "terminal/exec_launcher.h"
+#include "terminal/file_printer_port.h"
+#include "terminal/system_clock.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_keyboard.h"
+#include "terminal/terminal_session.h"
+
+namespace drawbank {
+
+struct TerminalDevices {
+  TerminalDevices()
+      : keyboard(session, display), printer(FilePrinterPort::destinationFromEnvironment()), launcher(session) {}
+
+  TerminalSession session;
+  TerminalDisplay display;
+  TerminalKeyboard keyboard;
+  FilePrinterPort printer;
+  SystemClock clock;
+  ExecLauncher launcher;
+};
+
+// The exit status after a stop: 128 + the stop signal, 1 when the keyboard went away.
+inline int exitStatusFor(const ProgramStop& stop) {
+  int sig = stop.signalNumber != 0 ? stop.signalNumber : TerminalSession::stopSignal();
+  return sig != 0 ? 128 + sig : 1;
+}
+
+}  // namespace drawbank

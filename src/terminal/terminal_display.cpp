@@ -1,0 +1,70 @@
+#include "terminal/terminal_display.h"
+
+#include <curses.h>
+
+#include <string>
+
+#include "shell/screen.h"
+#include "terminal/text_grid.h"
+
+namespace drawbank {
+
+void TerminalDisplay::update(const Screen& screen) {
+  if (current_ && last_ == &screen && screen.version() == version_) return;
+  bool repaint = !current_ || noticeShown_;
+  last_ = &screen;
+  version_ = screen.version();
+  current_ = true;
+
+  if (screen.graphics()) {
+    if (noticeShown_) erase();
+    if (graphics_.present(screen, repaint || !graphicsShown_)) {
+      graphicsShown_ = true;
+      noticeShown_ = false;
+    } else {
+      graphicsShown_ = false;
+      showNotice(screen.rows());
+    }
+    return;
+  }
+  if (graphicsShown_) {
+    graphics_.leave();
+    graphicsShown_ = false;
+    repaint = true;
+  }
+  if (LINES < screen.rows() || COLS < Screen::kColumns) {
+    showNotice(screen.rows());
+    return;
+  }
+  if (repaint) {
+    erase();
+    clearok(curscr, TRUE);
+  }
+  noticeShown_ = false;
+  drawTextGrid(screen);
+  move(screen.cursorRow() - 1, screen.cursorDisplayColumn() - 1);
+  curs_set(1);
+  refresh();
+}
+
+void TerminalDisplay::showNotice(int rows) {
+  if (graphicsShown_) {
+    graphics_.leave();
+    graphicsShown_ = false;
+  }
+  std::string text = "Please enlarge the terminal to " + std::to_string(Screen::kColumns) + " x " + std::to_string(rows);
+  erase();
+  mvaddstr(0, 0, text.c_str());  // wraps on a narrow terminal
+  curs_set(0);
+  refresh();
+  noticeShown_ = true;
+}
+
+void TerminalDisplay::beep() { ::beep(); }
+
+void TerminalDisplay::redraw() {
+  current_ = false;
+  if (last_ != nullptr) update(*last_);
+}
+
+}  // namespace drawbank

@@ -1,0 +1,30 @@
+#pragma once
+// The virtual screen drawn at the top left of the real terminal.
+#include <cstdint>
+
+#include "shell/devices.h"
+#include "terminal/graphics_view.h"
+
+namespace drawbank {
+
+class TerminalDisplay : public Display {
+ public:
+  // Sends only what changed since the last update (curses compares), nothing at all when the
+  // screen did not change. A terminal smaller than the grid shows a notice instead.
+  void update(const Screen& screen) override;
+  void beep() override;
+  // The terminal size changed or its contents were lost: draw everything again.
+  void redraw();
+
+ private:
+  void showNotice(int rows);
+
+  const Screen* last_ = nullptr;
+  std::uint64_t version_ = 0;
+  bool current_ = false;   // the terminal shows version_ of *last_
+  bool noticeShown_ = false;
+  bool graphicsShown_ = false;
+  GraphicsView graphics_;
+};
+
+}  // namespace drawbank

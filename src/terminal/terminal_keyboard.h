@@ -1,0 +1,30 @@
+#pragma once
+// Key presses from the real terminal, one at a time, waiting without using the processor.
+#include <optional>
+
+#include "shell/devices.h"
+
+namespace drawbank {
+
+class TerminalSession;
+class TerminalDisplay;
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display) : session_(session), display_(display) {}
+  // Resizes are handled here (the display redraws); a stop signal or a terminal that is gone
+  // throws ProgramStop.
+  int next() override;
+  bool stopRequested() override;
+
+ private:
+  void wait();
+  TerminalSession& session_;
+  TerminalDisplay& display_;
+};
+
+// A curses key code as the machine's key: a byte, key::Enter, key::Backspace or key::Special;
+// nothing for a resize.
+std::optional<int> translateKey(int cursesKey);
+
+}  // namespace drawbank

@@ -1,0 +1,199 @@
+#include "terminal/terminal_session.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "shell/failure.h"
+
+namespace drawbank {
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What a signal handler needs must be reachable without the session object, and only
+// through async-signal-safe calls: plain values prepared once at start-up.
+volatile sig_atomic_t gStop = 0;
+volatile sig_atomic_t gResized = 0;
+int gWakeRead = -1;
+int gWakeWrite = -1;
+bool gHaveTermios = false;
+struct termios gTermios;
+char gRestore[256];
+size_t gRestoreLength = 0;
+
+void giveTerminalBack() {
+  if (gHaveTermios) tcsetattr(STDIN_FILENO, TCSANOW, &gTermios);
+  size_t done = 0;
+  while (done < gRestoreLength) {
+    ssize_t n = write(STDOUT_FILENO, gRestore + done, gRestoreLength - done);
+    if (n > 0) done += static_cast<size_t>(n);
+    else if (n < 0 && errno == EINTR) continue;
+    else break;
+  }
+}
+
+void wake() {
+  if (gWakeWrite >= 0) {
+    char c = 's';
+    ssize_t n = write(gWakeWrite, &c, 1);
+    (void)n;  // a full pipe already wakes the reader
+  }
+}
+
+void onStop(int sig) {
+  int saved = errno;
+  if (gStop != 0) {
+    // A second stop signal while the first waits for the next key read: end now.
+    giveTerminalBack();
+    _exit(128 + sig);
+  }
+  gStop = sig;
+  wake();
+  errno = saved;
+}
+
+void onResize(int) {
+  int saved = errno;
+  gResized = 1;
+  wake();
+  errno = saved;
+}
+
+void onFatal(int sig) {
+  giveTerminalBack();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void appendCapability(const char* name) {
+  char* cap = tigetstr(name);
+  if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
+  size_t n = std::strlen(cap);
+  if (gRestoreLength + n >= sizeof gRestore) return;
+  std::memcpy(gRestore + gRestoreLength, cap, n);
+  gRestoreLength += n;
+}
+
+void setHandler(int sig, void (*handler)(int), int flags, struct sigaction* old) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;  // never SA_RESTART: the blocking wait for a key must return
+  sigaction(sig, &sa, old);
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  // Characters only: numbers must keep their decimal point whatever the user's locale.
+  std::setlocale(LC_CTYPE, "");
+  gHaveTermios = tcgetattr(STDIN_FILENO, &gTermios) == 0;
+
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw RuntimeFailure(std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")");
+  }
+  gRestoreLength = 0;
+  appendCapability("rmkx");
+  appendCapability("sgr0");
+  appendCapability("cnorm");
+  appendCapability("rmcup");
+
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    endwin();
+    delscreen(screen_);
+    throw RuntimeFailure("cannot set up the keyboard");
+  }
+  gWakeRead = fds[0];
+  gWakeWrite = fds[1];
+
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(50);
+  if (has_colors()) {
+    start_color();
+    use_default_colors();
+  }
+  installSignals();
+  active_ = true;
+}
+
+TerminalSession::~TerminalSession() {
+  suspend();
+  if (gWakeRead >= 0) close(gWakeRead);
+  if (gWakeWrite >= 0) close(gWakeWrite);
+  gWakeRead = gWakeWrite = -1;
+  delscreen(screen_);
+}
+
+void TerminalSession::suspend() {
+  if (!active_) return;
+  curs_set(1);
+  endwin();
+  if (gHaveTermios) tcsetattr(STDIN_FILENO, TCSADRAIN, &gTermios);
+  restoreSignals();
+  active_ = false;
+}
+
+void TerminalSession::resume() {
+  if (active_) return;
+  installSignals();
+  clearok(curscr, TRUE);
+  refresh();
+  active_ = true;
+}
+
+int TerminalSession::stopSignal() { return gStop; }
+
+int TerminalSession::wakeupFd() const { return gWakeRead; }
+
+bool TerminalSession::takeWakeups() {
+  char buf[64];
+  while (read(gWakeRead, buf, sizeof buf) > 0) {
+  }
+  bool resized = gResized != 0;
+  gResized = 0;
+  return resized;
+}
+
+void TerminalSession::applyTerminalSize() {
+  struct winsize ws;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 && ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) != 0) return;
+  if (ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+}
+
+void TerminalSession::installSignals() {
+  for (int sig : kStopSignals) setHandler(sig, onStop, 0, &saved_[sig]);
+  setHandler(SIGWINCH, onResize, 0, &saved_[SIGWINCH]);
+  for (int sig : kFatalSignals) setHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER, &saved_[sig]);
+  // A printer pipe whose reader died must show up as a failed write, not end the program.
+  setHandler(SIGPIPE, SIG_IGN, 0, &saved_[SIGPIPE]);
+}
+
+void TerminalSession::restoreSignals() {
+  for (int sig : kStopSignals) sigaction(sig, &saved_[sig], nullptr);
+  sigaction(SIGWINCH, &saved_[SIGWINCH], nullptr);
+  for (int sig : kFatalSignals) sigaction(sig, &saved_[sig], nullptr);
+  sigaction(SIGPIPE, &saved_[SIGPIPE], nullptr);
+}
+
+}  // namespace drawbank

@@ -1,0 +1,11 @@
+#pragma once
+// Copies the text grid of the virtual screen into curses' window, top left, without refreshing.
+namespace drawbank {
+
+class Screen;
+
+// Every cell of rows 1 to screen.rows(), columns 1 to 80. Control bytes show as blanks; bytes
+// from 128 show as the PC character set's characters where the terminal takes UTF-8.
+void drawTextGrid(const Screen& screen);
+
+}  // namespace drawbank
