@@ -1,0 +1,19 @@
+#!/bin/bash
+# Builds the programs and starts them in the data folder: vidsel on the first run (choose the
+# graphics adapter; numpick follows), numpick afterwards.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+"$here/scripts/deps.sh"
+cmake -S "$here" -B "$here/build" -G Ninja -DDRAWBANK_TERMINAL=ON -DDRAWBANK_SANITIZE=OFF > /dev/null
+cmake --build "$here/build" --target numpick vidsel
+
+data=${DRAWBANK_DATA:-$here/data}
+mkdir -p "$data"
+cd "$data"
+[[ -e numbers2.dat ]] || : > numbers2.dat
+if [[ -e vidsel.dat ]]; then
+  exec "$here/build/bin/numpick"
+else
+  exec "$here/build/bin/vidsel"
+fi
