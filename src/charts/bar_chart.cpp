@@ -1,6 +1,131 @@
 #include "charts/bar_chart.h"
 
+#include <cstddef>
+#include <string_view>
+
+#include "draws/draw_table.h"
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+
 namespace drawbank {
-// Not built yet: back to the title screen.
-void barChart(Machine&, Numpick&) {}
+namespace {
+
+constexpr float kStubHeight = 4;
+
+// Text positions that differ between the three display modes.
+struct TextLayout {
+  std::string_view name;
+  float digitRow;  // the upper digit row; the lower one follows it
+  float promptRow;
+  float promptColumn;
+};
+
+constexpr TextLayout kLayouts[] = {
+    {"vga", 23, 26, 22},
+    {"ega", 21, 24, 20},
+    {"cga", 20, 23, 22},
+};
+
+const TextLayout* layoutFor(std::string_view name) {
+  for (const TextLayout& l : kLayouts)
+    if (l.name == name) return &l;
+  return nullptr;
+}
+
+void nextColour(float& counter) {
+  counter = counter + 1;
+  if (counter > 12) counter = 1;
+  if (counter == 2) counter = 8;
+}
+
+// The bar height after the chart selection; also sets the selection title.
+float selectedHeight(const ChartSettings& c, float value, float fullHeight, std::string& selectionTitle) {
+  if (c.selection == "low") {
+    selectionTitle = " Numbers Least Drawn";
+    if (value > c.lowestCount + c.band) return kStubHeight;
+  } else if (c.selection == "average") {
+    selectionTitle = " Numbers Average Drawn";
+    if (value < c.lowestCount + c.band || value > c.highestCount - c.band) return kStubHeight;
+  } else if (c.selection == "high") {
+    selectionTitle = " Numbers Most Drawn";
+    if (value < c.highestCount - c.band) return kStubHeight;
+  } else if (c.selection == "all") {
+    selectionTitle = " All Numbers Drawn";
+  }
+  return fullHeight;
+}
+
+void setCaption(const ChartSettings& c, std::string& caption) {
+  if (c.bonusFlag == "Y" && c.bonusOnlyMark.empty()) caption = "   With Bonus Numbers";
+  else if (c.bonusFlag == "N" && c.bonusOnlyMark.empty()) caption = "   Without Bonus Numbers";
+  else if (c.bonusFlag == "Y" && c.bonusOnlyMark == "N") caption = "   Just Bonus Numbers";
+}
+
+void drawBars(Machine& m, Numpick& state) {
+  const ChartSettings& c = state.chart;
+  const DisplaySettings& d = c.display;
+  float barPosition = 96;
+  for (size_t n = 1; n <= 49; ++n) {
+    nextColour(state.carry.colourCounter);
+    const float value = state.frequency.chartValues[n];
+    const float barHeight = selectedHeight(c, value, value * d.barScale, state.carry.selectionTitle);
+    setCaption(c, state.carry.chartCaption);
+    for (int i = 0; i <= 6; ++i) {
+      const float x = barPosition + static_cast<float>(i);
+      m.screen.plotLine(x, d.baseLine, x, d.baseLine - barHeight, state.carry.colourCounter);
+    }
+    barPosition = barPosition + 8;
+  }
+}
+
+void printAt(Machine& m, float row, float column, std::string_view text) {
+  m.screen.moveCursor(row, column);
+  print(m.screen, {text});
+}
+
+void drawTexts(Machine& m, const Numpick& state) {
+  const DateRange& r = state.frequency.range;
+  const DisplaySettings& d = state.chart.display;
+  const TextLayout* layout = layoutFor(d.name);
+
+  m.screen.moveCursor(3, 4);
+  print(m.screen, {"Frequency Distribution Chart  ", state.carry.selectionTitle, state.carry.chartCaption});
+  m.screen.moveCursor(4, 4);
+  print(m.screen, {"Covering the period from  ", monthName(r.startMonth), r.startYear, " to  ",
+                   monthName(r.endMonth), r.endYear});
+
+  if (layout) m.screen.moveCursor(layout->digitRow, 13);
+  print(m.screen, {"0000000001111111111222222222233333333334444444444"});
+  if (layout) m.screen.moveCursor(layout->digitRow + 1, 13);
+  print(m.screen, {"1234567890123456789012345678901234567890123456789"});
+
+  struct Label {
+    float row;
+    std::string_view text;
+  };
+  static constexpr Label kLabels[] = {{7, "50"}, {10, "40"}, {13, "30"}, {16, "20"}, {19, "10"}};
+  for (const Label& l : kLabels) {
+    printAt(m, l.row - d.labelShift, 10, l.text);
+    printAt(m, l.row - d.labelShift, 63, l.text);
+  }
+
+  if (layout) m.screen.moveCursor(layout->promptRow, layout->promptColumn);
+  // In the EGA layout this line end scrolls the whole picture up by one text row.
+  print(m.screen, {"Press spacebar to continue ...."});
+}
+
+}  // namespace
+
+void barChart(Machine& m, Numpick& state) {
+  drawBars(m, state);
+  drawTexts(m, state);
+  waitForSpace(m);
+  state.chart.selection.clear();
+  state.chart.bonusOnlyMark.clear();
+  state.chart.bonusFlag.clear();
+  m.screen.enterMode(0);
+}
+
 }  // namespace drawbank

@@ -1,0 +1,309 @@
+#include "charts/bar_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/failure.h"
+#include "shell/font.h"
+#include "testing/test_machine.h"
+
+namespace drawbank {
+namespace {
+
+using testing::TestMachine;
+
+// Keeps a copy of the screen as it stood at each wait for a key.
+class SnapshotDisplay : public Display {
+ public:
+  void update(const Screen& screen) override { shots.push_back(screen); }
+  void beep() override {}
+  std::vector<Screen> shots;
+};
+
+struct Rig {
+  testing::ScriptedKeyboard keyboard;
+  SnapshotDisplay display;
+  testing::MemoryPrinter printer;
+  testing::FixedClock clock;
+  testing::RecordingLauncher launcher;
+  Machine machine{keyboard, display, printer, clock, launcher};
+  Numpick state;
+
+  explicit Rig(std::string_view name) {
+    if (name == "vga") state.chart.display = {"vga", 12, 350, 5, 0};
+    if (name == "ega") state.chart.display = {"ega", 9, 280, 3.5f, 1};
+    if (name == "cga") state.chart.display = {"cga", 2, 150, 1.5f, 1};
+    state.frequency.range = {1991, 1, 1992, 3};
+  }
+
+  // One chart as the chart menu shows it; the screen as it waited for the space bar.
+  const Screen& chart() {
+    machine.screen.enterMode(state.chart.display.screenMode);
+    keyboard.type("x\n ");
+    barChart(machine, state);
+    return display.shots.back();
+  }
+  void values(float v) {
+    for (size_t n = 1; n <= 49; ++n) state.frequency.chartValues[n] = v;
+  }
+};
+
+// The top pixel row of the bar in pixel column x: -1 when the column is empty.
+int barTop(const Screen& s, int x, int from) {
+  int top = -1;
+  for (int y = from; y >= 0 && s.pixel(x, y) != 0; --y) top = y;
+  return top;
+}
+
+std::string trimmed(const Screen& s, int row) {
+  std::string text = s.rowText(row);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(BarChart, BarColumnsOfTheFirstAndLastNumber) {
+  Rig r("vga");
+  r.values(10);
+  r.state.chart.selection = "all";
+  const Screen& s = r.chart();
+  struct Column {
+    int x;
+    bool drawn;
+  } columns[] = {{95, false}, {96, true}, {102, true}, {103, false}, {104, true},
+                 {479, false}, {480, true}, {486, true}, {487, false}};
+  for (const Column& c : columns) {
+    EXPECT_EQ(s.pixel(c.x, 350) != 0, c.drawn) << "column " << c.x;
+    EXPECT_EQ(barTop(s, c.x, 350), c.drawn ? 300 : -1) << "column " << c.x;
+  }
+  EXPECT_EQ(s.pixel(96, 351), 0);  // nothing below the base line
+}
+
+TEST(BarChart, EgaHeightsRoundTiesToEvenAndThePromptScrollsThePicture) {
+  Rig r("ega");
+  r.state.chart.selection = "all";
+  r.state.frequency.chartValues[1] = 1;  // ends at 276.5: row 276
+  r.state.frequency.chartValues[2] = 3;  // ends at 269.5: row 270
+  r.state.frequency.chartValues[3] = 80;  // reaches the top edge
+  const Screen& s = r.chart();
+  // The prompt's line end on row 24 moved everything up by one row of 14 pixels, and the digit
+  // row drawn over pixel row 280 had hidden the foot row of every bar.
+  EXPECT_EQ(barTop(s, 96, 279 - 14), 276 - 14);
+  EXPECT_EQ(barTop(s, 104, 279 - 14), 270 - 14);
+  EXPECT_EQ(s.pixel(112, 0), 9);  // cut at the top edge, under no text after the scroll
+  EXPECT_EQ(s.pixel(112, 13), 9);
+  EXPECT_EQ(s.pixel(96, 279 - 14), 1);
+  EXPECT_EQ(s.pixel(96, 280 - 14), 0);
+  EXPECT_EQ(trimmed(s, 2).substr(3, 28), "Frequency Distribution Chart");
+  EXPECT_EQ(trimmed(s, 20), std::string(12, ' ') + "0000000001111111111222222222233333333334444444444");
+  EXPECT_EQ(trimmed(s, 23), std::string(19, ' ') + "Press spacebar to continue ....");
+  EXPECT_EQ(trimmed(s, 24), "");
+  EXPECT_EQ(s.cursorRow(), 24);
+}
+
+TEST(BarChart, StubsAndFullBarsBySelection) {
+  // Counts 1 to 49 with lowest 1, highest 49 and a band of 10: low up to 11, high from 39.
+  struct Case {
+    const char* selection;
+    int firstFull, lastFull;  // numbers drawn in full; all others are stubs
+    const char* title;
+  } cases[] = {
+      {"low", 1, 11, " Numbers Least Drawn"},    {"average", 11, 39, " Numbers Average Drawn"},
+      {"high", 39, 49, " Numbers Most Drawn"},   {"all", 1, 49, " All Numbers Drawn"},
+      {"", 1, 49, "(kept)"},
+  };
+  for (const Case& c : cases) {
+    Rig r("vga");
+    for (size_t n = 1; n <= 49; ++n) r.state.frequency.chartValues[n] = static_cast<float>(n);
+    r.state.chart.lowestCount = 1;
+    r.state.chart.highestCount = 49;
+    r.state.chart.band = 10;
+    r.state.chart.selection = c.selection;
+    r.state.carry.selectionTitle = "(kept)";
+    const Screen& s = r.chart();
+    for (int n = 1; n <= 49; ++n) {
+      int x = 96 + 8 * (n - 1);
+      bool full = n >= c.firstFull && n <= c.lastFull;
+      EXPECT_EQ(barTop(s, x + 3, 350), full ? 350 - 5 * n : 346) << c.selection << " number " << n;
+    }
+    EXPECT_EQ(r.state.carry.selectionTitle, c.title) << c.selection;
+  }
+}
+
+TEST(BarChart, StubCoversFivePixelRows) {
+  Rig r("vga");
+  r.values(30);
+  r.state.chart.selection = "low";  // lowest 0 and band 0: every count of 30 is outside
+  const Screen& s = r.chart();
+  for (int y = 344; y <= 351; ++y)
+    EXPECT_EQ(s.pixel(100, y) != 0, y >= 346 && y <= 350) << "row " << y;
+}
+
+TEST(BarChart, AverageWithOverlappingBandsShowsOnlyStubs) {
+  Rig r("vga");
+  for (size_t n = 1; n <= 49; ++n) r.state.frequency.chartValues[n] = static_cast<float>(n % 5);
+  r.state.chart.lowestCount = 0;
+  r.state.chart.highestCount = 4;
+  r.state.chart.band = 3;  // average would be counts from 3 to 1: none
+  r.state.chart.selection = "average";
+  const Screen& s = r.chart();
+  for (int n = 1; n <= 49; ++n) EXPECT_EQ(barTop(s, 96 + 8 * (n - 1), 350), 346) << "number " << n;
+}
+
+TEST(BarChart, ColoursRunOnFromChartToChart) {
+  Rig r("vga");
+  r.values(20);
+  r.state.chart.selection = "all";
+  const int cycle[] = {1, 8, 9, 10, 11, 12};
+  const Screen first = r.chart();
+  for (int n = 1; n <= 49; ++n)
+    EXPECT_EQ(first.pixel(96 + 8 * (n - 1), 340), cycle[(n - 1) % 6]) << "first chart, number " << n;
+  EXPECT_EQ(r.state.carry.colourCounter, 1);
+  r.state.chart.selection = "all";
+  const Screen& second = r.chart();
+  for (int n = 1; n <= 49; ++n)
+    EXPECT_EQ(second.pixel(96 + 8 * (n - 1), 340), cycle[n % 6]) << "second chart, number " << n;
+}
+
+TEST(BarChart, CgaDrawsEveryColourInTheForeground) {
+  Rig r("cga");
+  r.values(10);  // 15 pixels: rows 135 to 150
+  r.state.chart.selection = "all";
+  const Screen& s = r.chart();
+  for (int n = 1; n <= 49; ++n) {
+    int x = 96 + 8 * (n - 1);
+    EXPECT_EQ(s.pixel(x, 150), 1) << "number " << n;
+    EXPECT_EQ(barTop(s, x, 150), 135) << "number " << n;
+  }
+}
+
+TEST(BarChart, TextRowsOfEachDisplayMode) {
+  struct Case {
+    const char* name;
+    int digitRow, promptRow, promptColumn;
+    int labelRows[5];
+  } cases[] = {
+      {"vga", 23, 26, 22, {7, 10, 13, 16, 19}},
+      {"cga", 20, 23, 22, {6, 9, 12, 15, 18}},
+  };
+  for (const Case& c : cases) {
+    Rig r(c.name);
+    r.state.chart.selection = "high";
+    r.state.chart.bonusFlag = "N";
+    const Screen& s = r.chart();
+    EXPECT_EQ(trimmed(s, 3), "   Frequency Distribution Chart   Numbers Most Drawn   Without Bonus Numbers") << c.name;
+    EXPECT_EQ(trimmed(s, 4), "   Covering the period from  January 1991  to  March 1992") << c.name;
+    EXPECT_EQ(trimmed(s, c.digitRow), std::string(12, ' ') + "0000000001111111111222222222233333333334444444444");
+    EXPECT_EQ(trimmed(s, c.digitRow + 1), std::string(12, ' ') + "1234567890123456789012345678901234567890123456789");
+    const char* labels[] = {"50", "40", "30", "20", "10"};
+    for (int i = 0; i < 5; ++i) {
+      std::string row = s.rowText(c.labelRows[i]);
+      EXPECT_EQ(row.substr(9, 2), labels[i]) << c.name << " label " << labels[i];
+      EXPECT_EQ(row.substr(62, 2), labels[i]) << c.name << " label " << labels[i];
+    }
+    EXPECT_EQ(s.rowText(c.promptRow).substr(c.promptColumn - 1, 31), "Press spacebar to continue ....") << c.name;
+    EXPECT_EQ(s.cursorRow(), c.promptRow + 1) << c.name;
+  }
+}
+
+TEST(BarChart, TitleIsDrawnInTheTopAttributeOverTallBars) {
+  Rig r("vga");
+  r.values(70);  // every bar reaches row 0, through the title rows
+  r.state.chart.selection = "all";
+  r.state.chart.bonusFlag = "Y";
+  const Screen& s = r.chart();
+  const std::string title = "Frequency Distribution Chart   All Numbers Drawn   With Bonus Numbers";
+  EXPECT_EQ(s.rowText(3).substr(3, title.size()), title);
+  // Text row 3 is pixel rows 32 to 47; column c is pixel columns 8 (c - 1) to 8 (c - 1) + 7.
+  for (size_t i = 0; i < title.size(); ++i) {
+    const std::uint8_t* glyph = glyphRows(16, static_cast<unsigned char>(title[i]));
+    int left = 8 * (3 + static_cast<int>(i));
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) {
+        int want = (glyph[y] & (0x80 >> x)) ? 15 : 0;
+        ASSERT_EQ(s.pixel(left + x, 32 + y), want) << "'" << title[i] << "' at " << x << "," << y;
+      }
+  }
+  EXPECT_EQ(s.pixel(96, 64), 1);  // the bar goes on between the text rows
+  EXPECT_EQ(s.pixel(96, 0), 1);
+}
+
+TEST(BarChart, CaptionsByBonusFlagAndMark) {
+  struct Case {
+    const char* flag;
+    const char* mark;
+    const char* caption;
+  } cases[] = {
+      {"Y", "", "   With Bonus Numbers"},
+      {"N", "", "   Without Bonus Numbers"},
+      {"Y", "N", "   Just Bonus Numbers"},
+      {"", "", "(kept)"},
+      {"N", "N", "(kept)"},
+  };
+  for (const Case& c : cases) {
+    Rig r("vga");
+    r.state.chart.bonusFlag = c.flag;
+    r.state.chart.bonusOnlyMark = c.mark;
+    r.state.carry.chartCaption = "(kept)";
+    r.chart();
+    EXPECT_EQ(r.state.carry.chartCaption, c.caption) << c.flag << "/" << c.mark;
+  }
+}
+
+TEST(BarChart, WaitsForTheSpaceBarThenEmptiesTheSettingsAndReturnsToText) {
+  Rig r("vga");
+  r.state.chart.selection = "all";
+  r.state.chart.bonusFlag = "Y";
+  r.state.chart.bonusOnlyMark = "N";
+  r.state.chart.lowestCount = 3;
+  r.machine.screen.enterMode(12);
+  r.keyboard.type("q\n");
+  r.keyboard.press(key::Special);
+  r.keyboard.type(" z");
+  barChart(r.machine, r.state);
+  EXPECT_EQ(r.keyboard.keys.size(), 1u);  // "z" is left for the menu
+  EXPECT_EQ(r.state.chart.selection, "");
+  EXPECT_EQ(r.state.chart.bonusFlag, "");
+  EXPECT_EQ(r.state.chart.bonusOnlyMark, "");
+  EXPECT_EQ(r.state.chart.lowestCount, 3);
+  EXPECT_FALSE(r.machine.screen.graphics());
+  EXPECT_EQ(r.machine.screen.rows(), 25);
+  EXPECT_EQ(trimmed(r.machine.screen, 26), "");
+  EXPECT_EQ(trimmed(r.machine.screen, 3), "");
+  EXPECT_EQ(r.state.carry.selectionTitle, " All Numbers Drawn");
+}
+
+TEST(BarChart, PeriodWithMonthsOutsideTheTable) {
+  Rig r("vga");
+  r.state.frequency.range = {1990, 0, 1992, 13};
+  const Screen& s = r.chart();
+  EXPECT_EQ(trimmed(s, 4), "   Covering the period from   1990  to   1992");
+}
+
+TEST(BarChart, DrawingOnTheTextScreenFails) {
+  Rig r("");  // a display mode outside 0 to 3 leaves every setting empty
+  r.machine.screen.enterMode(r.state.chart.display.screenMode);
+  r.keyboard.type(" ");
+  EXPECT_THROW(barChart(r.machine, r.state), RuntimeFailure);
+  EXPECT_FALSE(r.machine.screen.graphics());
+  EXPECT_EQ(r.state.carry.colourCounter, 1);  // the first bar failed
+  EXPECT_EQ(r.keyboard.keys.size(), 1u);
+  EXPECT_TRUE(r.display.shots.empty());
+}
+
+TEST(BarChart, DisplayModeFourEndsOnTheErrorScreenInText) {
+  TestMachine t;
+  t.dir.write("vidsel.dat", " 4 \r\n");
+  t.dir.write("numbers2.dat", "  1  2 91  1  2  3  4  5  6  7 \r\n");
+  Numpick state;
+  t.type("F\nA\n");
+  t.machine.screen.keepTranscript(true);
+  auto run = testing::runNumpickWith(t, state);
+  EXPECT_TRUE(run.keysRanOut);
+  EXPECT_FALSE(t.machine.screen.graphics());
+  EXPECT_NE(t.grid().find("wrong graphics mode set"), std::string::npos) << t.grid();
+}
+
+}  // namespace
+}  // namespace drawbank
