@@ -117,7 +117,7 @@ int drawsInFile(Machine& m) {
 
 void winningNumbersEntry(Machine& m, Numpick& state) {
   OutputFile file(m.files.path(kDrawFile), OpenFor::Append);
-  int drawsStored = drawsInFile(m);
+  int drawsOnFile = drawsInFile(m);
   for (;;) {
     entryScreen(m, state.draws.last);
     DrawRecord typed{};
@@ -128,11 +128,11 @@ void winningNumbersEntry(Machine& m, Numpick& state) {
     if (isOneOf(answer, {"n", "N", "no", "NO"})) continue;
     if (isOneOf(answer, {"Q", "q"})) break;
 
-    if (drawsStored >= DrawTable::kCapacity) {
+    if (drawsOnFile >= DrawTable::kCapacity) {
       print(m.screen, {kTableFull});
     } else {
       printUsing(file, kDrawLineTemplate, typed.data(), static_cast<int>(typed.size()));
-      ++drawsStored;
+      ++drawsOnFile;
       state.draws.last.fields = typed;
       state.draws.last.fields[Year - 1] += 1900.0f;
       state.draws.last.monthName = std::string(monthName(typed[Month - 1]));
