@@ -1,6 +1,13 @@
 #include "generator/generator.h"
 
+#include "generator/generator_setup.h"
+#include "generator/set_generation.h"
+
 namespace drawbank {
-// Not built yet: back to the title screen.
-void generatorRun(Machine&, Numpick&) {}
+
+// Back to the title screen afterwards, whichever way the run ends.
+void generatorRun(Machine& m, Numpick& state) {
+  if (generatorSetup(m, state)) setGeneration(m, state);
+}
+
 }  // namespace drawbank

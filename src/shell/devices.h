@@ -24,6 +24,8 @@ class Keyboard {
   // Blocks until a key: a byte 0 to 255 or key::Special. Throws ProgramStop when the
   // keyboard is gone or a stop signal arrived.
   virtual int next() = 0;
+  // True once a stop signal arrived; long runs that read no key ask it now and then.
+  virtual bool stopRequested() { return false; }
 };
 
 class Display {

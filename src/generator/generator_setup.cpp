@@ -1,0 +1,85 @@
+#include "generator/generator_setup.h"
+
+#include <algorithm>
+
+#include "shell/input.h"
+#include "shell/machine.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+
+namespace drawbank {
+namespace {
+
+constexpr int kChosenCount = 14;
+
+void introduction(Machine& m, const Numpick& state) {
+  m.screen.clear();
+  print(m.screen, {""});
+  if (state.menu.generatorMode == "yes") {
+    print(m.screen, {"This section will pick random numbers for you"});
+    print(m.screen, {"then create as many sets of numbers as you desire."});
+  } else {
+    print(m.screen, {"This section will prompt you for 14 numbers of your choosing"});
+    print(m.screen, {"then create sets of numbers based on your chosen numbers."});
+  }
+  print(m.screen, {""});
+}
+
+void askPrinterAndBudget(Machine& m, Numpick& state) {
+  std::string& flag = state.menu.printerFlag;
+  flag = inputText(m, "Do you have a printer online [Y]es or [N]o", QuestionMark::Shown);
+  // Only these spellings of yes turn the printer on; every other answer stays as typed.
+  if (isOneOf(flag, {"y", "YES", "yes", "Yes", "yES"})) flag = "Y";
+  print(m.screen, {""});
+  state.generator.budget = inputNumber(m, "How much money do you wish to spend  $", QuestionMark::None);
+}
+
+// Positions 1 to 14 in order; false as soon as a 0 is entered.
+bool enterFourteen(Machine& m, GeneratorState& g) {
+  m.screen.clear();
+  for (int i = 1; i <= kChosenCount;) {
+    print(m.screen, {"Entry #", i, " "}, Ending::Continue);
+    float answer = inputNumber(m, "", QuestionMark::Shown);
+    if (answer == 0) return false;
+    if (answer < 1 || answer > 49) {
+      print(m.screen, {"Number Out of Range ! , Try Again !!"});
+      continue;
+    }
+    const float* earlier = &g.chosen[1];
+    const float* current = &g.chosen[static_cast<size_t>(i)];
+    if (std::find(earlier, current, answer) != current) {
+      print(m.screen, {"Number already entered, pick another"});
+      continue;
+    }
+    g.chosen[static_cast<size_t>(i)] = answer;
+    ++i;
+  }
+  return true;
+}
+
+// The review of the 14 numbers; true when they are accepted.
+bool reviewAccepted(Machine& m, Numpick& state) {
+  m.screen.clear();
+  print(m.screen, {""});
+  print(m.screen, {"You have picked the following numbers: "});
+  print(m.screen, {""});
+  for (int j = 1; j <= kChosenCount; ++j)
+    print(m.screen, {"Entry # ", j, " ", state.generator.chosen[static_cast<size_t>(j)]});
+  print(m.screen, {""});
+  state.menu.menuAnswer = inputText(m, "Is this all correct [Y]es or [N]o ", QuestionMark::Shown);
+  return !isOneOf(state.menu.menuAnswer, {"n", "N"});
+}
+
+}  // namespace
+
+bool generatorSetup(Machine& m, Numpick& state) {
+  introduction(m, state);
+  askPrinterAndBudget(m, state);
+  if (state.menu.generatorMode == "yes") return true;
+  for (;;) {
+    if (!enterFourteen(m, state.generator)) return false;
+    if (reviewAccepted(m, state)) return true;
+  }
+}
+
+}  // namespace drawbank
