@@ -91,15 +91,23 @@ void InputFile::finishItem() {
 float InputFile::readNumber() {
   skipBlanks();
   if (atEnd()) throw RuntimeFailure("input past end of file");
-  // The item runs to a blank, a comma or a CR; only its first characters can be a number.
+  // The item runs to a blank, a comma or a CR. It is read whole: leading zeros or a long
+  // mantissa before an exponent still count. Only an item longer than the fixed buffer
+  // (never one of a well-formed file) needs memory.
   char item[64];
   size_t kept = 0;
+  std::string longItem;
   for (int c = peek(); c >= 0 && c != kBlank && c != ',' && c != kCR; c = peek()) {
-    if (kept < sizeof item) item[kept++] = static_cast<char>(c);
+    if (kept < sizeof item) {
+      item[kept++] = static_cast<char>(c);
+    } else {
+      if (longItem.empty()) longItem.assign(item, kept);
+      longItem += static_cast<char>(c);
+    }
     get();
   }
   finishItem();
-  NumberScan scan = scanNumber(std::string_view(item, kept));
+  NumberScan scan = scanNumber(longItem.empty() ? std::string_view(item, kept) : std::string_view(longItem));
   return scan.found ? scan.value : 0.0f;
 }
 
