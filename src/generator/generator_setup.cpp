@@ -29,7 +29,7 @@ void askPrinterAndBudget(Machine& m, Numpick& state) {
   std::string& flag = state.menu.printerFlag;
   flag = inputText(m, "Do you have a printer online [Y]es or [N]o", QuestionMark::Shown);
   // Only these spellings of yes turn the printer on; every other answer stays as typed.
-  if (isOneOf(flag, {"y", "YES", "yes", "Yes", "yES"})) flag = "Y";
+  if (isOneOf(flag, {"y", "YES", "yes", "Yes", "yES"})) flag.assign(1, 'Y');
   print(m.screen, {""});
   state.generator.budget = inputNumber(m, "How much money do you wish to spend  $", QuestionMark::None);
 }
