@@ -249,5 +249,17 @@ TEST(ChartMenu, GraphicsDisplayModesEnterTheirScreenMode) {
   }
 }
 
+TEST(ChartMenu, DisplayModeOutsideZeroToThreeFailsAtTheFirstBar) {
+  for (float mode : {4.0f, -1.0f, 1.5f}) {
+    SCOPED_TRACE(::testing::Message() << "display mode " << mode);
+    TestMachine t;
+    Numpick state;
+    state.menu.displayMode = mode;
+    t.type("A\n");
+    EXPECT_THROW(chartMenu(t.machine, state), RuntimeFailure);
+    EXPECT_FALSE(t.machine.screen.graphics()) << "screen mode 0 is the text screen";
+  }
+}
+
 }  // namespace
 }  // namespace drawbank
