@@ -1,0 +1,184 @@
+#include "terminal/png_snapshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/print.h"
+#include "shell/screen.h"
+#include "terminal/screen_palette.h"
+#include "testing/test_machine.h"
+
+namespace drawbank {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReadBack {
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colourType = 0, paletteEntries = 0;
+  std::vector<png_byte> rgb;
+  Rgb at(int x, int y) const {
+    const png_byte* p = &rgb[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+ReadBack readPng(const fs::path& file) {
+  ReadBack r;
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  EXPECT_NE(in, nullptr) << file;
+  if (in == nullptr) return r;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    ADD_FAILURE() << "cannot read " << file;
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(in);
+    return r;
+  }
+  png_init_io(png, in);
+  png_read_info(png, info);
+  r.width = png_get_image_width(png, info);
+  r.height = png_get_image_height(png, info);
+  r.bitDepth = png_get_bit_depth(png, info);
+  r.colourType = png_get_color_type(png, info);
+  png_colorp palette = nullptr;
+  png_get_PLTE(png, info, &palette, &r.paletteEntries);
+  png_set_palette_to_rgb(png);
+  png_set_packing(png);
+  png_read_update_info(png, info);
+  r.rgb.resize(static_cast<size_t>(r.width) * r.height * 3);
+  std::vector<png_bytep> rows;
+  for (png_uint_32 y = 0; y < r.height; ++y) rows.push_back(&r.rgb[static_cast<size_t>(y) * r.width * 3]);
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(in);
+  return r;
+}
+
+bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+TEST(PngSnapshot, IndexedPictureOfTheModesSizeAndPalette) {
+  struct Case {
+    int mode;
+    png_uint_32 width, height;
+    int bitDepth, paletteEntries;
+  } cases[] = {{12, 640, 480, 4, 16}, {9, 640, 350, 4, 16}, {2, 640, 200, 1, 2}};
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    Screen s;
+    s.enterMode(static_cast<float>(c.mode));
+    const int colours[] = {1, 8, 9, 10, 11, 12, 15, 7};
+    for (int i = 0; i < 8; ++i) s.plotLine(static_cast<float>(96 + i), 0, static_cast<float>(96 + i), 150, static_cast<float>(colours[i]));
+    s.plotLine(639, 199, 639, 199, 12);
+    s.moveCursor(3, 4);
+    print(s, {"Chart"});
+    writeScreenPng(s, dir.path() / "picture.png");
+    ReadBack r = readPng(dir.path() / "picture.png");
+    ASSERT_EQ(r.width, c.width) << "mode " << c.mode;
+    ASSERT_EQ(r.height, c.height) << "mode " << c.mode;
+    EXPECT_EQ(r.colourType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(r.bitDepth, c.bitDepth);
+    EXPECT_EQ(r.paletteEntries, c.paletteEntries);
+    int wrong = 0;
+    for (int y = 0; y < static_cast<int>(c.height); ++y)
+      for (int x = 0; x < 640; ++x)
+        if (!same(r.at(x, y), paletteColour(s.mode(), s.pixel(x, y)))) ++wrong;
+    EXPECT_EQ(wrong, 0) << "mode " << c.mode;
+    // A few colours by name: blue, dark grey, light red, and white in the 2-colour mode.
+    if (c.mode != 2) {
+      EXPECT_TRUE(same(r.at(96, 10), {0x00, 0x00, 0xAA}));
+      EXPECT_TRUE(same(r.at(97, 10), {0x55, 0x55, 0x55}));
+      EXPECT_TRUE(same(r.at(101, 10), {0xFF, 0x55, 0x55}));
+    } else {
+      EXPECT_TRUE(same(r.at(97, 10), {0xFF, 0xFF, 0xFF}));
+    }
+    EXPECT_TRUE(same(r.at(95, 10), {0, 0, 0}));
+    EXPECT_FALSE(fs::exists(dir.path() / "picture.png.part"));
+  }
+}
+
+TEST(SnapshotFolder, OnePicturePerChangedScreenNumberedAfterEarlierOnes) {
+  testing::TempDir dir;
+  dir.write("screen-0007.png", "an earlier picture");
+  dir.write("screen-12.png", "not one of ours");
+  SnapshotFolder folder(dir.path());
+  Screen s;
+  folder.take(s);  // the text screen makes no picture
+  s.enterMode(9);
+  s.plotLine(0, 0, 10, 0, 10);
+  folder.take(s);
+  folder.take(s);  // the same screen again: a redraw of the terminal
+  s.plotLine(0, 5, 10, 5, 11);
+  folder.take(s);
+  EXPECT_TRUE(folder.fault().empty()) << folder.fault();
+  EXPECT_EQ(dir.read("screen-0007.png"), "an earlier picture");
+  ASSERT_TRUE(fs::exists(dir.path() / "screen-0008.png"));
+  ASSERT_TRUE(fs::exists(dir.path() / "screen-0009.png"));
+  EXPECT_FALSE(fs::exists(dir.path() / "screen-0010.png"));
+  EXPECT_TRUE(same(readPng(dir.path() / "screen-0008.png").at(0, 5), {0, 0, 0}));
+  EXPECT_TRUE(same(readPng(dir.path() / "screen-0009.png").at(0, 5), {0x55, 0xFF, 0xFF}));
+}
+
+// Runs `body` in a child process and returns what it wrote on stderr.
+template <typename Body>
+std::string stderrOfChild(Body body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "(no pipe)";
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    body();
+    std::exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return text;
+}
+
+TEST(SnapshotFolder, FolderThatCannotBeWrittenIsToldOnceAtTheEnd) {
+  testing::TempDir dir;
+  const fs::path missing = dir.path() / "no such folder";
+  std::string told = stderrOfChild([&] {
+    SnapshotFolder folder(missing);
+    Screen s;
+    s.enterMode(12);
+    folder.take(s);
+    s.plotLine(1, 1, 2, 2, 3);
+    folder.take(s);
+    if (folder.fault().empty()) std::fputs("no fault recorded\n", stderr);
+    std::fputs("(end)\n", stderr);  // before the report: it comes at the exit
+  });
+  EXPECT_EQ(told.rfind("(end)\nnumpick: pictures of the graphics screen: cannot write ", 0), 0u) << told;
+  EXPECT_NE(told.find("no such folder"), std::string::npos) << told;
+  EXPECT_EQ(told.find("numpick:"), told.rfind("numpick:")) << told;
+  EXPECT_EQ(told.back(), '\n');
+}
+
+TEST(SnapshotFolder, NoFolderNoPictures) {
+  SnapshotFolder folder{fs::path()};
+  EXPECT_FALSE(folder.enabled());
+  Screen s;
+  s.enterMode(2);
+  folder.take(s);
+  EXPECT_TRUE(folder.fault().empty());
+}
+
+}  // namespace
+}  // namespace drawbank
