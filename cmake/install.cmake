@@ -45,14 +45,14 @@ set(CPACK_PACKAGE_VENDOR "the Drawbank developers")
 set(CPACK_PACKAGE_CONTACT "the Drawbank developers <drawbank@example.org>")
 # The version the programs show on their screens.
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}b")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "keeps the winning draws of a 6 out of 49 lottery, charts them and picks numbers")
-set(CPACK_PACKAGE_DESCRIPTION
-    "numpick keeps the history of the winning draws of a lottery in which six numbers and a bonus\n"
-    "number are drawn from 1 to 49. It lists the history on the screen and on a printer, counts how\n"
-    "often each number was drawn and shows the counts as bar charts (pixels on terminals that show\n"
-    "sixel or kitty graphics, block symbols elsewhere), and suggests number sets for the next draw.\n"
-    "vidsel chooses the display mode of the charts.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw history, frequency charts and number sets for a 6 out of 49 lottery")
+# One text: Debian's long description, each line of it indented by CPack.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "numpick keeps the history of the winning draws of a lottery in which six numbers and a\n"
+  "bonus number are drawn from 1 to 49. It lists the history on the screen and on a printer,\n"
+  "counts how often each number was drawn and shows the counts as bar charts (real pixels\n"
+  "on terminals that show sixel or kitty graphics, block symbols elsewhere), and suggests\n"
+  "number sets for the next draw. vidsel chooses the display mode of the charts.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB TGZ)
 
@@ -62,8 +62,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Runtime dependencies (ncurses, chafa, libpng, the C++ runtime) as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/data/" "\\\\.prn$")

@@ -79,7 +79,7 @@ put_file "$dir" numbers2.dat ''
 start "$dir" "$root/usr/bin/vidsel"
 wait_for "Enter [A B C D] :"
 send_line "A"
-wait_for "Is that correct [Y]es or [N]o : ? "
+wait_for "Is that correct [Y]es or [N]o : ?"
 send_line "Y"
 wait_for "Your choice is :"
 exe=$(readlink -f "/proc/$(program_pid)/exe")

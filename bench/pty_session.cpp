@@ -1,0 +1,151 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace drawbank::bench {
+namespace {
+
+int millisecondsLeft(PtySession::Clock::time_point until) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - PtySession::Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+PtySession::Clock::time_point after(double seconds) {
+  return PtySession::Clock::now() +
+         std::chrono::duration_cast<PtySession::Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+bool replaced(std::string_view entry) {
+  for (std::string_view name : {"TERM=", "LANG=", "LC_", "LINES=", "COLUMNS=", "NUMPICK_", "TMUX"})
+    if (entry.substr(0, name.size()) == name) return true;
+  return false;
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::vector<std::string>& argv, const std::string& dir,
+                       const std::vector<std::string>& env) {
+  // Everything the child needs is built before the fork.
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!replaced(*e)) envStrings.emplace_back(*e);
+  envStrings.emplace_back("TERM=xterm-256color");
+  envStrings.emplace_back("LC_ALL=C.UTF-8");
+  for (const std::string& e : env) envStrings.push_back(e);
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = argv;
+  std::vector<char*> argp;
+  for (std::string& a : args) argp.push_back(a.data());
+  argp.push_back(nullptr);
+
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  output_.reserve(1 << 16);
+  started_ = Clock::now();
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execve(argp[0], argp.data(), envp.data());
+    _exit(127);
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+}
+
+PtySession::~PtySession() {
+  if (!ended_) {
+    kill();
+    finish(5);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+bool PtySession::readSome(int timeoutMs) {
+  struct pollfd p {master_, POLLIN, 0};
+  int n = poll(&p, 1, timeoutMs);
+  if (n <= 0) return false;
+  char buf[65536];
+  ssize_t got = read(master_, buf, sizeof buf);
+  if (got <= 0) return false;  // EIO: the program closed the terminal
+  output_.append(buf, static_cast<std::size_t>(got));
+  return true;
+}
+
+bool PtySession::waitFor(std::string_view text, double seconds) {
+  auto until = after(seconds);
+  std::size_t from = mark_;
+  for (;;) {
+    std::size_t at = output_.find(text, from);
+    if (at != std::string::npos) {
+      seen_ = Clock::now();
+      return true;
+    }
+    if (output_.size() >= text.size()) from = std::max(from, output_.size() - text.size() + 1);
+    int left = millisecondsLeft(until);
+    if (left == 0) return false;
+    struct pollfd p {master_, POLLIN, 0};
+    if (poll(&p, 1, left) <= 0) continue;
+    if (!readSome(0)) {
+      if (p.revents & (POLLHUP | POLLERR)) return false;
+    }
+  }
+}
+
+void PtySession::drain(double quiet) {
+  int ms = static_cast<int>(quiet * 1000);
+  while (readSome(ms)) {
+  }
+}
+
+void PtySession::type(std::string_view keys) {
+  while (!keys.empty()) {
+    ssize_t n = write(master_, keys.data(), keys.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error(std::string("write to the terminal: ") + std::strerror(errno));
+    }
+    keys.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void PtySession::kill() {
+  if (!ended_ && pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
+int PtySession::finish(double seconds) {
+  if (ended_) return status_;
+  auto until = after(seconds);
+  for (;;) {
+    int raw = 0;
+    pid_t got = wait4(pid_, &raw, WNOHANG, &usage_);
+    if (got == pid_) {
+      ended_ = true;
+      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      drain(0);
+      return status_;
+    }
+    // Keep the terminal's buffer empty, so the program is never stuck writing to it.
+    if (!readSome(10) && millisecondsLeft(until) == 0) {
+      ::kill(pid_, SIGKILL);
+      until = after(5);
+    }
+  }
+}
+
+}  // namespace drawbank::bench

@@ -1,0 +1,16 @@
+#!/bin/bash
+# Builds numpick and the benchmarks as they ship (RelWithDebInfo) and prints the figures: Google
+# Benchmark's report, then the summary tables (terminal figures beside their floors, and the
+# work behind the screens with its growth).
+#
+# Use:  ./bench/run.sh [benchmark options]     e.g. --benchmark_filter=terminal/
+#       DRAWBANK_BENCH_BUILD=folder ./bench/run.sh     (default: build-bench/)
+# Needs libbenchmark-dev. The figures are for reading: nothing here fails on a slow time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${DRAWBANK_BENCH_BUILD:-$root/build-bench}
+generator=()
+if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
+cmake -S "$root" -B "$build" "${generator[@]}" -DDRAWBANK_BENCH=ON >/dev/null
+cmake --build "$build" --target drawbank_bench >/dev/null
+exec "$build/bin/drawbank_bench" "$@"

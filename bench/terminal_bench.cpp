@@ -1,0 +1,236 @@
+// The programs as a terminal user meets them, on a pseudo-terminal: start-up time, bytes sent
+// to the terminal and peak memory, each beside the floor program of this folder.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "bench_data.h"
+#include "figures.h"
+#include "pty_session.h"
+#include "shell/failure.h"
+#include "shell/numpick.h"
+#include "shell/numpick_state.h"
+#include "shell/screen.h"
+
+namespace drawbank::bench {
+namespace {
+
+constexpr std::string_view kTitlePrompt = "Your choice is : ";
+constexpr std::string_view kReleaseLine = "Release Date : March 5 1992";
+
+const DataDir& data1000() {
+  static const DataDir data(1000, 0);
+  return data;
+}
+
+void expect(PtySession& s, std::string_view keys, std::string_view text, double seconds = 10) {
+  s.mark();
+  s.type(keys);
+  if (!s.waitFor(text, seconds)) throw std::runtime_error("no [" + std::string(text) + "] after [" + std::string(keys) + "]");
+}
+
+double milliseconds(PtySession::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+const DataDir& emptyData() {
+  static const DataDir data(0, 0);
+  return data;
+}
+
+struct StartUpTime {
+  double wallMs;  // from the fork to the prompt of the fully drawn title screen
+  double cpuMs;   // the program's processor time up to then (it does nothing more before it is killed)
+};
+
+StartUpTime startUp(const std::string& program, const DataDir& data) {
+  PtySession s({program}, data.str());
+  if (!s.waitFor(kTitlePrompt)) throw std::runtime_error(program + " showed no title screen: " + s.output());
+  double wall = milliseconds(s.seen() - s.started());
+  s.kill();
+  s.finish();
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return {wall, ms(s.usage().ru_utime) + ms(s.usage().ru_stime)};
+}
+
+// What the screens show, through the library: the screen at each wait for a key.
+class SnapshotDisplay : public Display {
+ public:
+  void update(const Screen& screen) override {
+    std::string text;
+    for (int r = 1; r <= screen.rows(); ++r) text += screen.rowText(r) + "\n";
+    shots.push_back({text, visibleCharacters(screen)});
+  }
+  void beep() override {}
+  struct Shot {
+    std::string text;
+    int visible;
+  };
+  int visibleOfFirst(std::string_view containing) const {
+    for (const Shot& s : shots)
+      if (s.text.find(containing) != std::string::npos) return s.visible;
+    throw std::runtime_error("no screen shows " + std::string(containing));
+  }
+  std::vector<Shot> shots;
+};
+
+SnapshotDisplay screensOf(std::string_view keys) {
+  SnapshotDisplay shots;
+  BenchMachine b(data1000(), &shots);
+  b.keyboard.type(keys);
+  auto state = std::make_unique<Numpick>();
+  try {
+    runNumpick(b.machine, *state);
+  } catch (const ProgramStop&) {
+  }
+  return shots;
+}
+
+// The programs start one after the other in each iteration, so that a busy machine slows all
+// alike. The floor linked like numpick tells the cost of loading its libraries.
+void StartUp(benchmark::State& st) {
+  struct Run {
+    std::string program;
+    const DataDir& data;
+    std::vector<double> wall, cpu;
+  };
+  Run runs[] = {{programPath("drawbank_bench_floor"), data1000(), {}, {}},
+                {programPath("drawbank_bench_floor_linked"), data1000(), {}, {}},
+                {programPath("numpick"), emptyData(), {}, {}},
+                {programPath("numpick"), data1000(), {}, {}}};
+  try {
+    for (auto _ : st) {
+      for (Run& r : runs) {
+        StartUpTime t = startUp(r.program, r.data);
+        r.wall.push_back(t.wallMs);
+        r.cpu.push_back(t.cpuMs);
+      }
+      st.SetIterationTime(runs[3].wall.back() / 1000);
+    }
+  } catch (const std::exception& e) {
+    st.SkipWithError(e.what());
+    return;
+  }
+  const Run &floor = runs[0], &linked = runs[1], &empty = runs[2], &full = runs[3];
+  addFigure({"start-up to the title prompt, 1000 draws (ms, median)", median(full.wall), median(floor.wall),
+             "floor program", 1.3});
+  addFigure({"the same, processor time (ms, median)", median(full.cpu), median(floor.cpu), "floor program", 1.3});
+  addFigure({"start-up, empty draw file (ms, median)", median(empty.wall), median(floor.wall), "floor program"});
+  addFigure({"the same, processor time (ms, median)", median(empty.cpu), median(floor.cpu), "floor program"});
+  addFigure({"floor program with numpick's libraries (ms, median)", median(linked.wall), median(floor.wall),
+             "floor program"});
+  addFigure({"the same, processor time (ms, median)", median(linked.cpu), median(floor.cpu), "floor program"});
+  st.counters["floor_ms"] = median(floor.wall);
+  st.counters["linked_ms"] = median(linked.wall);
+  st.counters["empty_ms"] = median(empty.wall);
+  st.counters["numpick_ms"] = median(full.wall);
+}
+BENCHMARK(StartUp)->Name("terminal/start_up")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void TitleScreenBytes(benchmark::State& st) {
+  try {
+    for (auto _ : st) {
+      int visible = screensOf("").visibleOfFirst("Drawbank Package   Version 5.01b");
+      PtySession s({programPath("numpick")}, data1000().str());
+      PtySession f({programPath("drawbank_bench_floor")}, data1000().str());
+      if (!s.waitFor(kTitlePrompt) || !f.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
+      s.drain();
+      f.drain();
+      double bytes = static_cast<double>(s.output().size());
+      addFigure({"title screen: bytes sent", bytes, static_cast<double>(visible), "characters shown", 1.5});
+      addFigure({"title screen: bytes sent", bytes, static_cast<double>(f.output().size()), "floor program"});
+      st.counters["bytes"] = bytes;
+      st.counters["floor_bytes"] = static_cast<double>(f.output().size());
+      st.counters["visible"] = visible;
+
+      s.mark();
+      f.mark();
+      s.type("7");
+      f.type("7");
+      s.drain();
+      f.drain();
+      addFigure({"one typed character (its echo): bytes sent", static_cast<double>(s.bytesSinceMark()),
+                 static_cast<double>(f.bytesSinceMark()), "floor program", 0, 16});
+      st.counters["typed_bytes"] = static_cast<double>(s.bytesSinceMark());
+    }
+  } catch (const std::exception& e) {
+    st.SkipWithError(e.what());
+  }
+}
+BENCHMARK(TitleScreenBytes)->Name("terminal/title_screen_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void ChartMenuRoundTripBytes(benchmark::State& st) {
+  try {
+    for (auto _ : st) {
+      SnapshotDisplay shots = screensOf("F\nM\n");
+      int visible = shots.visibleOfFirst("View Charts Menu") + shots.visibleOfFirst("Drawbank Package   Version");
+      PtySession s({programPath("numpick")}, data1000().str());
+      if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
+      s.drain();
+      std::size_t before = s.output().size();
+      expect(s, "F\r", "View Charts Menu");
+      s.drain();
+      expect(s, "M\r", "Drawbank Package   Version 5.01b");
+      s.drain();
+      double bytes = static_cast<double>(s.output().size() - before);
+      addFigure({"chart menu and back to the title: bytes sent", bytes, static_cast<double>(visible), "characters shown"});
+      st.counters["bytes"] = bytes;
+      st.counters["visible"] = visible;
+    }
+  } catch (const std::exception& e) {
+    st.SkipWithError(e.what());
+  }
+}
+BENCHMARK(ChartMenuRoundTripBytes)->Name("terminal/chart_menu_round_trip_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A whole session: a text chart, the list of 1000 draws, 100,000 random sets, the end.
+void SessionMemory(benchmark::State& st) {
+  try {
+    for (auto _ : st) {
+      PtySession f({programPath("drawbank_bench_floor")}, data1000().str());
+      if (!f.waitFor(kTitlePrompt)) throw std::runtime_error("the floor program showed nothing");
+      f.type("\r");
+      f.finish();
+      double floorKib = static_cast<double>(f.usage().ru_maxrss);
+
+      PtySession s({programPath("numpick")}, data1000().str());
+      if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
+      // Each step waits for a text that the screen before it does not show: a redrawn screen
+      // sends only the cells that changed.
+      expect(s, "F\r", "View Charts Menu");
+      expect(s, "D\r", "Press spacebar to continue ...");
+      expect(s, " ", "View Charts Menu");
+      expect(s, "M\r", kReleaseLine);
+      expect(s, "B\r", "Search and Print Menu");
+      expect(s, "B\r", "Do you have a printer on-line");
+      expect(s, "N\r", "Drawbank Print Menu");
+      expect(s, "A\r", "Press the spacebar to continue", 30);
+      expect(s, " ", "Drawbank Print Menu");
+      expect(s, "C\r", kReleaseLine);
+      expect(s, "D\r", "Do you have a printer online");
+      expect(s, "N\r", "How much money");
+      expect(s, "100000\r", "Press spacebar to continue", 60);
+      expect(s, " ", kReleaseLine);
+      expect(s, "H\r", "Program Guarantee");
+      s.type(" ");
+      int status = s.finish();
+      if (status != 0) throw std::runtime_error("numpick ended with status " + std::to_string(status));
+      double kib = static_cast<double>(s.usage().ru_maxrss);
+      addFigure({"peak memory of a whole session (KiB)", kib, floorKib, "floor program"});
+      addFigure({"peak memory above the floor program (KiB)", kib - floorKib, 0, "", 0, 4096});
+      st.counters["numpick_kib"] = kib;
+      st.counters["floor_kib"] = floorKib;
+    }
+  } catch (const std::exception& e) {
+    st.SkipWithError(e.what());
+  }
+}
+BENCHMARK(SessionMemory)->Name("terminal/session_peak_memory")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace drawbank::bench

@@ -1,0 +1,182 @@
+// The work behind the screens, in-process through the library, each beside a floor: the
+// least the same result costs without the program's own machinery.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <map>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "bench_data.h"
+#include "charts/frequency.h"
+#include "draws/draw_table.h"
+#include "generator/generator.h"
+#include "search/winning_list.h"
+#include "shell/numpick_state.h"
+#include "shell/print.h"
+#include "terminal/file_printer_port.h"
+
+namespace drawbank::bench {
+namespace {
+
+const DataDir& dataOf(int draws) {
+  static std::map<int, std::unique_ptr<DataDir>> all;
+  auto& d = all[draws];
+  if (!d) d = std::make_unique<DataDir>(draws, 0);
+  return *d;
+}
+
+std::unique_ptr<Numpick> loaded(int draws) {
+  BenchMachine b(dataOf(draws));
+  auto state = std::make_unique<Numpick>();
+  loadDrawTable(b.machine, state->draws);
+  return state;
+}
+
+void setDraws(benchmark::State& st) { st.SetComplexityN(st.range(0)); }
+
+#define DRAW_COUNTS ->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond)
+
+void LoadDraws(benchmark::State& st) {
+  BenchMachine b(dataOf(static_cast<int>(st.range(0))));
+  auto state = std::make_unique<Numpick>();
+  for (auto _ : st) {
+    loadDrawTable(b.machine, state->draws);
+    benchmark::DoNotOptimize(state->draws.count);
+  }
+  setDraws(st);
+}
+BENCHMARK(LoadDraws)->Name("work/load_draws") DRAW_COUNTS;
+
+// Floor: the file's bytes read into memory.
+void LoadDrawsFloor(benchmark::State& st) {
+  std::string path = dataOf(static_cast<int>(st.range(0))).str() + "/numbers2.dat";
+  for (auto _ : st) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    benchmark::DoNotOptimize(s.str().size());
+  }
+  setDraws(st);
+}
+BENCHMARK(LoadDrawsFloor)->Name("floor/read_draw_file") DRAW_COUNTS;
+
+void FrequencyCount(benchmark::State& st) {
+  auto state = loaded(static_cast<int>(st.range(0)));
+  state->frequency.chartFlag = "N";
+  for (auto _ : st) {
+    frequencyCount(state->frequency, state->draws);
+    benchmark::DoNotOptimize(state->frequency.mainCounts);
+  }
+  setDraws(st);
+}
+BENCHMARK(FrequencyCount)->Name("work/frequency_count") DRAW_COUNTS;
+
+// Floor: the seven numbers of each draw counted in a plain loop.
+void FrequencyCountFloor(benchmark::State& st) {
+  auto state = loaded(static_cast<int>(st.range(0)));
+  for (auto _ : st) {
+    std::array<int, 50> counts{};
+    for (int i = 0; i < state->draws.count; ++i)
+      for (int f = First; f <= Bonus; ++f) ++counts[static_cast<int>(state->draws.draws[i][f - 1]) % 50];
+    benchmark::DoNotOptimize(counts);
+  }
+  setDraws(st);
+}
+BENCHMARK(FrequencyCountFloor)->Name("floor/count_loop") DRAW_COUNTS;
+
+// The entire list (every draw of the data lies in its span): printer question, print menu,
+// the list, the space bar, back to the main menu.
+void listOnce(BenchMachine& b, Numpick& state, std::string_view printer) {
+  b.keyboard.keys.clear();
+  b.keyboard.type(printer);
+  b.keyboard.type("\nA\n C\n");
+  winningNumbersList(b.machine, state);
+}
+
+void ListToScreen(benchmark::State& st) {
+  int draws = static_cast<int>(st.range(0));
+  BenchMachine b(dataOf(draws));
+  auto state = loaded(draws);
+  for (auto _ : st) listOnce(b, *state, "N");
+  setDraws(st);
+}
+BENCHMARK(ListToScreen)->Name("work/list_to_screen") DRAW_COUNTS;
+
+void ListToScreenAndPrinterFile(benchmark::State& st) {
+  int draws = static_cast<int>(st.range(0));
+  const DataDir& data = dataOf(draws);
+  std::string path = data.str() + "/numpick.prn";
+  FilePrinterPort port(path);
+  BenchMachine b(data, nullptr, &port);
+  auto state = loaded(draws);
+  for (auto _ : st) {
+    listOnce(b, *state, "yes");
+    st.PauseTiming();
+    truncate(path.c_str(), 0);
+    st.ResumeTiming();
+  }
+  setDraws(st);
+}
+BENCHMARK(ListToScreenAndPrinterFile)->Name("work/list_to_screen_and_printer_file") DRAW_COUNTS;
+
+// Floor: the list's rows as plain lines on the screen, and the same bytes in one write.
+void ListFloor(benchmark::State& st) {
+  int draws = static_cast<int>(st.range(0));
+  BenchMachine b(dataOf(draws));
+  std::string row(64, '8');
+  for (auto _ : st) {
+    b.machine.screen.clear();
+    for (int i = 0; i < draws; ++i) print(b.machine.screen, {row});
+  }
+  setDraws(st);
+}
+BENCHMARK(ListFloor)->Name("floor/plain_lines_to_screen") DRAW_COUNTS;
+
+void PrinterFileFloor(benchmark::State& st) {
+  int draws = static_cast<int>(st.range(0));
+  std::string path = dataOf(draws).str() + "/floor.prn";
+  std::string bytes(static_cast<std::size_t>(draws) * 66, '8');
+  for (auto _ : st) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0666);
+    benchmark::DoNotOptimize(write(fd, bytes.data(), bytes.size()));
+    close(fd);
+  }
+  setDraws(st);
+}
+BENCHMARK(PrinterFileFloor)->Name("floor/one_write_to_file") DRAW_COUNTS;
+
+#define SET_COUNTS ->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond)
+
+// Random sets on the screen, one per unit of the budget, then the space bar.
+void NumberSets(benchmark::State& st) {
+  BenchMachine b(dataOf(10));
+  auto state = std::make_unique<Numpick>();
+  state->menu.generatorMode = "yes";
+  std::string keys = "N\n" + std::to_string(st.range(0)) + "\n ";
+  for (auto _ : st) {
+    b.keyboard.keys.clear();
+    b.keyboard.type(keys);
+    generatorRun(b.machine, *state);
+  }
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(NumberSets)->Name("work/number_sets") SET_COUNTS;
+
+// Floor: the six random numbers of each set, and nothing else.
+void NumberSetsFloor(benchmark::State& st) {
+  RandomGenerator random;
+  for (auto _ : st) {
+    float sum = 0;
+    for (long i = 0; i < st.range(0) * 6; ++i) sum += random.next();
+    benchmark::DoNotOptimize(sum);
+  }
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(NumberSetsFloor)->Name("floor/random_numbers") SET_COUNTS;
+
+}  // namespace
+}  // namespace drawbank::bench
