@@ -26,6 +26,7 @@
 #   wait_gone TEXT [SECONDS]     waits until TEXT is no longer on the pane
 #   expect_on_screen TEXT        TEXT must be on the pane now
 #   expect_not_on_screen TEXT    TEXT must not be on the pane now
+#                                (these four drop the trailing blanks of TEXT: the pane has none)
 #   wait_exit [SECONDS]          waits until the program has ended; prints its exit status
 #   expect_status CODE [SECS]    wait_exit, then the status must be CODE
 #   program_pid                  the process id of the running program
@@ -169,8 +170,15 @@ expect_row() {
   [[ $got == "$want" ]] || fail "row $1 is [$got], expected [$want]"
 }
 
+# TEXT without its trailing blanks.
+e2e_trim() {
+  local text=$1
+  printf '%s' "${text%"${text##*[! ]}"}"
+}
+
 wait_for() {
-  local text=$1 secs=${2:-10} i
+  local text secs=${2:-10} i
+  text=$(e2e_trim "$1")
   for ((i = 0; i < secs * 10; i++)); do
     screen | grep -qF -- "$text" && return 0
     sleep 0.1
@@ -179,7 +187,8 @@ wait_for() {
 }
 
 wait_gone() {
-  local text=$1 secs=${2:-10} i
+  local text secs=${2:-10} i
+  text=$(e2e_trim "$1")
   for ((i = 0; i < secs * 10; i++)); do
     screen | grep -qF -- "$text" || return 0
     sleep 0.1
@@ -188,11 +197,11 @@ wait_gone() {
 }
 
 expect_on_screen() {
-  screen | grep -qF -- "$1" || fail "[$1] is not on the screen"
+  screen | grep -qF -- "$(e2e_trim "$1")" || fail "[$1] is not on the screen"
 }
 
 expect_not_on_screen() {
-  ! screen | grep -qF -- "$1" || fail "[$1] is on the screen"
+  ! screen | grep -qF -- "$(e2e_trim "$1")" || fail "[$1] is on the screen"
 }
 
 wait_exit() {
