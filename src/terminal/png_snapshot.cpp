@@ -107,7 +107,7 @@ void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
   std::filesystem::path partial = file;
   partial += ".part";
   std::FILE* out = std::fopen(partial.c_str(), "wb");
-  if (out == nullptr) throw std::runtime_error("cannot write " + partial.string() + ": " + std::strerror(errno));
+  if (out == nullptr) throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(errno));
   char message[128] = "";
   bool encoded = encode(out, image, message, sizeof message);
   bool closed = std::fclose(out) == 0;

@@ -166,7 +166,7 @@ TEST(SnapshotFolder, FolderThatCannotBeWrittenIsToldOnceAtTheEnd) {
     std::fputs("(end)\n", stderr);  // before the report: it comes at the exit
   });
   EXPECT_EQ(told.rfind("(end)\nnumpick: pictures of the graphics screen: cannot write ", 0), 0u) << told;
-  EXPECT_NE(told.find("no such folder"), std::string::npos) << told;
+  EXPECT_NE(told.find("no such folder/screen-0001.png: No such file or directory\n"), std::string::npos) << told;
   EXPECT_EQ(told.find("numpick:"), told.rfind("numpick:")) << told;
   EXPECT_EQ(told.back(), '\n');
 }
