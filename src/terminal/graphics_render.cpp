@@ -99,6 +99,30 @@ std::string utf8(gunichar c) {
   return std::string(bytes, static_cast<size_t>(n));
 }
 
+// The block symbol that covers exactly the other dots of a cell, where there is one.
+std::string_view complement(std::string_view glyph) {
+  static constexpr std::string_view kPairs[][2] = {
+      {" ", "█"}, {"▉", "▕"}, {"▌", "▐"}, {"▀", "▄"}, {"▔", "▇"}, {"▖", "▜"},
+      {"▗", "▛"}, {"▘", "▟"}, {"▝", "▙"}, {"▚", "▞"},
+  };
+  for (const auto& pair : kPairs) {
+    if (glyph == pair[0]) return pair[1];
+    if (glyph == pair[1]) return pair[0];
+  }
+  return {};
+}
+
+// Colour on black where the symbols allow it: one colour then looks the same in every cell,
+// also on a terminal whose bright colours exist only as bold foregrounds.
+void colourInFront(SymbolCell& cell) {
+  if (cell.bg == 0 || (cell.fg != 0 && cell.glyph != " ")) return;
+  std::string_view other = complement(cell.glyph);
+  if (other.empty()) return;
+  cell.glyph = std::string(other);
+  cell.fg = cell.bg;
+  cell.bg = 0;
+}
+
 int writeTo(char* data, int size, void* priv) {
   static_cast<std::string*>(priv)->append(data, static_cast<size_t>(size));
   return 0;
@@ -160,6 +184,7 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set) {
       cell.glyph = utf8(chafa_canvas_get_char_at(canvas.get(), c, r));
       cell.bg = nearestColour(mode, bg);
       cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fg);
+      if (set == SymbolSet::Blocks) colourInFront(cell);
     }
   }
   return cells;

@@ -84,6 +84,12 @@ TEST(SymbolCells, EachTextCellBecomesOneTerminalCell) {
                                            << "] " << cell.fg << "/" << cell.bg << " at " << x << "," << y;
       }
   }
+  // Colour stands in front of black where a symbol allows it.
+  EXPECT_EQ(at(cells, 22, 13).glyph, "█");
+  EXPECT_EQ(at(cells, 22, 14).glyph, "▉");
+  EXPECT_EQ(at(cells, 22, 14).bg, 0);
+  EXPECT_EQ(at(cells, 22, 15).glyph, "▄");
+  EXPECT_EQ(at(cells, 22, 12).glyph, " ");
   struct Text {
     int column;
     const char* glyph;
