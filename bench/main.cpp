@@ -63,12 +63,10 @@ struct Series {
 
 void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs) {
   std::map<std::string, Series> series;
-  std::vector<std::string> order;
   for (const auto& r : runs) {
     if (r.error_occurred) continue;
     std::string name = r.run_name.function_name;
     if (name.rfind("work/", 0) != 0 && name.rfind("floor/", 0) != 0) continue;
-    if (series.find(name) == series.end()) order.push_back(name);
     Series& s = series[name];
     if (r.report_rms) {
       s.rms = r.GetAdjustedRealTime();
@@ -78,8 +76,8 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
       s.micros[static_cast<long>(r.complexity_n)] = t * toMicros;
     }
   }
-  // Each work figure is paired with the floor listed after it.
-  static const std::map<std::string, std::string> kFloorOf = {
+  // Each work figure beside its floor, in the order of a session.
+  static const std::pair<const char*, const char*> kWorkAndFloor[] = {
       {"work/load_draws", "floor/read_draw_file"},
       {"work/frequency_count", "floor/count_loop"},
       {"work/list_to_screen", "floor/plain_lines_to_screen"},
@@ -89,11 +87,16 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
       {"work/bar_chart_for_the_terminal_sixel", "floor/bar_chart_on_the_canvas"},
       {"work/bar_chart_for_the_terminal_kitty", "floor/bar_chart_on_the_canvas"},
   };
-  std::printf("\n| Work (microseconds) | sizes | time at each size | per item, smallest to largest | fit | floor at largest |\n"
-              "|---|---|---|---|---|---|\n");
-  for (const std::string& name : order) {
-    if (name.rfind("work/", 0) != 0) continue;
-    const Series& s = series[name];
+  bool any = false;
+  for (auto [work, floorName] : kWorkAndFloor) {
+    auto found = series.find(work);
+    if (found == series.end() || found->second.micros.empty()) continue;
+    if (!any) {
+      std::printf("\n| Work (microseconds) | sizes | time at each size | per item, smallest to largest | fit | floor "
+                  "at the largest size |\n|---|---|---|---|---|---|\n");
+      any = true;
+    }
+    const Series& s = found->second;
     std::string sizes, times, per;
     for (auto [n, t] : s.micros) {
       if (!sizes.empty()) sizes += ", ", times += ", ", per += ", ";
@@ -101,16 +104,16 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
       times += number(t);
       per += n > 0 ? number(t / static_cast<double>(n)) : "";
     }
+    if (s.micros.size() == 1) sizes = "", per = "";
     std::string fit = s.rms >= 0 ? "O(N), rms " + number(100 * s.rms) + " %" : "";
     std::string floor;
-    auto f = kFloorOf.find(name);
-    if (f != kFloorOf.end() && series.count(f->second) && !series[f->second].micros.empty() && !s.micros.empty()) {
-      double ft = series[f->second].micros.rbegin()->second;
-      floor = number(ft) + " (" + f->second.substr(6) + "), ratio " + number(s.micros.rbegin()->second / ft);
+    auto f = series.find(floorName);
+    if (f != series.end() && !f->second.micros.empty()) {
+      double ft = f->second.micros.rbegin()->second;
+      floor = number(ft) + " (" + std::string(floorName).substr(6) + "), ratio " + number(s.micros.rbegin()->second / ft);
     }
-    if (s.micros.size() == 1) sizes = "", per = "";
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", name.substr(5).c_str(), sizes.c_str(), times.c_str(), per.c_str(),
-                fit.c_str(), floor.c_str());
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", std::string(work).substr(5).c_str(), sizes.c_str(), times.c_str(),
+                per.c_str(), fit.c_str(), floor.c_str());
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -37,7 +38,7 @@ bool replaced(std::string_view entry) {
 }  // namespace
 
 PtySession::PtySession(const std::vector<std::string>& argv, const std::string& dir,
-                       const std::vector<std::string>& env) {
+                       const std::vector<std::string>& env, int rows) {
   // Everything the child needs is built before the fork.
   std::vector<std::string> envStrings;
   for (char** e = environ; *e != nullptr; ++e)
@@ -54,7 +55,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::string& 
   argp.push_back(nullptr);
 
   struct winsize size {};
-  size.ws_row = 25;
+  size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = 80;
   output_.reserve(1 << 16);
   started_ = Clock::now();
@@ -84,6 +85,7 @@ bool PtySession::readSome(int timeoutMs) {
   ssize_t got = read(master_, buf, sizeof buf);
   if (got <= 0) return false;  // EIO: the program closed the terminal
   output_.append(buf, static_cast<std::size_t>(got));
+  lastByte_ = Clock::now();
   return true;
 }
 
@@ -122,6 +124,14 @@ void PtySession::type(std::string_view keys) {
     }
     keys.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+long PtySession::peakResidentKib() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  throw std::runtime_error("no VmHWM for the program");
 }
 
 void PtySession::kill() {

@@ -15,10 +15,10 @@ class PtySession {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Starts `argv` in `dir` on an 80 x 25 terminal with TERM and locale fixed and `env`
+  // Starts `argv` in `dir` on an 80 x `rows` terminal with TERM and locale fixed and `env`
   // (NAME=VALUE) added. The clock of started() is read just before the fork.
   PtySession(const std::vector<std::string>& argv, const std::string& dir,
-             const std::vector<std::string>& env = {});
+             const std::vector<std::string>& env = {}, int rows = 25);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -36,9 +36,15 @@ class PtySession {
   const std::string& output() const { return output_; }
   Clock::time_point started() const { return started_; }
   Clock::time_point seen() const { return seen_; }
+  // When the last byte arrived.
+  Clock::time_point lastByte() const { return lastByte_; }
+
+  // The peak resident memory of the running program since its exec, in KiB (VmHWM). The
+  // ru_maxrss of wait4 would also count the pages of this process that the fork shared.
+  long peakResidentKib() const;
 
   // Waits for the end (SIGKILL after `seconds`); the exit status as the shell shows it, and
-  // the program's resource use (ru_maxrss: peak resident memory in KiB).
+  // the program's resource use (processor time).
   int finish(double seconds = 10);
   const struct rusage& usage() const { return usage_; }
   void kill();
@@ -55,6 +61,7 @@ class PtySession {
   std::size_t mark_ = 0;
   Clock::time_point started_;
   Clock::time_point seen_;
+  Clock::time_point lastByte_;
 };
 
 }  // namespace drawbank::bench

@@ -188,15 +188,49 @@ void ChartMenuRoundTripBytes(benchmark::State& st) {
 }
 BENCHMARK(ChartMenuRoundTripBytes)->Name("terminal/chart_menu_round_trip_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One VGA bar chart of 1000 draws in each of the terminal's forms: the bytes it sends, and
+// the time from the Enter of the chart menu answer to its last byte.
+void BarChartBytes(benchmark::State& st) {
+  static const DataDir vga(1000, 1);
+  try {
+    for (auto _ : st) {
+      for (const char* method : {"symbols", "sixel", "kitty"}) {
+        PtySession s({programPath("numpick")}, vga.str(), {std::string("NUMPICK_GRAPHICS=") + method}, 30);
+        if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
+        expect(s, "F\r", "View Charts Menu");
+        s.drain();
+        s.mark();
+        auto typed = PtySession::Clock::now();
+        s.type("D\r");
+        s.drain(0.3);
+        double bytes = static_cast<double>(s.bytesSinceMark());
+        double ms = milliseconds(s.lastByte() - typed);
+        addFigure({std::string("VGA bar chart as ") + method + ": bytes sent", bytes, 0, ""});
+        addFigure({std::string("VGA bar chart as ") + method + ": Enter to its last byte (ms)", ms, 0, ""});
+        st.counters[std::string(method) + "_bytes"] = bytes;
+        st.counters[std::string(method) + "_ms"] = ms;
+      }
+    }
+  } catch (const std::exception& e) {
+    st.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BarChartBytes)->Name("terminal/bar_chart_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A whole session: a text chart, the list of 1000 draws, 100,000 random sets, the end.
 void SessionMemory(benchmark::State& st) {
   try {
     for (auto _ : st) {
       PtySession f({programPath("drawbank_bench_floor")}, data1000().str());
       if (!f.waitFor(kTitlePrompt)) throw std::runtime_error("the floor program showed nothing");
+      double floorKib = static_cast<double>(f.peakResidentKib());
       f.type("\r");
       f.finish();
-      double floorKib = static_cast<double>(f.usage().ru_maxrss);
+      PtySession linked({programPath("drawbank_bench_floor_linked")}, data1000().str());
+      if (!linked.waitFor(kTitlePrompt)) throw std::runtime_error("the linked floor program showed nothing");
+      double linkedKib = static_cast<double>(linked.peakResidentKib());
+      linked.type("\r");
+      linked.finish();
 
       PtySession s({programPath("numpick")}, data1000().str());
       if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
@@ -216,13 +250,14 @@ void SessionMemory(benchmark::State& st) {
       expect(s, "N\r", "How much money");
       expect(s, "100000\r", "Press spacebar to continue", 60);
       expect(s, " ", kReleaseLine);
-      expect(s, "H\r", "Program Guarantee");
+      expect(s, "H\r", "Press the spacebar to continue ....");
+      double kib = static_cast<double>(s.peakResidentKib());  // at the last pause
       s.type(" ");
       int status = s.finish();
       if (status != 0) throw std::runtime_error("numpick ended with status " + std::to_string(status));
-      double kib = static_cast<double>(s.usage().ru_maxrss);
       addFigure({"peak memory of a whole session (KiB)", kib, floorKib, "floor program"});
       addFigure({"peak memory above the floor program (KiB)", kib - floorKib, 0, "", 0, 4096});
+      addFigure({"peak memory, floor program with numpick's libraries (KiB)", linkedKib, floorKib, "floor program"});
       st.counters["numpick_kib"] = kib;
       st.counters["floor_kib"] = floorKib;
     }
