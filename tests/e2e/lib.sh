@@ -78,8 +78,18 @@ tm() {
   tmux -L "$E2E_SOCKET" "$@"
 }
 
+# Ends the program first (hang-up, then kill), so that no program outlives its test.
 stop_server() {
   if [[ -n $E2E_SOCKET ]]; then
+    local pid i
+    pid=$(cat "$E2E_STATE/pid" 2>/dev/null)
+    if [[ -n $pid && ! -s $E2E_STATE/status ]] && kill -HUP "$pid" 2>/dev/null; then
+      for ((i = 0; i < 30; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -KILL "$pid" 2>/dev/null
+    fi
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
     E2E_SOCKET=""
   fi
@@ -96,15 +106,22 @@ fail() {
 }
 
 # The wrapper keeps the pane alive after the program ends and records the terminal state
-# and exit status around it. Stop signals only reach the program.
+# and exit status around it. It passes a hang-up on to the program, as a login shell does,
+# and outlives the stop signals that reach the program directly.
 e2e_write_wrapper() {
   cat > "$1" <<'EOF'
 #!/bin/bash
 state=$1; shift
-trap ':' INT QUIT TERM HUP
 stty -g > "$state/before"
-( echo "$BASHPID" > "$state/pid"; exec "$@" )
-code=$?
+( echo "$BASHPID" > "$state/pid"; exec "$@" ) <&0 &
+child=$!
+trap 'kill -HUP "$child" 2>/dev/null' HUP
+trap ':' INT QUIT TERM
+while :; do
+  wait "$child"
+  code=$?
+  kill -0 "$child" 2>/dev/null || break
+done
 stty -g > "$state/after"
 stty -a > "$state/after-all"
 echo "$code" > "$state/status"

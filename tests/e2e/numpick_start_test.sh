@@ -135,6 +135,14 @@ press C-c
 expect_status 130
 assert_terminal_sane
 
+# Closing the terminal ends it: by the hang-up signal that the pane's shell passes on (129),
+# or by the end of the keyboard, whichever the program sees first (1).
+start "$dir" numpick
+expect_menu
+tm kill-server
+code=$(wait_exit) || exit 1
+[[ $code == 129 || $code == 1 ]] || fail "exit status $code after the terminal was closed"
+
 # A crash still gives the terminal back before the program dies of its signal.
 start "$dir" numpick
 expect_menu
