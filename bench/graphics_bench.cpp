@@ -43,7 +43,7 @@ std::unique_ptr<Numpick> chartState(BenchMachine& b) {
   auto state = std::make_unique<Numpick>();
   loadDrawTable(b.machine, state->draws);
   state->menu.displayMode = 1;
-  state->frequency.chartFlag = "N";
+  state->frequency.chartFlag.assign(1, 'N');  // assign: g++ 12 warns falsely on = "N"
   frequencyCount(state->frequency, state->draws);
   state->chart.display = displaySettingsFor(1);
   applyChartAnswer("D", state->chart);

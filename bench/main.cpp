@@ -29,7 +29,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 std::string number(double v) {
   char buf[32];
-  if (v == 0) return "0";
+  if (v == std::floor(v) && std::fabs(v) < 1e9) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);  // counts of bytes and KiB
+    return buf;
+  }
   if (std::fabs(v) >= 100) std::snprintf(buf, sizeof buf, "%.0f", v);
   else if (std::fabs(v) >= 10) std::snprintf(buf, sizeof buf, "%.1f", v);
   else std::snprintf(buf, sizeof buf, "%.2f", v);

@@ -66,7 +66,7 @@ BENCHMARK(LoadDrawsFloor)->Name("floor/read_draw_file") DRAW_COUNTS;
 
 void FrequencyCount(benchmark::State& st) {
   auto state = loaded(static_cast<int>(st.range(0)));
-  state->frequency.chartFlag = "N";
+  state->frequency.chartFlag.assign(1, 'N');  // assign: g++ 12 warns falsely on = "N"
   for (auto _ : st) {
     frequencyCount(state->frequency, state->draws);
     benchmark::DoNotOptimize(state->frequency.mainCounts);
