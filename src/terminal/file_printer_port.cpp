@@ -1,7 +1,9 @@
 #include "terminal/file_printer_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,8 +116,26 @@ void FilePrinterPort::close() {
   endJob(false);
 }
 
+// A command that ends while bytes of the job still wait in its pipe did not take the whole
+// job, even when its status says success: the pipe is watched until it is empty or has no
+// reader left.
+bool FilePrinterPort::commandLeftBytes() const {
+  for (;;) {
+    int unread = 0;
+    if (ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0) return false;
+    pollfd p{fd_, 0, 0};
+    if (poll(&p, 1, 20) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0) {
+      return ioctl(fd_, FIONREAD, &unread) == 0 && unread > 0;
+    }
+  }
+}
+
 void FilePrinterPort::endJob(bool quietly) {
   pending_.clear();
+  if (!quietly && fd_ >= 0 && command_ >= 0 && commandLeftBytes()) {
+    endJob(true);
+    throw RuntimeFailure(what() + " ended before it took the whole job");
+  }
   if (fd_ >= 0) {
     int closed = ::close(fd_);
     int error = errno;

@@ -28,6 +28,7 @@ class FilePrinterPort : public PrinterPort {
  private:
   void open();
   void sendAll(std::string_view bytes);
+  bool commandLeftBytes() const;
   void endJob(bool quietly);
   std::string what() const;
 

@@ -100,6 +100,17 @@ TEST(FilePrinterPort, ACommandThatStopsReadingIsAFailedWriteNotACrash) {
       RuntimeFailure);
 }
 
+TEST(FilePrinterPort, ACommandThatEndsBeforeTheWholeJobIsAFailure) {
+  IgnoreBrokenPipes ignore;
+  // The page fits in the pipe, so every write succeeds; the command takes one byte and ends
+  // with status 0 all the same.
+  FilePrinterPort port("|head -c 1 > /dev/null");
+  EXPECT_THROW(printPage(port, std::string(2000, 'x')), RuntimeFailure);
+  // A command that reads everything is a printed job.
+  FilePrinterPort all("|cat > /dev/null");
+  EXPECT_NO_THROW(printPage(all, std::string(2000, 'x')));
+}
+
 TEST(FilePrinterPort, TheDestinationComesFromTheEnvironment) {
   const char* saved = std::getenv("NUMPICK_PRINTER");
   std::string keep = saved ? saved : "";
