@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the programs and starts them in the data folder: vidsel on the first run (choose the
-# graphics adapter; numpick follows), numpick afterwards.
+# graphics adapter; numpick follows), numpick afterwards. DRAWBANK_DATA names another folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -12,7 +12,8 @@ data=${DRAWBANK_DATA:-$here/data}
 mkdir -p "$data"
 cd "$data"
 [[ -e numbers2.dat ]] || : > numbers2.dat
-if [[ -e vidsel.dat ]]; then
+# An empty vidsel.dat is a first run that was broken off: ask again.
+if [[ -s vidsel.dat ]]; then
   exec "$here/build/bin/numpick"
 else
   exec "$here/build/bin/vidsel"

@@ -118,6 +118,24 @@ press Space
 expect_status 0
 assert_terminal_sane
 
+# A program that is there but cannot be started: numpick takes its terminal back and shows
+# the error screen.
+dir=$(fixture)
+put_file "$dir" vidsel 'not a program\n'
+chmod +x "$dir/vidsel"
+start "$dir" numpick
+expect_menu
+send_line "F"
+wait_for "Your choice is:"
+send_line "L"
+expect_error_screen
+expect_row 6 "In the above case if you do have a printer online, make sure that"
+press Space
+expect_guarantee
+press Space
+expect_status 1
+assert_terminal_sane
+
 # Stop signals give the terminal back and end with 128 + the signal.
 for signal in TERM HUP QUIT; do
   start "$dir" numpick
