@@ -85,6 +85,18 @@ wait_for "Your choice is :"
 exe=$(readlink -f "/proc/$(program_pid)/exe")
 [[ $exe == "$(readlink -f "$root/usr/bin/numpick")" ]] || fail "vidsel started [$exe], not the packaged numpick"
 [[ $(od -An -tx1 "$dir/vidsel.dat" | tr -d ' \n') == 2030200d0a ]] || fail "vidsel.dat is not ' 0 '"
+
+# And the other way round: chart menu L starts the packaged vidsel beside numpick.
+send_line "F"
+wait_for "View Charts Menu"
+send_line "L"
+wait_for "Enter [A B C D] :"
+exe=$(readlink -f "/proc/$(program_pid)/exe")
+[[ $exe == "$(readlink -f "$root/usr/bin/vidsel")" ]] || fail "numpick started [$exe], not the packaged vidsel"
+send_line "a"
+wait_for "Is that correct [Y]es or [N]o : ?"
+send_line ""
+wait_for "Your choice is :"
 send_line "h"
 wait_for "Program Guarantee"
 press Space
