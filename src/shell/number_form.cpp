@@ -1,5 +1,6 @@
 #include "shell/number_form.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,12 @@ std::string magnitudeForm(double magnitude) {
 std::string numberForm(float v) {
   if (std::isnan(v)) return " NaN";
   if (v == 0.0f) return " 0";
+  if (std::fabs(v) < 1e7f && v == std::trunc(v)) {
+    // Whole numbers of up to 7 digits are written as they stand.
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%ld", v < 0 ? '-' : ' ', static_cast<long>(std::fabs(v)));
+    return text;
+  }
   std::string out(1, std::signbit(v) ? '-' : ' ');
   return out + magnitudeForm(std::fabs(static_cast<double>(v)));
 }
@@ -95,7 +102,12 @@ std::string fillField(float v, int width) {
   double r = roundField(v);
   bool negative = r < 0;
   char digits[400];
-  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(r));
+  if (std::fabs(r) < 1e15) {
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits - 1, static_cast<long long>(std::fabs(r)));
+    *end = '\0';
+  } else {
+    std::snprintf(digits, sizeof digits, "%.0f", std::fabs(r));
+  }
   int needed = static_cast<int>(std::strlen(digits)) + (negative ? 1 : 0);
   if (std::isinf(r)) needed = width + 5;
   if (needed <= width) {

@@ -71,9 +71,20 @@ NumberScan scanNumber(std::string_view t) {
     scan.value = 0.0f;
     return scan;
   }
+  long total = exponent + exponentShift;
+  if (kept <= 7 && total >= 0 && total <= 2) {
+    // Whole numbers below 10^9 that single precision holds exactly need no decimal conversion.
+    long whole = 0;
+    for (int k = 0; k < kept; ++k) whole = whole * 10 + (mantissa[k] - '0');
+    for (long k = 0; k < total; ++k) whole *= 10;
+    if (whole <= (1L << 24)) {
+      scan.value = static_cast<float>(negative ? -whole : whole);
+      return scan;
+    }
+  }
   mantissa[kept] = '\0';
   char text[80];
-  std::snprintf(text, sizeof text, "%s%se%ld", negative ? "-" : "", mantissa, exponent + exponentShift);
+  std::snprintf(text, sizeof text, "%s%se%ld", negative ? "-" : "", mantissa, total);
   float v = std::strtof(text, nullptr);
   if (std::isinf(v)) v = negative ? -FLT_MAX : FLT_MAX;
   scan.value = v;
