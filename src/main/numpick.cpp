@@ -1,10 +1,11 @@
 // numpick on the real terminal.
+#include "shell/numpick.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "shell/failure.h"
 #include "shell/machine.h"
-#include "shell/numpick.h"
 #include "shell/numpick_state.h"
 #include "terminal/terminal_devices.h"
 

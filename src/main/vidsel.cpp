@@ -1,10 +1,11 @@
 // vidsel on the real terminal.
+#include "vidsel/vidsel.h"
+
 #include <cstdio>
 
 #include "shell/failure.h"
 #include "shell/machine.h"
 #include "terminal/terminal_devices.h"
-#include "vidsel/vidsel.h"
 
 int main() {
   using namespace drawbank;

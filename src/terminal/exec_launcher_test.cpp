@@ -1,10 +1,10 @@
 #include "terminal/exec_launcher.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "testing/test_machine.h"
 

@@ -153,7 +153,7 @@ void FilePrinterPort::endJob(bool quietly) {
   if (quietly || got < 0) return;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   std::string how = WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
-                                       : "signal " + std::to_string(WTERMSIG(status));
+                                      : "signal " + std::to_string(WTERMSIG(status));
   throw RuntimeFailure(what() + " failed (" + how + ")");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The printer: a file or device appended to, or a command (a spooler) fed through a pipe.
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 #include "shell/devices.h"
 

@@ -1,8 +1,9 @@
 #include "terminal/file_printer_port.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "shell/failure.h"
@@ -120,8 +121,10 @@ TEST(FilePrinterPort, TheDestinationComesFromTheEnvironment) {
   EXPECT_EQ(FilePrinterPort::destinationFromEnvironment(), "numpick.prn");
   setenv("NUMPICK_PRINTER", "|lp -d office", 1);
   EXPECT_EQ(FilePrinterPort::destinationFromEnvironment(), "|lp -d office");
-  if (saved) setenv("NUMPICK_PRINTER", keep.c_str(), 1);
-  else unsetenv("NUMPICK_PRINTER");
+  if (saved)
+    setenv("NUMPICK_PRINTER", keep.c_str(), 1);
+  else
+    unsetenv("NUMPICK_PRINTER");
 }
 
 }  // namespace

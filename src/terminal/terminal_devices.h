@@ -13,7 +13,9 @@ namespace drawbank {
 
 struct TerminalDevices {
   TerminalDevices()
-      : keyboard(session, display), printer(FilePrinterPort::destinationFromEnvironment()), launcher(session) {}
+      : keyboard(session, display),
+        printer(FilePrinterPort::destinationFromEnvironment()),
+        launcher(session) {}
 
   TerminalSession session;
   TerminalDisplay display;

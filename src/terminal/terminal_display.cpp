@@ -52,7 +52,8 @@ void TerminalDisplay::showNotice(int rows) {
     graphics_.leave();
     graphicsShown_ = false;
   }
-  std::string text = "Please enlarge the terminal to " + std::to_string(Screen::kColumns) + " x " + std::to_string(rows);
+  std::string text =
+      "Please enlarge the terminal to " + std::to_string(Screen::kColumns) + " x " + std::to_string(rows);
   erase();
   mvaddstr(0, 0, text.c_str());  // wraps on a narrow terminal
   curs_set(0);

@@ -21,7 +21,7 @@ class TerminalDisplay : public Display {
 
   const Screen* last_ = nullptr;
   std::uint64_t version_ = 0;
-  bool current_ = false;   // the terminal shows version_ of *last_
+  bool current_ = false;  // the terminal shows version_ of *last_
   bool noticeShown_ = false;
   bool graphicsShown_ = false;
   GraphicsView graphics_;

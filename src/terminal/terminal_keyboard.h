@@ -11,7 +11,8 @@ class TerminalDisplay;
 
 class TerminalKeyboard : public Keyboard {
  public:
-  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display) : session_(session), display_(display) {}
+  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display)
+      : session_(session), display_(display) {}
   // Resizes are handled here (the display redraws); a stop signal or a terminal that is gone
   // throws ProgramStop.
   int next() override;

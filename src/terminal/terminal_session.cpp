@@ -37,9 +37,12 @@ void giveTerminalBack() {
   size_t done = 0;
   while (done < gRestoreLength) {
     ssize_t n = write(STDOUT_FILENO, gRestore + done, gRestoreLength - done);
-    if (n > 0) done += static_cast<size_t>(n);
-    else if (n < 0 && errno == EINTR) continue;
-    else break;
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
   }
 }
 
