@@ -104,22 +104,22 @@ void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
   for (int y = 0; y < mode.height; ++y) image.rows.push_back(&packed[rowBytes * static_cast<size_t>(y)]);
 
   // Written beside the final name and renamed, so that no half picture is ever seen.
-  std::filesystem::path partial = file;
-  partial += ".part";
+  const std::string name = file.string();
+  const std::string partial = name + ".part";
   std::FILE* out = std::fopen(partial.c_str(), "wb");
-  if (out == nullptr) throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(errno));
+  if (out == nullptr) throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));
   char message[128] = "";
   bool encoded = encode(out, image, message, sizeof message);
   bool closed = std::fclose(out) == 0;
   if (!encoded || !closed) {
     std::remove(partial.c_str());
-    throw std::runtime_error("cannot write " + file.string() + ": " + (encoded ? std::strerror(errno) : message));
+    throw std::runtime_error("cannot write " + name + ": " + (encoded ? std::strerror(errno) : message));
   }
   std::error_code ec;
   std::filesystem::rename(partial, file, ec);
   if (ec) {
     std::remove(partial.c_str());
-    throw std::runtime_error("cannot write " + file.string() + ": " + ec.message());
+    throw std::runtime_error("cannot write " + name + ": " + ec.message());
   }
 }
 
