@@ -34,7 +34,8 @@ inline std::array<float, 6> referenceSet(ReferenceRandom& g, int range, const fl
   std::vector<int> drawn;
   while (drawn.size() < 6) {
     float product = static_cast<float>(range) * g.next();  // single precision, as the system
-    int v = static_cast<int>(std::floor(product)) + 1;
+    float sum = product + 1.0f;
+    int v = static_cast<int>(std::floor(sum));
     if (std::find(drawn.begin(), drawn.end(), v) == drawn.end()) drawn.push_back(v);
   }
   std::array<float, 6> set{};

@@ -69,8 +69,11 @@ void printChosenBlock(Channel& printer, const GeneratorState& g) {
 }  // namespace
 
 float drawValue(float drawRange, float r) {
-  float scaled = drawRange * r;  // rounded to single precision before it is cut
-  return std::floor(scaled) + 1.0f;
+  // Each step rounded to single precision before the cut: just below a power of two the
+  // sum can round up to the next whole number (14 x r = 1.99999988 gives 3).
+  float scaled = drawRange * r;
+  float value = scaled + 1.0f;
+  return std::floor(value);
 }
 
 std::uint64_t setCount(float budget) {

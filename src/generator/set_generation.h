@@ -11,7 +11,7 @@ struct Numpick;
 constexpr std::uint64_t kSetsBetweenStopChecks = 4096;
 constexpr std::uint64_t kSetsBetweenDisplayUpdates = 65536;
 
-// One draw: the draw range times r, in single precision, rounded down, plus 1.
+// One draw: the draw range times r plus 1, in single precision, rounded down.
 float drawValue(float drawRange, float r);
 
 // Sets a budget pays for: one per whole unit, none below 1. Counted exactly where a

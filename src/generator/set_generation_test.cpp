@@ -75,13 +75,26 @@ TEST(DrawValue, SinglePrecisionProductIsCutNotTheExactOne) {
   EXPECT_EQ(drawValue(14, 16777215.0f / 16777216.0f), 14.0f);
 }
 
+TEST(DrawValue, SumIsRoundedBeforeTheCut) {
+  // 14 x r is a hair below 2, 4 and 8; plus 1 in single precision it rounds up to 3, 5, 9.
+  struct Case {
+    std::uint32_t state;
+    float value;
+  } cases[] = {{2396745, 3}, {4793490, 5}, {9586980, 9}, {2396744, 2}};
+  for (const Case& c : cases) {
+    float r = static_cast<float>(c.state) / 16777216.0f;
+    EXPECT_EQ(drawValue(14, r), c.value) << "state " << c.state;
+  }
+}
+
 TEST(DrawValue, EveryGeneratorStateInBothRanges) {
   int wouldDiffer = 0;
   for (float range : {49.0f, 14.0f}) {
     for (std::uint32_t s = 0; s < (1u << 24); ++s) {
       float r = static_cast<float>(s) / 16777216.0f;
       float product = range * r;
-      float expected = std::floor(product) + 1.0f;
+      float sum = product + 1.0f;
+      float expected = std::floor(sum);
       float got = drawValue(range, r);
       if (got != expected) FAIL() << "range " << range << " state " << s << " gave " << got;
       ASSERT_GE(got, 1.0f);
@@ -252,6 +265,24 @@ TEST(SetGeneration, StateWhosePrecisionDecidesTheFirstNumber) {
   float sorted[6];
   for (int k = 0; k < 6; ++k) sorted[k] = state.generator.sortedSet[k + 1];
   EXPECT_TRUE(std::equal(sorted, sorted + 6, expected.begin()));
+}
+
+TEST(SetGeneration, FourteenNumberStateWhoseSumRoundsUp) {
+  // The first draw takes 14 x r = 1.99999988: position 3, not position 2.
+  const float chosen[15] = {0, 11, 22, 33, 44, 5, 16, 27, 38, 49, 1, 2, 3, 4, 6};
+  TestMachine t;
+  Numpick state;
+  state.menu.generatorMode = "no";
+  t.machine.random.setState(stateBefore(2396745));
+  typeFourteen(t, chosen, "n", "1");
+  generatorRun(t.machine, state);
+  ReferenceRandom g{stateBefore(2396745)};
+  std::array<float, 6> expected = referenceSet(g, 14, chosen);
+  std::vector<std::string> sets = shownSets(t.transcript());
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0], setLine(expected));
+  EXPECT_NE(sets[0].find("33"), std::string::npos) << sets[0];
+  EXPECT_EQ(sets[0].find("22"), std::string::npos) << sets[0];
 }
 
 TEST(SetGeneration, BudgetsGiveOneSetPerWholeUnit) {
