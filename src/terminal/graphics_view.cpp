@@ -14,6 +14,7 @@
 #include "shell/screen.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
+#include "terminal/text_grid.h"
 
 extern char** environ;
 
@@ -34,8 +35,6 @@ void send(std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
-
-bool terminalTakesUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 // The terminal's cell in pixels, or the screen's own cell when the terminal does not tell.
 void cellPixels(const Screen& screen, int& width, int& height) {

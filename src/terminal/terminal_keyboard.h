@@ -20,6 +20,7 @@ class TerminalKeyboard : public Keyboard {
 
  private:
   void wait();
+  int characterFrom(int leadByte);
   TerminalSession& session_;
   TerminalDisplay& display_;
 };
@@ -27,5 +28,11 @@ class TerminalKeyboard : public Keyboard {
 // A curses key code as the machine's key: a byte, key::Enter, key::Backspace or key::Special;
 // nothing for a resize.
 std::optional<int> translateKey(int cursesKey);
+
+// A character typed in a UTF-8 terminal (its lead byte, then the bytes that follow it) as the
+// byte of the PC character set that the screen shows for it; key::Special when it has none.
+int typedCharacter(int leadByte, const int* following, int count);
+// How many bytes follow a UTF-8 lead byte; 0 for a byte that leads no sequence.
+int followingBytes(int leadByte);
 
 }  // namespace drawbank

@@ -39,3 +39,31 @@ TEST(TranslateKey, ResizeIsNoKey) { EXPECT_FALSE(translateKey(KEY_RESIZE).has_va
 
 }  // namespace
 }  // namespace drawbank
+
+namespace drawbank {
+namespace {
+
+TEST(TypedCharacter, Utf8CharactersBecomeTheBytesTheScreenShows) {
+  struct Case {
+    const char* name;
+    int lead;
+    std::vector<int> following;
+    int key;
+  };
+  const Case cases[] = {
+      {"e acute", 0xC3, {0xA9}, 0x82},
+      {"pound sign", 0xC2, {0xA3}, 0x9C},
+      {"box corner", 0xE2, {0x94, 0x8C}, 0xDA},
+      {"no such character", 0xE2, {0x82, 0xAC}, key::Special},  // the euro sign
+      {"cut short", 0xC3, {}, key::Special},
+      {"not a continuation", 0xC3, {0x41}, key::Special},
+      {"emoji", 0xF0, {0x9F, 0x98, 0x80}, key::Special},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(typedCharacter(c.lead, c.following.data(), static_cast<int>(c.following.size())), c.key) << c.name;
+  }
+  EXPECT_EQ(followingBytes(0xA9), 0);  // a continuation byte leads nothing
+}
+
+}  // namespace
+}  // namespace drawbank

@@ -22,9 +22,16 @@ constexpr wchar_t kUpperHalf[128] = {
     L'≡', L'±', L'≥', L'≤', L'⌠', L'⌡', L'÷', L'≈', L'°', L'∙', L'·', L'√', L'ⁿ', L'²', L'■', L' ',
 };
 
+}  // namespace
+
 bool terminalTakesUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
-}  // namespace
+int pcByteOf(wchar_t c) {
+  if (c >= 32 && c < 127) return static_cast<int>(c);
+  for (int i = 0; i < 128; ++i)
+    if (kUpperHalf[i] == c && c != L' ') return 128 + i;
+  return -1;
+}
 
 void drawTextGrid(const Screen& screen) {
   const bool utf8 = terminalTakesUtf8();

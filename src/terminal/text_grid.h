@@ -8,4 +8,9 @@ class Screen;
 // from 128 show as the PC character set's characters where the terminal takes UTF-8.
 void drawTextGrid(const Screen& screen);
 
+// The byte of the PC character set that shows character `c`, or -1 when it has none.
+int pcByteOf(wchar_t c);
+
+bool terminalTakesUtf8();
+
 }  // namespace drawbank
