@@ -1,6 +1,7 @@
 // Any bytes as the display-mode file: its first item is read as a number (a word reads as 0,
 // a file without any item fails), every later item can be read in turn, and numpick starts
-// with it or shows its error screen.
+// with it or shows its error screen; a chart is shown in that display mode (a mode outside
+// 0 to 3 may end in the error screen, never in a crash).
 #include "fuzz_support.h"
 #include "shell/number_syntax.h"
 #include "shell/text_file.h"
@@ -20,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Only blanks before the end: there is no item at all.
   bool noItem = bytes.find_first_not_of(' ') == std::string_view::npos;
   bool readable = true;
+  float mode = 0;
   {
     InputFile file(path);
     try {
-      float mode = file.readNumber();
+      mode = file.readNumber();
       // The first item: after the blanks, up to a blank, a comma or a CR; its leading number.
       size_t start = bytes.find_first_not_of(' ');
       size_t end = bytes.find_first_of(std::string_view(" ,\r", 3), start);
@@ -52,9 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   auto state = std::make_unique<Numpick>();
-  auto run = fuzz::runNumpickOn(*rig.machine("H\n  "), *state);
+  // The chart menu, a chart of all numbers with the bonus numbers, back to the menu, end.
+  auto run = fuzz::runNumpickOn(*rig.machine("F\nD\n M\nH\n "), *state);
   FUZZ_CHECK(!run.keysRanOut);
-  FUZZ_CHECK(run.status == (readable ? 0 : 1));
   FUZZ_CHECK(state->draws.count == (readable ? 1 : 0));
+  if (!readable) {
+    FUZZ_CHECK(run.status == 1);
+  } else if (mode == 0.0f || mode == 1.0f || mode == 2.0f || mode == 3.0f) {
+    FUZZ_CHECK(run.status == 0);
+  } else {
+    FUZZ_CHECK(run.status == 0 || run.status == 1);
+  }
   return 0;
 }
