@@ -64,7 +64,7 @@ first=${took[2]} last=${took[batches]}
 echo "long: $(((batches - 1) * per_batch)) round trips after the warm-up; batch of $per_batch: ${first} ms first," \
   "${last} ms last; VmRSS ${rss_start} kB -> ${rss_end} kB; open files ${fds_start} -> ${fds_end}"
 ((fds_end == fds_start)) || fail "open files went from $fds_start to $fds_end"
-if grep -aq AddressSanitizer "$E2E_BIN/numpick"; then
+if grep -aq __asan_init "$E2E_BIN/numpick"; then
   # The sanitizer keeps freed memory in quarantine; LeakSanitizer checks that build instead.
   echo "long: memory not compared in a build with AddressSanitizer"
 else
