@@ -94,8 +94,8 @@ def main(argv):
         raise SystemExit(__doc__)
     out = argv[1]
     parts = ["// Made by scripts/make_font.py; do not edit. See src/shell/FONT-LICENSE.\n"]
-    for spec in argv[2:]:
-        height, rest = spec.split("=", 1)
+    for request in argv[2:]:
+        height, rest = request.split("=", 1)
         path, _, shift = rest.partition(":")
         height, shift = int(height), int(shift or 0)
         props, glyphs = read_bdf(bdf_text(path))
