@@ -1,7 +1,9 @@
 // Any curses key codes as the terminal reports them (bytes, function and cursor keys, the
 // resize code, values curses never gives): each becomes one machine key or, for a resize,
-// none; typed at the prompted input they edit the line and never move the cursor off the
-// screen. curses itself decodes the escape sequences; this is the program's side of it.
+// none; the same bytes as the input of a UTF-8 terminal become one key per character (a
+// byte of the PC character set, or no character). Typed at the prompted input they edit the
+// line and never move the cursor off the screen. curses itself decodes the escape
+// sequences; this is the program's side of it.
 #include <curses.h>
 
 #include <cstring>
@@ -34,6 +36,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (code >= 32 && code <= 255 && code != 127) FUZZ_CHECK(*k == code);  // typed characters
     if (code > 255 || code < 0) FUZZ_CHECK(*k == key::Special || *k == key::Enter || *k == key::Backspace);
     rig.devices.keyboard.press(*k);
+  }
+  // The bytes as a UTF-8 terminal sends them: a lead byte from 128 takes the continuation
+  // bytes that follow it, as many as it announces, into one character.
+  for (size_t i = 0; i < size;) {
+    int lead = data[i++];
+    int k;
+    if (lead >= 128) {
+      int following[3];
+      int n = followingBytes(lead), got = 0;
+      FUZZ_CHECK(n >= 0 && n <= 3);
+      while (got < n && i < size && data[i] >= 0x80 && data[i] <= 0xBF) following[got++] = data[i++];
+      k = typedCharacter(lead, following, got);
+      FUZZ_CHECK((k >= 128 && k <= 255) || k == key::Special);
+      if (got != n) FUZZ_CHECK(k == key::Special);
+    } else {
+      std::optional<int> t = translateKey(lead);
+      FUZZ_CHECK(t.has_value());
+      k = *t;
+    }
+    rig.devices.keyboard.press(k);
   }
   try {
     for (int question = 0;; ++question) {
