@@ -2,8 +2,10 @@
 
 #include <chafa.h>
 #include <sixel.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -237,10 +239,23 @@ std::string kittyPicture(const Screen& screen) {
   TermInfo info = detectTerminal(environment);
   // The pixels go out as they are, in RGB: chafa's canvas would resample them and leave
   // stray alpha. The terminal scales the image into the cells.
-  std::vector<guint8> rgba = rgbaPixels(screen, 0);
-  std::vector<guint8> rgb;
-  rgb.reserve(rgba.size() / 4 * 3);
-  for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+  Rgb colours[16];
+  for (int a = 0; a < 16; ++a) colours[a] = paletteColour(mode, a);
+  const std::vector<std::uint8_t>& pixels = screen.pixels();
+  std::vector<Bytef> rgb(pixels.size() * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const Rgb& c = colours[pixels[i] & 15];
+    rgb[i * 3] = c.r;
+    rgb[i * 3 + 1] = c.g;
+    rgb[i * 3 + 2] = c.b;
+  }
+  // Deflated: a chart is mostly long runs of one colour, so a VGA picture shrinks from 670 KB
+  // to a few KB. The fastest level already finds those runs.
+  uLongf deflatedSize = compressBound(static_cast<uLong>(rgb.size()));
+  std::vector<Bytef> deflated(deflatedSize);
+  if (compress2(deflated.data(), &deflatedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) != Z_OK)
+    throw std::runtime_error("the kitty picture could not be compressed");
+  deflated.resize(deflatedSize);
 
   std::string out;
   gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX + 1];
@@ -248,10 +263,15 @@ std::string kittyPicture(const Screen& screen) {
   emit(chafa_term_info_emit_begin_kitty_immediate_image_v1(info.get(), seq, 24, static_cast<guint>(mode.width),
                                                              static_cast<guint>(mode.height), Screen::kColumns,
                                                              static_cast<guint>(mode.rows)));
+  // The key for the compression joins the keys of the first command, before its end.
+  constexpr std::string_view kEnd = "\033\\";
+  if (out.size() < kEnd.size() || out.compare(out.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+    throw std::runtime_error("unexpected start of a kitty image");
+  out.insert(out.size() - kEnd.size(), ",o=z");
   constexpr size_t kChunk = 3072;  // 4096 characters of base64, the most one chunk may carry
-  for (size_t at = 0; at < rgb.size(); at += kChunk) {
+  for (size_t at = 0; at < deflated.size(); at += kChunk) {
     emit(chafa_term_info_emit_begin_kitty_image_chunk(info.get(), seq));
-    gchar* text = g_base64_encode(&rgb[at], std::min(kChunk, rgb.size() - at));
+    gchar* text = g_base64_encode(&deflated[at], std::min(kChunk, deflated.size() - at));
     out.append(text);
     g_free(text);
     emit(chafa_term_info_emit_end_kitty_image_chunk(info.get(), seq));

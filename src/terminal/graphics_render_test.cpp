@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sixel.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <map>
@@ -203,28 +204,49 @@ TEST(SixelPicture, EnlargedByWholePixelsToTheTerminalsCells) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(KittyPicture, ScreenSizedImageOverTheTextCells) {
-  Screen s = chartLikeScreen(9);
-  const std::string out = kittyPicture(s);
-  ASSERT_EQ(out.rfind("\033_Ga=T,f=24,s=640,v=350,c=80,r=25", 0), 0u) << out.substr(0, 60);
-  // The payload of every chunk, joined, is the picture in RGB.
-  std::string payload;
-  for (size_t at = out.find("\033_G"); at != std::string::npos; at = out.find("\033_G", at + 1)) {
-    size_t end = out.find("\033\\", at);
-    size_t semicolon = out.find(';', at);
-    if (semicolon != std::string::npos && semicolon < end) payload.append(out, semicolon + 1, end - semicolon - 1);
-  }
-  gsize length = 0;
-  guchar* rgb = g_base64_decode(payload.c_str(), &length);
-  ASSERT_EQ(length, 640u * 350u * 3u);
-  int wrong = 0;
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const guchar* p = &rgb[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3];
-      if (!same({p[0], p[1], p[2]}, paletteColour(s.mode(), s.pixel(x, y)))) ++wrong;
+TEST(KittyPicture, ScreenSizedDeflatedImageOverTheTextCells) {
+  for (int mode : {9, 12, 2}) {
+    Screen s = chartLikeScreen(mode);
+    const ModeInfo& m = s.mode();
+    const size_t bytes = static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 3;
+    const std::string out = kittyPicture(s);
+    const std::string start = "\033_Ga=T,f=24,s=" + std::to_string(m.width) + ",v=" + std::to_string(m.height) +
+                              ",c=80,r=" + std::to_string(m.rows);
+    ASSERT_EQ(out.rfind(start, 0), 0u) << "mode " << mode << ": " << out.substr(0, 60);
+    // The first command tells that the data is deflated, and carries none of it.
+    const std::string first = out.substr(0, out.find("\033\\"));
+    EXPECT_NE((first + ",").find(",o=z,"), std::string::npos) << first;
+    EXPECT_EQ(first.find(';'), std::string::npos) << first;
+    // The payload of every chunk, joined and inflated, is the picture in RGB.
+    std::string payload;
+    int chunks = 0;
+    for (size_t at = out.find("\033_G"); at != std::string::npos; at = out.find("\033_G", at + 1)) {
+      size_t end = out.find("\033\\", at);
+      size_t semicolon = out.find(';', at);
+      if (semicolon != std::string::npos && semicolon < end) {
+        EXPECT_LE(end - semicolon - 1, 4096u) << "mode " << mode << ", chunk " << chunks;
+        payload.append(out, semicolon + 1, end - semicolon - 1);
+        ++chunks;
+      }
     }
-  g_free(rgb);
-  EXPECT_EQ(wrong, 0);
+    ASSERT_GT(chunks, 0) << "mode " << mode;
+    EXPECT_LT(out.size(), bytes / 20) << "mode " << mode << ": the picture is hardly compressed";
+    gsize length = 0;
+    guchar* deflated = g_base64_decode(payload.c_str(), &length);
+    std::vector<Bytef> rgb(bytes + 1);  // one byte more: a longer picture shows
+    uLongf size = static_cast<uLongf>(rgb.size());
+    const int inflated = uncompress(rgb.data(), &size, deflated, static_cast<uLong>(length));
+    g_free(deflated);
+    ASSERT_EQ(inflated, Z_OK) << "mode " << mode;
+    ASSERT_EQ(size, bytes) << "mode " << mode;
+    int wrong = 0;
+    for (int y = 0; y < m.height; ++y)
+      for (int x = 0; x < m.width; ++x) {
+        const Bytef* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x)) * 3];
+        if (!same({p[0], p[1], p[2]}, paletteColour(m, s.pixel(x, y)))) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "mode " << mode;
+  }
 }
 
 TEST(GraphicsMethod, ForcedAutomaticAndInsideTmux) {
