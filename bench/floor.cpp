@@ -4,6 +4,14 @@
 
 #include <clocale>
 
+#ifdef DRAWBANK_FLOOR_WITH_LIBRARIES
+#include "terminal/graphics_view.h"
+
+// Never called: it brings numpick's graphics screen, and with it every library that numpick
+// carries, into this program the way they come into numpick (archives where numpick links them).
+[[gnu::used]] static const auto kGraphicsScreen = &drawbank::GraphicsView::present;
+#endif
+
 int main() {
   std::setlocale(LC_ALL, "");
   initscr();
