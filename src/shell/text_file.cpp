@@ -21,6 +21,31 @@ constexpr int kLF = 10;
   throw RuntimeFailure(what + " " + path + ": " + std::strerror(errno));
 }
 
+// The next bytes of the file into `buf`: how many, 0 at its end. Kept out of line, so that
+// taking a character from the buffer stays a few instructions.
+[[gnu::noinline]] size_t readMore(int fd, char* buf, size_t size) {
+  ssize_t n;
+  do {
+    n = ::read(fd, buf, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) throw RuntimeFailure(std::string("cannot read the file: ") + std::strerror(errno));
+  return static_cast<size_t>(n);
+}
+
+// An item of one to seven digits with or without a sign, nearly every item of a draw file:
+// its value is exact in single precision and needs no scan.
+bool wholeNumber(std::string_view item, float& value) {
+  const size_t sign = !item.empty() && (item[0] == '-' || item[0] == '+') ? 1 : 0;
+  if (item.size() <= sign || item.size() - sign > 7) return false;
+  long whole = 0;
+  for (size_t i = sign; i < item.size(); ++i) {
+    if (item[i] < '0' || item[i] > '9') return false;
+    whole = whole * 10 + (item[i] - '0');
+  }
+  value = static_cast<float>(item[0] == '-' ? -whole : whole);
+  return true;
+}
+
 }  // namespace
 
 std::string Files::path(std::string_view name) const {
@@ -50,17 +75,12 @@ void InputFile::close() {
 int InputFile::peek() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
   if (ended_ || fd_ < 0) return -1;
-  ssize_t n;
-  do {
-    n = ::read(fd_, buf_, sizeof buf_);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) throw RuntimeFailure(std::string("cannot read the file: ") + std::strerror(errno));
-  if (n == 0) {
+  len_ = readMore(fd_, buf_, sizeof buf_);
+  pos_ = 0;
+  if (len_ == 0) {
     ended_ = true;
     return -1;
   }
-  pos_ = 0;
-  len_ = static_cast<size_t>(n);
   return static_cast<unsigned char>(buf_[0]);
 }
 
@@ -73,7 +93,9 @@ int InputFile::get() {
 bool InputFile::atEnd() { return peek() < 0; }
 
 void InputFile::skipBlanks() {
-  while (peek() == kBlank) get();
+  do {
+    while (pos_ < len_ && buf_[pos_] == kBlank) ++pos_;
+  } while (peek() == kBlank);
 }
 
 // After an item: blanks, then one comma or one line end (CR, or CR LF).
@@ -92,22 +114,32 @@ float InputFile::readNumber() {
   skipBlanks();
   if (atEnd()) throw RuntimeFailure("input past end of file");
   // The item runs to a blank, a comma or a CR. It is read whole: leading zeros or a long
-  // mantissa before an exponent still count. Only an item longer than the fixed buffer
-  // (never one of a well-formed file) needs memory.
-  char item[64];
-  size_t kept = 0;
-  std::string longItem;
-  for (int c = peek(); c >= 0 && c != kBlank && c != ',' && c != kCR; c = peek()) {
-    if (kept < sizeof item) {
-      item[kept++] = static_cast<char>(c);
-    } else {
-      if (longItem.empty()) longItem.assign(item, kept);
-      longItem += static_cast<char>(c);
+  // mantissa before an exponent still count. Nearly every item lies in the buffer together
+  // with the character that ends it, and is read there.
+  const char* item = buf_ + pos_;
+  const char* bufferEnd = buf_ + len_;
+  const char* end = item;
+  while (end < bufferEnd && *end != kBlank && *end != ',' && *end != kCR) ++end;
+  if (end < bufferEnd) {
+    // Read before the item is finished: a line end at the end of the buffer refills it.
+    const std::string_view text(item, static_cast<size_t>(end - item));
+    float value = 0.0f;
+    if (!wholeNumber(text, value)) {
+      NumberScan scan = scanNumber(text);
+      value = scan.found ? scan.value : 0.0f;
     }
+    pos_ = static_cast<size_t>(end - buf_);
+    finishItem();
+    return value;
+  }
+  // An item that the end of the buffer cuts, or that ends the file.
+  std::string text;
+  for (int c = peek(); c >= 0 && c != kBlank && c != ',' && c != kCR; c = peek()) {
+    text += static_cast<char>(c);
     get();
   }
   finishItem();
-  NumberScan scan = scanNumber(longItem.empty() ? std::string_view(item, kept) : std::string_view(longItem));
+  NumberScan scan = scanNumber(text);
   return scan.found ? scan.value : 0.0f;
 }
 

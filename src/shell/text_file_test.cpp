@@ -38,9 +38,30 @@ TEST(FileItems, NumberItems) {
       {"huge", "1e39 -1e39", {FLT_MAX, -FLT_MAX}},
       {"long digits", std::string(10000, '9'), {FLT_MAX}},
       {"LF is not a line end", "1 \n2", {1, 0}},
+      {"signs and lengths",
+       "-0 +7 -12 0000007 1234567 -9999999 16777217 - + 1.5 -2e2 3.",
+       {0, 7, -12, 7, 1234567, -9999999, 16777216, 0, 0, 1.5f, -200, 3}},
   };
   TempDir dir;
   for (const Case& c : cases) EXPECT_EQ(readAllNumbers(dir, c.bytes), c.numbers) << c.name;
+}
+
+// The file is read in blocks of 4096 bytes: items, blanks and line ends cut by a block's end
+// read as when they are whole.
+TEST(FileItems, NumberItemsAcrossTheReadBlocks) {
+  TempDir dir;
+  for (int shift = 0; shift < 12; ++shift) {
+    std::string bytes(static_cast<size_t>(shift), ' ');
+    std::vector<float> want;
+    for (int i = 0; bytes.size() < 3 * 4096 + 100; ++i) {
+      const int n = i % 7 == 3 ? -(i * 37 % 100000) : i * 37 % 100000;
+      bytes += " " + std::to_string(n) + (i % 5 == 0 ? "," : i % 5 == 1 ? " \r\n" : i % 5 == 2 ? "\r" : "  ");
+      want.push_back(static_cast<float>(n));
+    }
+    bytes += "1.5e3";  // the last item ends the file
+    want.push_back(1500);
+    EXPECT_EQ(readAllNumbers(dir, bytes), want) << "shifted by " << shift;
+  }
 }
 
 TEST(FileItems, TextItemsAndReadingPastTheEnd) {
