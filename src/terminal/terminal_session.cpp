@@ -105,7 +105,14 @@ TerminalSession::TerminalSession() {
   gHaveTermios = tcgetattr(STDIN_FILENO, &gTermios) == 0;
 
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
+  // A full-screen program needs a terminal that can place its cursor.
+  char* place = screen_ ? tigetstr(const_cast<char*>("cup")) : nullptr;
+  if (screen_ == nullptr || place == nullptr || place == reinterpret_cast<char*>(-1)) {
+    if (screen_) {
+      endwin();
+      delscreen(screen_);
+      screen_ = nullptr;
+    }
     const char* term = std::getenv("TERM");
     throw RuntimeFailure(std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")");
   }
