@@ -25,9 +25,14 @@ shopt -u nullglob
 [[ ${#debs[@]} -eq 1 ]] || { cat "$out/cpack.log" >&2; fail "expected one drawbank_*.deb in $out"; }
 deb=${debs[0]}
 
-# The control fields: the runtime libraries were found by dpkg-shlibdeps.
+# The control fields: the runtime libraries were found by dpkg-shlibdeps (the C++ runtime
+# where the programs load it as a shared library, not where it is linked into them).
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libncursesw6 libtinfo6; do
+libs=(libc6 libncursesw6 libtinfo6)
+if ! command -v readelf >/dev/null || readelf -d "$E2E_BIN/numpick" | grep -q 'libstdc++'; then
+  libs+=(libstdc++6)
+fi
+for lib in "${libs[@]}"; do
   [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] ||
     fail "Depends [$depends] does not name $lib"
 done
