@@ -111,11 +111,14 @@ void InputFile::finishItem() {
 }
 
 float InputFile::readNumber() {
-  skipBlanks();
-  if (atEnd()) throw RuntimeFailure("input past end of file");
+  while (pos_ < len_ && buf_[pos_] == kBlank) ++pos_;
+  if (pos_ == len_) {  // more blanks may follow in the file
+    skipBlanks();
+    if (atEnd()) throw RuntimeFailure("input past end of file");
+  }
   // The item runs to a blank, a comma or a CR. It is read whole: leading zeros or a long
   // mantissa before an exponent still count. Nearly every item lies in the buffer together
-  // with the character that ends it, and is read there.
+  // with what ends it (blanks, then a comma or a line end), and is read there.
   const char* item = buf_ + pos_;
   const char* bufferEnd = buf_ + len_;
   const char* end = item;
@@ -128,8 +131,19 @@ float InputFile::readNumber() {
       NumberScan scan = scanNumber(text);
       value = scan.found ? scan.value : 0.0f;
     }
-    pos_ = static_cast<size_t>(end - buf_);
-    finishItem();
+    const char* next = end;
+    while (next < bufferEnd && *next == kBlank) ++next;
+    if (bufferEnd - next >= 2) {  // room for CR LF
+      if (*next == ',') {
+        ++next;
+      } else if (*next == kCR) {
+        next += next[1] == kLF ? 2 : 1;
+      }
+      pos_ = static_cast<size_t>(next - buf_);
+    } else {
+      pos_ = static_cast<size_t>(end - buf_);
+      finishItem();
+    }
     return value;
   }
   // An item that the end of the buffer cuts, or that ends the file.
