@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -46,28 +47,38 @@ TermInfo detectTerminal(char** environment) {
   return TermInfo(chafa_term_db_detect(chafa_term_db_get_default(), environment));
 }
 
-// The screen's pixels as RGBA, each text cell reduced to `rowsPerCell` pixel rows (0: as is).
-// A reduced row takes the colour that most of its source rows show other than black, so that
-// a line one pixel high is never lost.
-std::vector<guint8> rgbaPixels(const Screen& screen, int rowsPerCell) {
+// The colour that most of the pixel rows from `from` to `to` show in column x other than black:
+// a picture with fewer pixel rows than the screen loses no line one pixel high.
+int reducedPixel(const Screen& screen, int x, int from, int to) {
+  int counts[16] = {};
+  int best = 0;
+  for (int y = from; y < to; ++y) {
+    int a = screen.pixel(x, y) & 15;
+    if (a != 0 && ++counts[a] > counts[best]) best = a;
+  }
+  return best;
+}
+
+// The screen's pixels as RGBA for the symbols, each terminal row as 8 pixel rows made of the
+// pixel rows of the text rows it shows (`place`: the terminal row of each text row).
+std::vector<guint8> symbolPixels(const Screen& screen, const std::vector<int>& place, int terminalRows) {
   const ModeInfo& mode = screen.mode();
-  const int cellHeight = mode.cellHeight;
-  const int outRows = rowsPerCell > 0 ? rowsPerCell : cellHeight;
-  const int height = mode.rows * outRows;
+  const int height = terminalRows * kSymbolCellSize;
   std::vector<guint8> rgba(static_cast<size_t>(mode.width) * static_cast<size_t>(height) * 4);
+  std::vector<int> first(static_cast<size_t>(terminalRows), mode.rows), count(static_cast<size_t>(terminalRows), 0);
+  for (int r = 0; r < mode.rows; ++r) {
+    const auto t = static_cast<size_t>(place[static_cast<size_t>(r)]);
+    first[t] = std::min(first[t], r);
+    ++count[t];
+  }
   for (int y = 0; y < height; ++y) {
-    const int cellTop = (y / outRows) * cellHeight;
-    const int j = y % outRows;
-    const int from = cellTop + j * cellHeight / outRows;
-    const int to = std::max(from + 1, cellTop + (j + 1) * cellHeight / outRows);
+    const auto t = static_cast<size_t>(y / kSymbolCellSize);
+    const int j = y % kSymbolCellSize;
+    const int top = first[t] * mode.cellHeight, length = count[t] * mode.cellHeight;
+    const int from = top + j * length / kSymbolCellSize;
+    const int to = std::max(from + 1, top + (j + 1) * length / kSymbolCellSize);
     for (int x = 0; x < mode.width; ++x) {
-      int counts[16] = {};
-      int best = 0;
-      for (int sy = from; sy < to; ++sy) {
-        int a = screen.pixel(x, sy) & 15;
-        if (a != 0 && ++counts[a] > counts[best]) best = a;
-      }
-      Rgb c = paletteColour(mode, best);
+      Rgb c = paletteColour(mode, reducedPixel(screen, x, from, to));
       guint8* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(mode.width) + static_cast<size_t>(x)) * 4];
       p[0] = c.r;
       p[1] = c.g;
@@ -76,6 +87,11 @@ std::vector<guint8> rgbaPixels(const Screen& screen, int rowsPerCell) {
     }
   }
   return rgba;
+}
+
+bool isCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u > ' ' && u < 127;
 }
 
 // The palette entry nearest to a packed 0xRRGGBB colour, among the colours the mode shows.
@@ -146,10 +162,90 @@ GraphicsMethod chooseGraphicsMethod(const char* setting, char** environment) {
   return GraphicsMethod::Symbols;
 }
 
-std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set) {
+std::vector<int> textRowPlaces(const Screen& screen, int terminalRows) {
+  if (!screen.graphics()) throw std::logic_error("row places of the text screen");
+  const ModeInfo& mode = screen.mode();
+  const int rows = mode.rows, columns = Screen::kColumns;
+  std::vector<int> place(static_cast<size_t>(rows));
+  if (terminalRows >= rows || terminalRows < 1) {
+    for (int r = 0; r < rows; ++r) place[static_cast<size_t>(r)] = r;
+    return place;
+  }
+  const int T = terminalRows;
+  auto index = [](int i, int j, int n) { return static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j); };
+
+  // Where a text row would go if the terminal rows divided the pixel rows evenly.
+  std::vector<int> even(static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) even[static_cast<size_t>(r)] = ((r * mode.cellHeight + 1) * T - 1) / mode.height;
+
+  // What each cell shows: 2 a character, 1 pixels, 0 nothing.
+  std::vector<int> holds(static_cast<size_t>(rows * columns), 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      int& h = holds[index(r, c, columns)];
+      if (isCharacter(screen.cell(r + 1, c + 1))) {
+        h = 2;
+        continue;
+      }
+      for (int y = r * mode.cellHeight; h == 0 && y < (r + 1) * mode.cellHeight; ++y)
+        for (int x = c * 8; x < c * 8 + 8; ++x)
+          if (screen.pixel(x, y) != 0) {
+            h = 1;
+            break;
+          }
+    }
+  // lost[i][j]: the cells that text rows i to j - 1 hide from each other on one terminal row,
+  // where a character covers the characters and pixels of the same column in the other rows.
+  std::vector<long> lost(index(rows + 1, 0, rows + 1), 0);
+  for (int i = 0; i < rows; ++i) {
+    std::vector<int> characters(static_cast<size_t>(columns), 0), pictures(static_cast<size_t>(columns), 0);
+    long hidden = 0;
+    for (int j = i + 1; j <= rows; ++j) {
+      for (int c = 0; c < columns; ++c) {
+        const int h = holds[index(j - 1, c, columns)];
+        const auto cc = static_cast<size_t>(c);
+        const int before = characters[cc] > 0 ? characters[cc] - 1 + pictures[cc] : 0;
+        if (h == 2) ++characters[cc];
+        if (h == 1) ++pictures[cc];
+        hidden += (characters[cc] > 0 ? characters[cc] - 1 + pictures[cc] : 0) - before;
+      }
+      lost[index(i, j, rows + 1)] = hidden;
+    }
+  }
+  // The cheapest division of the text rows, in order, into T runs of one or more: a hidden
+  // cell outweighs every shift from the even places together.
+  constexpr long kHiddenCell = 1L << 20;
+  constexpr long kNone = -1;
+  std::vector<long> cost(index(rows + 1, 0, T + 1), kNone);
+  std::vector<int> from(index(rows + 1, 0, T + 1), 0);
+  cost[index(0, 0, T + 1)] = 0;
+  for (int t = 1; t <= T; ++t)
+    for (int j = t; j <= rows - (T - t); ++j)
+      for (int i = j - 1; i >= t - 1; --i) {
+        const long before = cost[index(i, t - 1, T + 1)];
+        if (before == kNone) continue;
+        long c = before + kHiddenCell * lost[index(i, j, rows + 1)];
+        for (int r = i; r < j; ++r) c += std::abs(t - 1 - even[static_cast<size_t>(r)]);
+        long& best = cost[index(j, t, T + 1)];
+        if (best == kNone || c < best) {
+          best = c;
+          from[index(j, t, T + 1)] = i;
+        }
+      }
+  for (int t = T, j = rows; t > 0; --t) {
+    const int i = from[index(j, t, T + 1)];
+    for (int r = i; r < j; ++r) place[static_cast<size_t>(r)] = t - 1;
+    j = i;
+  }
+  return place;
+}
+
+std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows) {
   if (!screen.graphics()) throw std::logic_error("symbol cells of the text screen");
   const ModeInfo& mode = screen.mode();
-  const int columns = Screen::kColumns, rows = mode.rows;
+  const int columns = Screen::kColumns;
+  const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
+  const std::vector<int> place = textRowPlaces(screen, rows);
   chafa_set_n_threads(1);
 
   SymbolMap symbols(chafa_symbol_map_new());
@@ -168,17 +264,23 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set) {
   Canvas canvas(chafa_canvas_new(config.get()));
 
   // Each cell arrives at chafa's own cell size, so chafa never resamples across cells.
-  std::vector<guint8> rgba = rgbaPixels(screen, kSymbolCellSize);
+  std::vector<guint8> rgba = symbolPixels(screen, place, rows);
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), mode.width,
                                rows * kSymbolCellSize, mode.width * 4);
+
+  // The characters of the text rows, a later row's over an earlier one's on a shared row.
+  std::vector<char> text(static_cast<size_t>(columns * rows), ' ');
+  for (int r = 0; r < mode.rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      if (const char ch = screen.cell(r + 1, c + 1); isCharacter(ch))
+        text[static_cast<size_t>(place[static_cast<size_t>(r)] * columns + c)] = ch;
 
   std::vector<SymbolCell> cells(static_cast<size_t>(columns * rows));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       SymbolCell& cell = cells[static_cast<size_t>(r * columns + c)];
-      const auto text = static_cast<unsigned char>(screen.cell(r + 1, c + 1));
-      if (text > ' ' && text < 127) {
-        cell = {std::string(1, static_cast<char>(text)), 15, 0};
+      if (const char ch = text[static_cast<size_t>(r * columns + c)]; ch != ' ') {
+        cell = {std::string(1, ch), 15, 0};
         continue;
       }
       gint fg = 0, bg = 0;
@@ -192,17 +294,19 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set) {
   return cells;
 }
 
-std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight) {
+std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows) {
   if (!screen.graphics()) throw std::logic_error("sixel picture of the text screen");
   const ModeInfo& mode = screen.mode();
-  const int width = Screen::kColumns * cellWidth, height = mode.rows * cellHeight;
+  const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
+  const int width = Screen::kColumns * cellWidth, height = rows * cellHeight;
   // Whole pixels only: every pixel of the picture is a pixel of the screen, never a blend.
   std::vector<unsigned char> indexed(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     const int sy = static_cast<int>(static_cast<long>(y) * mode.height / height);
+    const int sEnd = std::max(sy + 1, static_cast<int>(static_cast<long>(y + 1) * mode.height / height));
     for (int x = 0; x < width; ++x) {
       const int sx = static_cast<int>(static_cast<long>(x) * mode.width / width);
-      int a = screen.pixel(sx, sy);
+      int a = sEnd - sy > 1 ? reducedPixel(screen, sx, sy, sEnd) : screen.pixel(sx, sy);
       indexed[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
           static_cast<unsigned char>(paletteSize(mode) == 2 ? (a != 0 ? 1 : 0) : (a & 15));
     }
@@ -230,9 +334,10 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight) {
   return out;
 }
 
-std::string kittyPicture(const Screen& screen) {
+std::string kittyPicture(const Screen& screen, int terminalRows) {
   if (!screen.graphics()) throw std::logic_error("kitty picture of the text screen");
   const ModeInfo& mode = screen.mode();
+  const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
   chafa_set_n_threads(1);
   char term[] = "TERM=xterm-kitty";
   char* environment[] = {term, nullptr};
@@ -262,7 +367,7 @@ std::string kittyPicture(const Screen& screen) {
   auto emit = [&](gchar* end) { out.append(seq, static_cast<size_t>(end - seq)); };
   emit(chafa_term_info_emit_begin_kitty_immediate_image_v1(info.get(), seq, 24, static_cast<guint>(mode.width),
                                                              static_cast<guint>(mode.height), Screen::kColumns,
-                                                             static_cast<guint>(mode.rows)));
+                                                             static_cast<guint>(rows)));
   // The key for the compression joins the keys of the first command, before its end.
   constexpr std::string_view kEnd = "\033\\";
   if (out.size() < kEnd.size() || out.compare(out.size() - kEnd.size(), kEnd.size(), kEnd) != 0)

@@ -1,7 +1,8 @@
 #pragma once
 // The terminal's forms of the graphics screen, without the terminal itself: block symbols in
-// colour for any terminal, and real pixels as a sixel or kitty graphics image. One text cell of
-// the screen (8 pixels wide) always becomes one terminal cell.
+// colour for any terminal, and real pixels as a sixel or kitty graphics image. One column of
+// text cells (8 pixels wide) always becomes one terminal column; a terminal with fewer rows than
+// the screen's grid gets the whole screen reduced to its rows.
 #include <string>
 #include <vector>
 
@@ -26,15 +27,28 @@ struct SymbolCell {
 
 enum class SymbolSet { Blocks, Ascii };  // Unicode block elements, or ASCII only
 
-// The cells of rows 1 to screen.rows(), 80 to a row, row by row. Cells of the text grid that
-// hold a printed character show that character, white on black.
-std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set);
+// The cells of the terminal rows, 80 to a row, row by row: rows 1 to screen.rows(), or, when
+// `terminalRows` is fewer, the whole screen reduced to that many rows (the text rows placed by
+// textRowPlaces, each with its own pixels). Cells of the text grid that hold a printed character
+// show that character, white on black.
+std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows = 0);
 
-// The exact picture as one sixel image whose text cells are cellWidth x cellHeight pixels
-// (the picture is enlarged or reduced by whole pixels).
-std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight);
+// The terminal row (from 0) of each text row (index 0 for row 1) when the screen is shown on
+// `terminalRows` rows: rows in order, each terminal row showing one or more whole text rows.
+// As many rows as the screen has: row for row. Fewer: text rows that share a terminal row hide
+// as few cells from each other as can be (a character covers the other rows' characters and
+// pixels in its column; a later row's character shows), and otherwise each text row goes to the
+// terminal row that holds its top pixel row when the terminal rows divide the pixel rows evenly.
+std::vector<int> textRowPlaces(const Screen& screen, int terminalRows);
 
-// The exact picture as a kitty graphics image over 80 x screen.rows() cells from the cursor.
-std::string kittyPicture(const Screen& screen);
+// The exact picture as one sixel image over 80 x screen.rows() terminal cells of cellWidth x
+// cellHeight pixels, or over 80 x `terminalRows` cells when that is fewer. The picture is
+// enlarged or reduced by whole pixels; a pixel row made of several shows the colour most of
+// them have other than black, so no line one pixel high is lost.
+std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows = 0);
+
+// The exact picture as a kitty graphics image over 80 x screen.rows() cells from the cursor, or
+// over 80 x `terminalRows` cells when that is fewer (the terminal scales it).
+std::string kittyPicture(const Screen& screen, int terminalRows = 0);
 
 }  // namespace drawbank

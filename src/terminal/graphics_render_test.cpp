@@ -5,14 +5,18 @@
 #include <sixel.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "shell/failure.h"
+#include "shell/numpick.h"
 #include "shell/print.h"
 #include "shell/screen.h"
 #include "terminal/screen_palette.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -136,6 +140,205 @@ TEST(SymbolCells, AsciiSymbolsAreSingleBytes) {
   EXPECT_TRUE((full.glyph == " " && full.bg == 10) || (full.fg == 10 && full.bg == 10)) << "[" << full.glyph << "]";
 }
 
+// The characters of terminal row `row` (from 1) of the cells, trailing blanks dropped; a
+// symbol counts as "#" and an empty cell as a blank.
+std::string terminalRow(const std::vector<SymbolCell>& cells, int row) {
+  std::string text;
+  for (int c = 1; c <= Screen::kColumns; ++c) {
+    const SymbolCell& cell = at(cells, row, c);
+    const bool character = cell.glyph.size() == 1 && cell.glyph != " " && cell.fg == 15 && cell.bg == 0;
+    const bool empty = cell.glyph == " " && cell.bg == 0;
+    text += character ? cell.glyph : empty ? " " : "#";
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(SymbolCells, VgaReducedToTwentyFiveRows) {
+  Screen s;
+  s.enterMode(12);  // text rows of 16 pixels; 30 of them go to 25 terminal rows
+  fill(s, 96, 102, 350, 350, 9);     // column 13: a bar of count 0 on the base line (text row 22)
+  fill(s, 104, 110, 300, 350, 10);   // column 14: from text row 19 down to the base line
+  fill(s, 112, 118, 16, 350, 12);    // column 15: from text row 2 down
+  s.moveCursor(1, 5);
+  print(s, {"T"});
+  s.moveCursor(7, 10);
+  print(s, {"50"});
+  s.moveCursor(8, 30);
+  print(s, {"x"});
+  s.moveCursor(23, 13);
+  print(s, {"000"});
+  s.moveCursor(24, 13);
+  print(s, {"123"});
+  s.moveCursor(26, 22);
+  print(s, {"Press"});
+  const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, 25);
+  ASSERT_EQ(cells.size(), 25u * 80u);
+
+  // Each text row goes to the terminal row of its top pixel row (terminal rows of 19.2 pixels):
+  // rows 1 and 2, 7 and 8, 13 and 14, 19 and 20, 25 and 26 share one.
+  const std::vector<int> place = textRowPlaces(s, 25);
+  const int want[30] = {0, 0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 15, 15,
+                        16, 17, 18, 19, 20, 20, 21, 22, 23, 24};
+  ASSERT_EQ(place.size(), 30u);
+  for (int r = 0; r < 30; ++r) EXPECT_EQ(place[static_cast<size_t>(r)], want[r]) << "text row " << r + 1;
+
+  // The texts on the terminal rows (from 1) of their text rows.
+  EXPECT_EQ(terminalRow(cells, 1).substr(0, 5), "    T");
+  EXPECT_EQ(terminalRow(cells, 6), "         50   #              x");  // column 15: the tall bar
+  EXPECT_EQ(terminalRow(cells, 19), "            000");
+  EXPECT_EQ(terminalRow(cells, 20), "            123");
+  EXPECT_EQ(terminalRow(cells, 21), "                     Press");
+
+  // Cell by cell, dot by dot: which dot rows of each terminal row of a column show the bar.
+  // A terminal row of two text rows takes 4 pixel rows a dot row, one of one text row 2.
+  struct Case {
+    int row, column, colour, lowerDots;
+  } cases[] = {
+      {18, 13, 9, 1}, {17, 13, 0, 0},                                   // the one pixel row, above its digit
+      {18, 14, 10, 8}, {17, 14, 10, 8}, {16, 14, 10, 5}, {15, 14, 0, 0},  // 300: text row 19, dot row 3
+      {2, 15, 12, 8}, {1, 15, 12, 4}, {18, 15, 12, 8},                    // 16: text row 2, upper half of row 1
+      {18, 16, 0, 0}, {18, 12, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const SymbolCell& cell = at(cells, c.row, c.column);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 7; ++x) {
+        int colour = y >= 8 - c.lowerDots ? c.colour : 0;
+        ASSERT_EQ(shown(cell, x, y), colour) << "terminal row " << c.row << " column " << c.column << " ["
+                                             << cell.glyph << "] " << cell.fg << "/" << cell.bg << " at " << x
+                                             << "," << y;
+      }
+  }
+  // As many rows as the grid or more: row for row, as before.
+  for (int rows : {30, 31, 0}) {
+    const std::vector<SymbolCell> full = symbolCells(s, SymbolSet::Blocks, rows);
+    ASSERT_EQ(full.size(), 30u * 80u) << rows;
+    EXPECT_EQ(terminalRow(full, 23), "            000") << rows;
+    EXPECT_EQ(terminalRow(full, 8), "              #              x") << rows;
+  }
+}
+
+TEST(TextRowPlaces, RowsThatWouldHideEachOtherMoveApart) {
+  Screen s;
+  s.enterMode(12);
+  // Text rows 13 and 14 would share a terminal row: one holds a character where the other has
+  // one, or pixels; then each keeps a row of its own, the others as near their even place.
+  struct Case {
+    const char* name;
+    bool pixels;
+  } cases[] = {{"two characters", false}, {"a character over pixels", true}};
+  for (const Case& c : cases) {
+    s.enterMode(12);
+    s.moveCursor(13, 40);
+    print(s, {"a"});
+    if (c.pixels) {
+      fill(s, 312, 318, 208, 223, 11);  // text row 14, column 40
+    } else {
+      s.moveCursor(14, 40);
+      print(s, {"b"});
+    }
+    const std::vector<int> place = textRowPlaces(s, 25);
+    EXPECT_NE(place[12], place[13]) << c.name;
+    int moved = 0;
+    for (int r = 1; r < 30; ++r) {
+      const int step = place[static_cast<size_t>(r)] - place[static_cast<size_t>(r - 1)];
+      EXPECT_TRUE(step == 0 || step == 1) << c.name << ", text row " << r + 1;
+    }
+    EXPECT_EQ(place[0], 0) << c.name;
+    EXPECT_EQ(place[29], 24) << c.name;
+    const int even[30] = {0, 0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 15, 15,
+                          16, 17, 18, 19, 20, 20, 21, 22, 23, 24};
+    for (int r = 0; r < 30; ++r) moved += std::abs(place[static_cast<size_t>(r)] - even[r]);
+    EXPECT_EQ(moved, 1) << c.name << ": one row moves by one";
+    const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, 25);
+    EXPECT_EQ(at(cells, place[12] + 1, 40).glyph, "a") << c.name;
+    if (c.pixels)
+      EXPECT_EQ(shown(at(cells, place[13] + 1, 40), 3, 7), 11) << c.name;
+    else
+      EXPECT_EQ(at(cells, place[13] + 1, 40).glyph, "b") << c.name;
+  }
+  // More rows of characters than terminal rows: a later row's characters win where they stand.
+  s.enterMode(12);
+  for (int r = 1; r <= 30; ++r) {
+    s.moveCursor(static_cast<float>(r), 1);
+    print(s, {r % 2 == 0 ? "even" : "odd"}, Ending::Continue);  // no line end: nothing scrolls
+  }
+  const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, 25);
+  const std::vector<int> place = textRowPlaces(s, 25);
+  for (int t = 0; t < 25; ++t) {
+    int last = -1;
+    for (int r = 0; r < 30; ++r)
+      if (place[static_cast<size_t>(r)] == t) last = r;
+    ASSERT_GE(last, 0) << "terminal row " << t + 1 << " shows no text row";
+    const std::string want = last % 2 == 1 ? "even" : "odd";
+    const std::string got = terminalRow(cells, t + 1);
+    // "odd" over "even": the fourth letter of the earlier row stays.
+    const bool shared = last > 0 && place[static_cast<size_t>(last - 1)] == t;
+    EXPECT_EQ(got, want == "odd" && shared ? "oddn" : want) << "terminal row " << t + 1;
+  }
+}
+
+// Every non-empty row of the screen's grid must be a terminal row of its own, in order.
+void expectEveryTextRowReadable(const Screen& s, int terminalRows, const std::string& name) {
+  const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, terminalRows);
+  int t = 1;
+  for (int r = 1; r <= s.rows(); ++r) {
+    std::string text = s.rowText(r);
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    if (text.empty()) continue;
+    while (t <= terminalRows && terminalRow(cells, t) != text) ++t;
+    ASSERT_LE(t, terminalRows) << name << " on " << terminalRows << " rows: text row " << r << " [" << text
+                               << "] is not readable";
+    ++t;
+  }
+}
+
+TEST(SymbolCells, ErrorScreenAndEndSequenceOnTheGraphicsScreenStayReadable) {
+  struct Case {
+    const char* name;
+    void (*show)(Machine&);
+  } cases[] = {{"error screen", errorScreen}, {"end sequence", endSequence}};
+  for (const Case& c : cases) {
+    testing::TestMachine t;
+    t.machine.screen.enterMode(12);  // a failure during a chart
+    EXPECT_THROW(c.show(t.machine), ProgramStop) << c.name;  // waits for a space bar that never comes
+    ASSERT_TRUE(t.machine.screen.graphics());
+    for (int rows = 25; rows <= 30; ++rows) expectEveryTextRowReadable(t.machine.screen, rows, c.name);
+  }
+}
+
+TEST(SymbolCells, VgaBarChartOnTwentyFiveRows) {
+  testing::TestMachine t;
+  t.dir.write("vidsel.dat", " 1 \r\n");
+  // Numbers 1 to 12 drawn, the others never: chart A shows the never drawn ones in full (one
+  // pixel row on the base line), the others as stubs.
+  t.dir.write("numbers2.dat", "  3 15 91  1  2  3  4  5  6  7 \r\n  4 30 92  8  9 10 11 12  1  2 \r\n");
+  t.type("F\nA\n");
+  Numpick state;
+  auto run = testing::runNumpickWith(t, state);  // stops at the pause under the chart
+  ASSERT_TRUE(run.keysRanOut);
+  const Screen& s = t.machine.screen;
+  ASSERT_EQ(s.mode().number, 12);
+  ASSERT_EQ(t.row(26), "                     Press spacebar to continue ....");
+
+  const std::vector<int> place = textRowPlaces(s, 25);
+  const int used[] = {3, 4, 7, 10, 13, 16, 19, 23, 24, 26};
+  for (size_t i = 1; i < std::size(used); ++i)
+    EXPECT_LT(place[static_cast<size_t>(used[i - 1] - 1)], place[static_cast<size_t>(used[i] - 1)])
+        << "text rows " << used[i - 1] << " and " << used[i];
+  expectEveryTextRowReadable(s, 25, "bar chart");
+
+  // Every bar stands in the column of its digits, on the terminal row just above them.
+  const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, 25);
+  const int digits = place[22] + 1;
+  EXPECT_EQ(terminalRow(cells, digits), "            0000000001111111111222222222233333333334444444444");
+  EXPECT_EQ(terminalRow(cells, digits - 1), std::string(12, ' ') + std::string(49, '#')) << "the bar feet";
+  for (int n = 1; n <= 49; ++n) {
+    const SymbolCell& foot = at(cells, digits - 1, 12 + n);
+    EXPECT_NE(shown(foot, 3, 7), 0) << "number " << n << " [" << foot.glyph << "]";
+  }
+}
+
 // The decoded indexed picture of a sixel image, with its palette as RGB.
 struct Decoded {
   int width = 0, height = 0;
@@ -202,6 +405,50 @@ TEST(SixelPicture, EnlargedByWholePixelsToTheTerminalsCells) {
     for (int x = 0; x < 800; ++x)
       if (d.pixels[static_cast<size_t>(y * d.width + x)] != s.pixel(x * 640 / 800, y * 350 / 525)) ++wrong;
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(SixelPicture, ReducedToTheTerminalsRowsLosingNoLine) {
+  Screen s = chartLikeScreen(12);
+  for (int k = 0; k < 6; ++k) fill(s, 600 + 6 * k, 604 + 6 * k, 200 + k, 200 + k, 12);  // one pixel row each
+  struct Case {
+    int cellWidth, cellHeight, rows;
+  } cases[] = {{8, 16, 25}, {10, 20, 27}, {7, 14, 25}};
+  for (const Case& c : cases) {
+    Decoded d = decodeSixel(sixelPicture(s, c.cellWidth, c.cellHeight, c.rows));
+    const int width = 80 * c.cellWidth, height = c.rows * c.cellHeight;
+    ASSERT_EQ(d.width, width) << c.rows;
+    ASSERT_GE(d.height, height) << c.rows;
+    ASSERT_LT(d.height, height + 6) << c.rows;  // a sixel band is 6 rows high
+    // Each picture row stands for its share of the screen's rows: it shows one of their
+    // colours, and not black where one of them has another colour.
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      const int from = y * 480 / height, to = std::max(from + 1, (y + 1) * 480 / height);
+      for (int x = 0; x < width; ++x) {
+        const int sx = x * 640 / width;
+        const int got = d.pixels[static_cast<size_t>(y * d.width + x)];
+        bool found = false, coloured = false;
+        for (int sy = from; sy < to; ++sy) {
+          found = found || s.pixel(sx, sy) == got;
+          coloured = coloured || s.pixel(sx, sy) != 0;
+        }
+        if (!found || (coloured && got == 0)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.cellWidth << " x " << c.cellHeight << " on " << c.rows << " rows";
+  }
+}
+
+TEST(KittyPicture, OverTheTerminalsRowsWhenFewer) {
+  Screen s = chartLikeScreen(12);
+  struct Case {
+    int rows, placed;
+  } cases[] = {{25, 25}, {29, 29}, {30, 30}, {40, 30}, {0, 30}};
+  for (const Case& c : cases) {
+    const std::string out = kittyPicture(s, c.rows);
+    const std::string start = "\033_Ga=T,f=24,s=640,v=480,c=80,r=" + std::to_string(c.placed) + ",";
+    EXPECT_EQ(out.rfind(start, 0), 0u) << c.rows << ": " << out.substr(0, 60);
+  }
 }
 
 TEST(KittyPicture, ScreenSizedDeflatedImageOverTheTextCells) {

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,7 @@
 extern char** environ;
 
 // The graphics screen through chafa: real pixels where the terminal takes sixel or kitty
-// images, block symbols in colour elsewhere, one text cell of the screen to one terminal cell.
+// images, block symbols in colour elsewhere, one column of text cells to one terminal column.
 namespace drawbank {
 namespace {
 
@@ -80,10 +81,10 @@ attr_t colourAttributes(int fg, int bg, short& pair) {
   return attributes;
 }
 
-void drawSymbols(const Screen& screen) {
+void drawSymbols(const Screen& screen, int rows) {
   const SymbolSet set = terminalTakesUtf8() ? SymbolSet::Blocks : SymbolSet::Ascii;
-  const std::vector<SymbolCell> cells = symbolCells(screen, set);
-  for (int r = 0; r < screen.rows(); ++r) {
+  const std::vector<SymbolCell> cells = symbolCells(screen, set, rows);
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < Screen::kColumns; ++c) {
       const SymbolCell& cell = cells[static_cast<size_t>(r * Screen::kColumns + c)];
       short pair = 0;
@@ -100,7 +101,10 @@ void drawSymbols(const Screen& screen) {
 bool GraphicsView::present(const Screen& screen, bool repaint) {
   State& s = *state_;
   s.snapshots.take(screen);
-  if (LINES < screen.rows() || COLS < Screen::kColumns) return false;
+  // A terminal as tall as the text screen but shorter than the grid of the mode gets the whole
+  // picture on its rows.
+  const int rows = std::min(LINES, screen.rows());
+  if (rows < findMode(0)->rows || COLS < Screen::kColumns) return false;
   if (!s.chosen) {
     s.method = chooseGraphicsMethod(std::getenv("NUMPICK_GRAPHICS"), environ);
     s.chosen = true;
@@ -111,7 +115,7 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
     clearok(curscr, TRUE);
   }
   if (s.method == GraphicsMethod::Symbols) {
-    drawSymbols(screen);
+    drawSymbols(screen, rows);
     refresh();
     return true;
   }
@@ -122,14 +126,14 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   std::string picture;
   if (s.method == GraphicsMethod::Kitty) {
     picture.append(kKittyDeleteAll);  // the last picture goes, not only under the new one
-    picture.append(kittyPicture(screen));
+    picture.append(kittyPicture(screen, rows));
     s.kittyShown = true;
   } else {
     int cellWidth = 0, cellHeight = 0;
     cellPixels(screen, cellWidth, cellHeight);
     // The cursor stays beside the picture, so a picture down to the last row scrolls nothing.
     picture.append("\033[?8452h");
-    picture.append(sixelPicture(screen, cellWidth, cellHeight));
+    picture.append(sixelPicture(screen, cellWidth, cellHeight, rows));
     picture.append("\033[?8452l");
   }
   picture.append("\033[H");

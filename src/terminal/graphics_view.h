@@ -17,8 +17,10 @@ class GraphicsView {
   // Brings the terminal up to date with the graphics screen, refresh included: draws into
   // curses' window and/or writes to the terminal itself. `repaint` is true when the terminal
   // was cleared (first picture, resize, after a notice) and everything must be sent again;
-  // otherwise the screen changed since the last call. Returns false, having left nothing on
-  // the terminal, when the terminal is too small; the display then asks for a larger one.
+  // otherwise the screen changed since the last call. A terminal with fewer rows than the
+  // mode's grid, but at least those of the text screen, shows the whole screen reduced to its
+  // rows. Returns false, having left nothing on the terminal, when the terminal is smaller than
+  // 80 columns or the text screen's rows; the display then asks for a larger one.
   bool present(const Screen& screen, bool repaint);
 
   // The screen is back in text mode, or a notice takes the terminal: remove every trace of
