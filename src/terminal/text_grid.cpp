@@ -35,20 +35,33 @@ int pcByteOf(wchar_t c) {
 
 void drawTextGrid(const Screen& screen) {
   const bool utf8 = terminalTakesUtf8();
+  chtype row[Screen::kColumns + 1];
   for (int r = 1; r <= screen.rows(); ++r) {
-    move(r - 1, 0);
+    bool pcCharacters = false;
     for (int c = 1; c <= Screen::kColumns; ++c) {
       auto b = static_cast<unsigned char>(screen.cell(r, c));
+      chtype& cell = row[c - 1];
       if (b >= 32 && b < 127) {
-        addch(b);
+        cell = b;
       } else if (b >= 128 && utf8) {
-        wchar_t text[2] = {kUpperHalf[b - 128], L'\0'};
-        cchar_t cell;
-        setcchar(&cell, text, A_NORMAL, 0, nullptr);
-        add_wch(&cell);
+        cell = ' ';
+        pcCharacters = true;
       } else {
-        addch(b >= 128 ? '?' : ' ');
+        cell = b >= 128 ? '?' : ' ';
       }
+    }
+    row[Screen::kColumns] = 0;
+    // A whole row in one call: its cells are copied as they are, without the work addch does
+    // for each character. Characters beyond ASCII then take their own cells.
+    mvaddchnstr(r - 1, 0, row, Screen::kColumns);
+    if (!pcCharacters) continue;
+    for (int c = 1; c <= Screen::kColumns; ++c) {
+      auto b = static_cast<unsigned char>(screen.cell(r, c));
+      if (b < 128) continue;
+      wchar_t text[2] = {kUpperHalf[b - 128], L'\0'};
+      cchar_t cell;
+      setcchar(&cell, text, A_NORMAL, 0, nullptr);
+      mvadd_wch(r - 1, c - 1, &cell);
     }
   }
 }
