@@ -307,7 +307,7 @@ TEST(SymbolCells, ErrorScreenAndEndSequenceOnTheGraphicsScreenStayReadable) {
   }
 }
 
-TEST(SymbolCells, VgaBarChartOnTwentyFiveRows) {
+TEST(SymbolCells, VgaBarChartOnTwentyFiveToTwentyNineRows) {
   testing::TestMachine t;
   t.dir.write("vidsel.dat", " 1 \r\n");
   // Numbers 1 to 12 drawn, the others never: chart A shows the never drawn ones in full (one
@@ -321,21 +321,23 @@ TEST(SymbolCells, VgaBarChartOnTwentyFiveRows) {
   ASSERT_EQ(s.mode().number, 12);
   ASSERT_EQ(t.row(26), "                     Press spacebar to continue ....");
 
-  const std::vector<int> place = textRowPlaces(s, 25);
   const int used[] = {3, 4, 7, 10, 13, 16, 19, 23, 24, 26};
-  for (size_t i = 1; i < std::size(used); ++i)
-    EXPECT_LT(place[static_cast<size_t>(used[i - 1] - 1)], place[static_cast<size_t>(used[i] - 1)])
-        << "text rows " << used[i - 1] << " and " << used[i];
-  expectEveryTextRowReadable(s, 25, "bar chart");
+  for (int rows = 25; rows <= 29; ++rows) {
+    const std::vector<int> place = textRowPlaces(s, rows);
+    for (size_t i = 1; i < std::size(used); ++i)
+      EXPECT_LT(place[static_cast<size_t>(used[i - 1] - 1)], place[static_cast<size_t>(used[i] - 1)])
+          << rows << " rows: text rows " << used[i - 1] << " and " << used[i];
+    expectEveryTextRowReadable(s, rows, "bar chart");
 
-  // Every bar stands in the column of its digits, on the terminal row just above them.
-  const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, 25);
-  const int digits = place[22] + 1;
-  EXPECT_EQ(terminalRow(cells, digits), "            0000000001111111111222222222233333333334444444444");
-  EXPECT_EQ(terminalRow(cells, digits - 1), std::string(12, ' ') + std::string(49, '#')) << "the bar feet";
-  for (int n = 1; n <= 49; ++n) {
-    const SymbolCell& foot = at(cells, digits - 1, 12 + n);
-    EXPECT_NE(shown(foot, 3, 7), 0) << "number " << n << " [" << foot.glyph << "]";
+    // Every bar stands in the column of its digits, on the terminal row just above them.
+    const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, rows);
+    const int digits = place[22] + 1;
+    EXPECT_EQ(terminalRow(cells, digits), "            0000000001111111111222222222233333333334444444444") << rows;
+    EXPECT_EQ(terminalRow(cells, digits - 1), std::string(12, ' ') + std::string(49, '#')) << rows << ": bar feet";
+    for (int n = 1; n <= 49; ++n) {
+      const SymbolCell& foot = at(cells, digits - 1, 12 + n);
+      EXPECT_NE(shown(foot, 3, 7), 0) << rows << " rows, number " << n << " [" << foot.glyph << "]";
+    }
   }
 }
 

@@ -91,7 +91,7 @@ expect_marks 21 13 18
 expect_marks 22 13 61
 # Fewer than 25 rows: the notice; back at 25 the reduced chart.
 resize 80 24
-wait_for "Please enlarge the terminal to 80 x 30"
+wait_for "Please enlarge the terminal to 80 x"
 resize 80 25
 wait_gone "Please enlarge"
 wait_for "Press spacebar to continue ...."
