@@ -65,7 +65,8 @@ std::vector<guint8> symbolPixels(const Screen& screen, const std::vector<int>& p
   const ModeInfo& mode = screen.mode();
   const int height = terminalRows * kSymbolCellSize;
   std::vector<guint8> rgba(static_cast<size_t>(mode.width) * static_cast<size_t>(height) * 4);
-  std::vector<int> first(static_cast<size_t>(terminalRows), mode.rows), count(static_cast<size_t>(terminalRows), 0);
+  std::vector<int> first(static_cast<size_t>(terminalRows), mode.rows),
+      count(static_cast<size_t>(terminalRows), 0);
   for (int r = 0; r < mode.rows; ++r) {
     const auto t = static_cast<size_t>(place[static_cast<size_t>(r)]);
     first[t] = std::min(first[t], r);
@@ -172,11 +173,14 @@ std::vector<int> textRowPlaces(const Screen& screen, int terminalRows) {
     return place;
   }
   const int T = terminalRows;
-  auto index = [](int i, int j, int n) { return static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j); };
+  auto index = [](int i, int j, int n) {
+    return static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j);
+  };
 
   // Where a text row would go if the terminal rows divided the pixel rows evenly.
   std::vector<int> even(static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) even[static_cast<size_t>(r)] = ((r * mode.cellHeight + 1) * T - 1) / mode.height;
+  for (int r = 0; r < rows; ++r)
+    even[static_cast<size_t>(r)] = ((r * mode.cellHeight + 1) * T - 1) / mode.height;
 
   // What each cell shows: 2 a character, 1 pixels, 0 nothing.
   std::vector<int> holds(static_cast<size_t>(rows * columns), 0);

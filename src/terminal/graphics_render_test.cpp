@@ -194,10 +194,10 @@ TEST(SymbolCells, VgaReducedToTwentyFiveRows) {
   struct Case {
     int row, column, colour, lowerDots;
   } cases[] = {
-      {18, 13, 9, 1}, {17, 13, 0, 0},                                   // the one pixel row, above its digit
+      {18, 13, 9, 1},  {17, 13, 0, 0},  // the one pixel row, above its digit
       {18, 14, 10, 8}, {17, 14, 10, 8}, {16, 14, 10, 5}, {15, 14, 0, 0},  // 300: text row 19, dot row 3
-      {2, 15, 12, 8}, {1, 15, 12, 4}, {18, 15, 12, 8},                    // 16: text row 2, upper half of row 1
-      {18, 16, 0, 0}, {18, 12, 0, 0},
+      {2, 15, 12, 8},  {1, 15, 12, 4},  {18, 15, 12, 8},  // 16: text row 2, upper half of row 1
+      {18, 16, 0, 0},  {18, 12, 0, 0},
   };
   for (const Case& c : cases) {
     const SymbolCell& cell = at(cells, c.row, c.column);
@@ -332,8 +332,10 @@ TEST(SymbolCells, VgaBarChartOnTwentyFiveToTwentyNineRows) {
     // Every bar stands in the column of its digits, on the terminal row just above them.
     const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, rows);
     const int digits = place[22] + 1;
-    EXPECT_EQ(terminalRow(cells, digits), "            0000000001111111111222222222233333333334444444444") << rows;
-    EXPECT_EQ(terminalRow(cells, digits - 1), std::string(12, ' ') + std::string(49, '#')) << rows << ": bar feet";
+    EXPECT_EQ(terminalRow(cells, digits), "            0000000001111111111222222222233333333334444444444")
+        << rows;
+    EXPECT_EQ(terminalRow(cells, digits - 1), std::string(12, ' ') + std::string(49, '#'))
+        << rows << ": bar feet";
     for (int n = 1; n <= 49; ++n) {
       const SymbolCell& foot = at(cells, digits - 1, 12 + n);
       EXPECT_NE(shown(foot, 3, 7), 0) << rows << " rows, number " << n << " [" << foot.glyph << "]";
