@@ -1,5 +1,7 @@
 #include "terminal/terminal_display.h"
 
+#include <algorithm>
+
 #include <curses.h>
 
 #include <string>
@@ -23,7 +25,7 @@ void TerminalDisplay::update(const Screen& screen) {
       noticeShown_ = false;
     } else {
       graphicsShown_ = false;
-      showNotice(screen.rows());
+      showNotice(std::min(screen.rows(), 25));  // a taller graphics screen is shown reduced
     }
     return;
   }
