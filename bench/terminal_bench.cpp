@@ -130,7 +130,7 @@ void StartUp(benchmark::State& st) {
   st.counters["empty_ms"] = median(empty.wall);
   st.counters["numpick_ms"] = median(full.wall);
 }
-BENCHMARK(StartUp)->Name("terminal/start_up")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUp)->Name("terminal/start_up")->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void TitleScreenBytes(benchmark::State& st) {
   try {
