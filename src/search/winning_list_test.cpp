@@ -8,15 +8,9 @@
 namespace drawbank {
 namespace {
 
+using testing::addDraw;
+using testing::countOf;
 using testing::TestMachine;
-
-void addDraw(DrawTable& table, DrawRecord d) { table.draws[static_cast<size_t>(table.count++)] = d; }
-
-size_t countOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 const std::string kHeadings =
     "\n"
