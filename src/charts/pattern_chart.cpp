@@ -63,10 +63,7 @@ void patternChart(Machine& m, Numpick& state) {
     print(m.printer, {""});
     print(m.printer, {""});
     chartLines(m.printer, values);
-    print(m.printer, {""});
-    print(m.printer, {kCreditLine});
-    print(m.printer, {""});
-    print(m.printer, {"\f"});
+    closePrintedPage(m.printer);
   }
 
   print(m.screen, {""});

@@ -116,12 +116,7 @@ void setGeneration(Machine& m, Numpick& state) {
   print(m.screen, {""});
   print(m.screen, {kCreditLine});
   if (toPrinter && !randomPicks) printChosenBlock(m.printer, g);
-  if (toPrinter) {
-    print(m.printer, {""});
-    print(m.printer, {kCreditLine});
-    print(m.printer, {""});
-    print(m.printer, {"\f"});
-  }
+  if (toPrinter) closePrintedPage(m.printer);
   print(m.screen, {""});
   print(m.screen, {"Press spacebar to continue"});
   waitForSpace(m);
