@@ -5,25 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-digits_upper="0000000001111111111222222222233333333334444444444"
-digits_lower="1234567890123456789012345678901234567890123456789"
-
-# Row N of the pane must show something in columns FROM to TO and nothing elsewhere.
-expect_marks() {
-  local LC_ALL=C.UTF-8  # a block symbol is one character of several bytes
-  local n=$1 from=$2 to=$3 text c mark
-  text=$(row "$n")
-  for ((c = 1; c <= 80; c++)); do
-    mark=" "
-    ((c <= ${#text})) && mark=${text:c-1:1}
-    if ((c >= from && c <= to)); then
-      [[ $mark != " " ]] || fail "row $n column $c is empty: [$text]"
-    else
-      [[ $mark == " " ]] || fail "row $n column $c is not empty: [$text]"
-    fi
-  done
-}
-
 # Text rows 3, 4, 7, 19, 22 (the bar feet), 23, 24 and 26 of the chart on a terminal of 25 rows.
 expect_short_chart() {
   expect_row 2 "   Frequency Distribution Chart  $1"
@@ -101,9 +82,5 @@ wait_for "View Charts Menu"
 expect_row 22 "Your choice is:"
 send_line "M"
 wait_for "Drawbank Package   Version 5.01b"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 finish

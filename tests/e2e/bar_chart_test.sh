@@ -14,25 +14,6 @@ draws() {
     '  4 30 92  1  2  3 10 11 12  9 '
 }
 
-digits_upper="0000000001111111111222222222233333333334444444444"
-digits_lower="1234567890123456789012345678901234567890123456789"
-
-# Row N of the pane must show something in columns FROM to TO and nothing elsewhere.
-expect_marks() {
-  local LC_ALL=C.UTF-8  # a block symbol is one character of several bytes
-  local n=$1 from=$2 to=$3 text c mark
-  text=$(row "$n")
-  for ((c = 1; c <= 80; c++)); do
-    mark=" "
-    ((c <= ${#text})) && mark=${text:c-1:1}
-    if ((c >= from && c <= to)); then
-      [[ $mark != " " ]] || fail "row $n column $c is empty: [$text]"
-    else
-      [[ $mark == " " ]] || fail "row $n column $c is not empty: [$text]"
-    fi
-  done
-}
-
 # VGA: 30 text rows, the chart as symbols, a picture of it in the snapshot folder.
 dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 1 \r\n'
@@ -79,11 +60,7 @@ wait_for "View Charts Menu"
 [[ ! -e $dir/shots/screen-0003.png ]] || fail "a picture too many"
 send_line "M"
 wait_for "Drawbank Package   Version 5.01b"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 
 # EGA: the prompt's line end on row 24 moves the whole picture up one row; the pictures go to
 # a folder that cannot be written, which is told once when the program has ended.
@@ -105,11 +82,7 @@ press Space
 wait_for "View Charts Menu"
 send_line ""
 wait_for "Drawbank Package   Version 5.01b"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 told="numpick: pictures of the graphics screen: cannot write $dir/missing/screen-0001.png: No such file or directory"
 screen | tr -d '\n' | grep -qF -- "$told" || fail "the fault of the picture folder was not told"
 [[ $(screen | grep -c "numpick: pictures") == 1 ]] || fail "the fault was told more than once"
@@ -125,8 +98,5 @@ wait_for "View Charts Menu"
 send_line "A"
 wait_for "wrong graphics mode set. Try reseting your graphics mode."
 press Space
-wait_for "Program Guarantee"
-press Space
-expect_status 1
-assert_terminal_sane
+end_at_guarantee 1
 finish

@@ -53,10 +53,6 @@ wait_for "View Charts Menu"
 send_line "M"
 wait_for "Drawbank Package   Version 5.01b"
 expect_row 6 "Numbers Database Updated to : December 30  1989"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 finish
 

@@ -91,11 +91,7 @@ wait_for "Your choice is :"
 expect_row 6 "Numbers Database Updated to : February 14  1900"
 file_is "$dir" '%s\r\n' ' 11 30 91  1  2  3  4  5  6  7 ' '  3  5 92  3 12 25 33 41 47  9 ' \
   '  2 14  0 10 20 30 40 45  7  1 '
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 
 # A fresh start loads both draws.
 start "$dir" numpick
@@ -131,9 +127,5 @@ wait_for "Your choice is :"
 expect_row 6 "Numbers Database Updated to : December 24  1993"
 file_is "$dir" '%s\r\n' ' 11 30 91  1  2  3  4  5  6  7 ' '  3  5 92  3 12 25 33 41 47  9 ' \
   '  2 14  0 10 20 30 40 45  7  1 ' ' 12 24 93  6 16 26 36 46 49 11 '
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 finish

@@ -48,10 +48,7 @@ more_prompt="Any more winning numbers ??? [Y] or No [Y default] ?"
 expect_error_screen() {
   wait_for "There is something wrong with what you have input."
   press Space
-  wait_for "Program Guarantee"
-  press Space
-  expect_status 1
-  assert_terminal_sane
+  end_at_guarantee 1
 }
 
 same_file() {  # FILE WANT_FILE

@@ -41,11 +41,7 @@ press Space
 wait_for "Your choice is :"
 expect_row 2 "Drawbank Package   Version 5.01b"
 expect_row 6 "Numbers Database Updated to : November 30  1991"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 
 # A budget that cannot be finished: the list is seen scrolling, and Ctrl-C ends the program.
 start "$dir" numpick

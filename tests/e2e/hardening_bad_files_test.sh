@@ -18,21 +18,14 @@ refused() {  # DIR [PROGRAM ARGS...]: the error screen, then the end sequence an
   wait_for "There is something wrong with what you have input."
   expect_not_on_screen "Your choice is :"
   press Space
-  wait_for "Program Guarantee"
-  press Space
-  expect_status 1
-  assert_terminal_sane
+  end_at_guarantee 1
 }
 
 loads() {  # DIR ROW6: the title screen with this date line, then the end
   start "$1" numpick
   wait_for "Your choice is :"
   expect_row 6 "$2"
-  send_line "H"
-  wait_for "Program Guarantee"
-  press Space
-  expect_status 0
-  assert_terminal_sane
+  end_from_title
 }
 
 data() {  # a new data folder with a display-mode file

@@ -54,11 +54,7 @@ for ((b = 1; b <= batches; b++)); do
   fi
 done
 rss_end=$(rss) fds_end=$(fds)
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 
 first=${took[2]} last=${took[batches]}
 echo "long: $(((batches - 1) * per_batch)) round trips after the warm-up; batch of $per_batch: ${first} ms first," \

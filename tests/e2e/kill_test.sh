@@ -117,11 +117,7 @@ done
 send_line "N"
 wait_quick "Your choice is :"
 expect_row 6 "Numbers Database Updated to : February $((199 % 28 + 1))  1999"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 check_file "$total" "$total" > /dev/null || exit 1
 echo "kill_test: $total draws, $kills kills ($in_flight_kept with the draw in flight already stored)," \
   "$(($(date +%s) - started)) s"

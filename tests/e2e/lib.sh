@@ -4,9 +4,7 @@
 #        dir=$(new_data_dir)                    # a fresh data folder of this test
 #        put_file "$dir" vidsel.dat ' 1 \r\n'   # printf format
 #        start "$dir" numpick                   # program name from the bin folder, or a path
-#        wait_for "Your choice is :"; type_text "H"; press Enter
-#        wait_for "Program Guarantee"; press Space
-#        expect_status 0; assert_terminal_sane; finish
+#        wait_for "Your choice is :"; end_from_title; finish
 #
 # Functions (each fails the test with a message and the pane dump when it does not hold):
 #   e2e_init BIN                 BIN is the folder of the built programs (CTest passes it as $1)
@@ -37,6 +35,11 @@
 #   assert_terminal_sane         after the end: stty -g equal before and after, echo and
 #                                canonical mode on, cursor visible, normal screen (no alternate)
 #   stop_server                  ends the tmux server of the current program (start does it too)
+#   end_at_guarantee [CODE]      the guarantee screen, space, exit status CODE (default 0) and a
+#                                sane terminal
+#   end_from_title               H at the title screen, then end_at_guarantee 0
+#   expect_marks N FROM TO       row N shows a mark in columns FROM to TO and nothing elsewhere
+#                                (the bars of a chart); digits_upper / digits_lower: its digit rows
 #   fail MESSAGE                 ends the test with MESSAGE and the pane dump
 #   finish                       prints "PASS <test name>" (cleanup runs on exit anyway)
 
@@ -281,4 +284,36 @@ assert_terminal_sane() {
 finish() {
   echo "PASS $E2E_NAME"
   exit 0
+}
+
+# The program's normal ending, from the guarantee screen or from the title screen.
+end_at_guarantee() {
+  wait_for "Program Guarantee"
+  press Space
+  expect_status "${1:-0}"
+  assert_terminal_sane
+}
+
+end_from_title() {
+  send_line "H"
+  end_at_guarantee 0
+}
+
+# The digit rows under a chart, and the marks of its bars on one row of the pane.
+digits_upper="0000000001111111111222222222233333333334444444444"
+digits_lower="1234567890123456789012345678901234567890123456789"
+
+expect_marks() {
+  local LC_ALL=C.UTF-8  # a block symbol is one character of several bytes
+  local n=$1 from=$2 to=$3 text c mark
+  text=$(row "$n")
+  for ((c = 1; c <= 80; c++)); do
+    mark=" "
+    ((c <= ${#text})) && mark=${text:c-1:1}
+    if ((c >= from && c <= to)); then
+      [[ $mark != " " ]] || fail "row $n column $c is empty: [$text]"
+    else
+      [[ $mark == " " ]] || fail "row $n column $c is not empty: [$text]"
+    fi
+  done
 }

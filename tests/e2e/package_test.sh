@@ -72,11 +72,7 @@ start "$dir" "$root/usr/bin/numpick"
 wait_for "Your choice is :"
 expect_row 2 "Drawbank Package   Version 5.01b"
 expect_row 6 "Numbers Database Updated to : March 5  1992"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 
 # The packaged vidsel in a folder without programs starts the packaged numpick beside it.
 dir=$(new_data_dir)
@@ -103,8 +99,5 @@ wait_for "Is that correct [Y]es or [N]o : ?"
 send_line ""
 wait_for "Your choice is :"
 send_line "h"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_at_guarantee 0
 finish

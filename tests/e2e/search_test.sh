@@ -97,11 +97,7 @@ wait_for "Start  Month: ?"
 send_line "0"
 wait_for "Drawbank Package   Version 5.01b"
 
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 
 # The list on the printer: headings, the rows of 1990 to 1992 and a form feed, then the screen.
 start NUMPICK_PRINTER="$dir/paper.prn" "$dir" numpick
@@ -119,11 +115,7 @@ press Space
 wait_for "Drawbank Print Menu"
 send_line "C"
 wait_for "Drawbank Package   Version 5.01b"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 printf '%s\r\n' '' 'List of Drawbank Winning Numbers' '---------------------------------' '' \
   'Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus' \
   '----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----' '' \
@@ -144,8 +136,5 @@ send_line "A"
 wait_for "There is something wrong with what you have input. Either you said"
 expect_not_on_screen "List of Drawbank Winning Numbers"
 press Space
-wait_for "Program Guarantee"
-press Space
-expect_status 1
-assert_terminal_sane
+end_at_guarantee 1
 finish

@@ -39,11 +39,7 @@ wait_for "Your choice is :" 15
 expect_row 2 "Drawbank Package   Version 5.01b"
 expect_row 6 "Numbers Database Updated to : March 5  1992"
 [[ $(bytes_of "$dir/vidsel.dat") == "20 31 20 0d 0a" ]] || fail "vidsel.dat holds $(bytes_of "$dir/vidsel.dat")"
-send_line "H"
-wait_for "Program Guarantee"
-press Space
-expect_status 0
-assert_terminal_sane
+end_from_title
 
 # vidsel alone in a folder: numpick cannot be started.
 alone=$(new_data_dir)
