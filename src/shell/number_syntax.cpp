@@ -8,10 +8,29 @@
 namespace drawbank {
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A text of one to seven digits with or without a sign, nearly every answer and every item of
+// a draw file: its value is exact in single precision and needs no decimal conversion.
+bool wholeNumber(std::string_view t, float& value) {
+  const size_t sign = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (t.size() <= sign || t.size() - sign > 7) return false;
+  long whole = 0;
+  for (size_t i = sign; i < t.size(); ++i) {
+    if (!isDigit(t[i])) return false;
+    whole = whole * 10 + (t[i] - '0');
+  }
+  value = static_cast<float>(t[0] == '-' ? -whole : whole);
+  return true;
+}
 }  // namespace
 
 NumberScan scanNumber(std::string_view t) {
   NumberScan scan;
+  if (wholeNumber(t, scan.value)) {
+    scan.found = true;
+    scan.used = t.size();
+    return scan;
+  }
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
@@ -72,16 +91,6 @@ NumberScan scanNumber(std::string_view t) {
     return scan;
   }
   long total = exponent + exponentShift;
-  if (kept <= 7 && total >= 0 && total <= 2) {
-    // Whole numbers below 10^9 that single precision holds exactly need no decimal conversion.
-    long whole = 0;
-    for (int k = 0; k < kept; ++k) whole = whole * 10 + (mantissa[k] - '0');
-    for (long k = 0; k < total; ++k) whole *= 10;
-    if (whole <= (1L << 24)) {
-      scan.value = static_cast<float>(negative ? -whole : whole);
-      return scan;
-    }
-  }
   mantissa[kept] = '\0';
   char text[80];
   std::snprintf(text, sizeof text, "%s%se%ld", negative ? "-" : "", mantissa, total);

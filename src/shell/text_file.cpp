@@ -32,20 +32,6 @@ constexpr int kLF = 10;
   return static_cast<size_t>(n);
 }
 
-// An item of one to seven digits with or without a sign, nearly every item of a draw file:
-// its value is exact in single precision and needs no scan.
-bool wholeNumber(std::string_view item, float& value) {
-  const size_t sign = !item.empty() && (item[0] == '-' || item[0] == '+') ? 1 : 0;
-  if (item.size() <= sign || item.size() - sign > 7) return false;
-  long whole = 0;
-  for (size_t i = sign; i < item.size(); ++i) {
-    if (item[i] < '0' || item[i] > '9') return false;
-    whole = whole * 10 + (item[i] - '0');
-  }
-  value = static_cast<float>(item[0] == '-' ? -whole : whole);
-  return true;
-}
-
 }  // namespace
 
 std::string Files::path(std::string_view name) const {
@@ -126,11 +112,8 @@ float InputFile::readNumber() {
   if (end < bufferEnd) {
     // Read before the item is finished: a line end at the end of the buffer refills it.
     const std::string_view text(item, static_cast<size_t>(end - item));
-    float value = 0.0f;
-    if (!wholeNumber(text, value)) {
-      NumberScan scan = scanNumber(text);
-      value = scan.found ? scan.value : 0.0f;
-    }
+    NumberScan scan = scanNumber(text);
+    const float value = scan.found ? scan.value : 0.0f;
     const char* next = end;
     while (next < bufferEnd && *next == kBlank) ++next;
     if (bufferEnd - next >= 2) {  // room for CR LF
