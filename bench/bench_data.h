@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/machine.h"
+#include "core/machine.h"
 #include "testing/test_machine.h"
 
 namespace drawbank::bench {

@@ -9,8 +9,8 @@
 #include "charts/bar_chart.h"
 #include "charts/chart_menu.h"
 #include "charts/frequency.h"
-#include "shell/numpick_state.h"
-#include "shell/screen.h"
+#include "numpick/numpick_state.h"
+#include "core/screen.h"
 #include "terminal/graphics_render.h"
 
 namespace drawbank::bench {

@@ -9,10 +9,10 @@
 #include "bench_data.h"
 #include "figures.h"
 #include "pty_session.h"
-#include "shell/failure.h"
-#include "shell/numpick.h"
-#include "shell/numpick_state.h"
-#include "shell/screen.h"
+#include "core/failure.h"
+#include "numpick/numpick.h"
+#include "numpick/numpick_state.h"
+#include "core/screen.h"
 
 namespace drawbank::bench {
 namespace {

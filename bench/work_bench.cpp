@@ -15,8 +15,8 @@
 #include "draws/draw_table.h"
 #include "generator/generator.h"
 #include "search/winning_list.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
 #include "terminal/file_printer_port.h"
 
 namespace drawbank::bench {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "shell/input.h"
-#include "shell/screen.h"
+#include "core/input.h"
+#include "core/screen.h"
 
 using namespace drawbank;
 

@@ -3,8 +3,8 @@
 // with it or shows its error screen; a chart is shown in that display mode (a mode outside
 // 0 to 3 may end in the error screen, never in a crash).
 #include "fuzz_support.h"
-#include "shell/number_syntax.h"
-#include "shell/text_file.h"
+#include "core/number_syntax.h"
+#include "core/text_file.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 
 #include "draws/draw_table.h"
 #include "fuzz_support.h"
-#include "shell/number_syntax.h"
+#include "core/number_syntax.h"
 
 using namespace drawbank;
 

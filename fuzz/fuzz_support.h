@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "shell/failure.h"
-#include "shell/machine.h"
-#include "shell/numpick.h"
-#include "shell/numpick_state.h"
+#include "core/failure.h"
+#include "core/machine.h"
+#include "numpick/numpick.h"
+#include "numpick/numpick_state.h"
 #include "testing/test_machine.h"
 
 // A property that every input must keep; a broken one stops the run like a crash.

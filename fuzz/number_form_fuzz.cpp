@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "shell/channel.h"
-#include "shell/input.h"
-#include "shell/number_form.h"
-#include "shell/print.h"
+#include "core/channel.h"
+#include "core/input.h"
+#include "core/number_form.h"
+#include "core/print.h"
 
 using namespace drawbank;
 

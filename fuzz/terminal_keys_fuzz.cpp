@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "shell/devices.h"
-#include "shell/input.h"
-#include "shell/screen.h"
+#include "core/devices.h"
+#include "core/input.h"
+#include "core/screen.h"
 #include "terminal/terminal_keyboard.h"
 
 using namespace drawbank;

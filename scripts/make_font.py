@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns bitmap fonts (BDF, or PCF through pcf2bdf) into the glyph tables of src/shell/font_glyphs.inc.
+"""Turns bitmap fonts (BDF, or PCF through pcf2bdf) into the glyph tables of src/core/font_glyphs.inc.
 
 Each table holds the printable ASCII characters 32 to 126 in an 8-pixel-wide cell, one byte per
 pixel row, the leftmost pixel in the highest bit. A font narrower than 8 pixels is moved right by
@@ -7,7 +7,7 @@ the given shift; its rows are placed on the cell by the font's ascent.
 
 The tables in the repository were made with the packages xfonts-terminus and xfonts-base:
 
-  scripts/make_font.py src/shell/font_glyphs.inc \
+  scripts/make_font.py src/core/font_glyphs.inc \
       16=/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz \
       14=/usr/share/fonts/X11/misc/ter-u14n_iso-8859-1.pcf.gz \
       8=/usr/share/fonts/X11/misc/5x8.pcf.gz:2
@@ -93,7 +93,7 @@ def main(argv):
     if len(argv) < 3:
         raise SystemExit(__doc__)
     out = argv[1]
-    parts = ["// Made by scripts/make_font.py; do not edit. See src/shell/FONT-LICENSE.\n"]
+    parts = ["// Made by scripts/make_font.py; do not edit. See src/core/FONT-LICENSE.\n"]
     for request in argv[2:]:
         height, rest = request.split("=", 1)
         path, _, shift = rest.partition(":")

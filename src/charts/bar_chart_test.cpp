@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/failure.h"
-#include "shell/font.h"
+#include "core/failure.h"
+#include "core/font.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

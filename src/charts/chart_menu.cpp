@@ -5,10 +5,10 @@
 #include "charts/bar_chart.h"
 #include "charts/pattern_chart.h"
 #include "charts/text_chart.h"
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
 
 namespace drawbank {
 namespace {

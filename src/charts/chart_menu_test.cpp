@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -1,7 +1,7 @@
 #include "charts/frequency.h"
 
-#include "shell/numpick_state.h"
-#include "shell/value.h"
+#include "numpick/numpick_state.h"
+#include "core/value.h"
 
 namespace drawbank {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/numpick_state.h"
+#include "numpick/numpick_state.h"
 
 namespace drawbank {
 namespace {

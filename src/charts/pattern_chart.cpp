@@ -1,11 +1,11 @@
 #include "charts/pattern_chart.h"
 
-#include "shell/channel.h"
-#include "shell/credits.h"
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
+#include "core/channel.h"
+#include "core/credits.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
 
 namespace drawbank {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/credits.h"
-#include "shell/failure.h"
+#include "core/credits.h"
+#include "core/failure.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "charts/chart_menu.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "draws/draw_table.h"
-#include "shell/failure.h"
-#include "shell/numpick.h"
+#include "core/failure.h"
+#include "numpick/numpick.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

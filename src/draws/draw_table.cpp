@@ -1,8 +1,8 @@
 #include "draws/draw_table.h"
 
-#include "shell/failure.h"
-#include "shell/machine.h"
-#include "shell/value.h"
+#include "core/failure.h"
+#include "core/machine.h"
+#include "core/value.h"
 
 namespace drawbank {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -1,10 +1,10 @@
 #include "draws/initialize.h"
 
 #include "draws/draw_table.h"
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
 
 namespace drawbank {
 

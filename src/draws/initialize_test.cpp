@@ -7,7 +7,7 @@
 #include <string>
 
 #include "draws/draw_table.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "draws/draw_table.h"
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
-#include "shell/value.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
+#include "core/value.h"
 
 namespace drawbank {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/generator.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/credits.h"
-#include "shell/failure.h"
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
-#include "shell/value.h"
+#include "core/credits.h"
+#include "core/failure.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
+#include "core/value.h"
 
 namespace drawbank {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "generator/generator.h"
 #include "generator/generator_test_support.h"
-#include "shell/credits.h"
-#include "shell/failure.h"
-#include "shell/numpick.h"
+#include "core/credits.h"
+#include "core/failure.h"
+#include "numpick/numpick.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -1,12 +1,12 @@
 // numpick on the real terminal.
-#include "shell/numpick.h"
+#include "numpick/numpick.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "shell/failure.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
+#include "core/failure.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
 #include "terminal/terminal_devices.h"
 
 int main() {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "shell/failure.h"
-#include "shell/machine.h"
+#include "core/failure.h"
+#include "core/machine.h"
 #include "terminal/terminal_devices.h"
 
 int main() {

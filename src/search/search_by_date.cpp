@@ -1,9 +1,9 @@
 #include "search/search_by_date.h"
 
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
 
 namespace drawbank {
 namespace {

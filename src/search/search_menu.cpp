@@ -2,10 +2,10 @@
 
 #include "search/search_by_date.h"
 #include "search/winning_list.h"
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
 
 namespace drawbank {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "terminal/terminal_session.h"
 
 namespace drawbank {

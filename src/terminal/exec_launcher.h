@@ -2,7 +2,7 @@
 // Start program: the other program of the system replaces the running one.
 #include <string>
 
-#include "shell/devices.h"
+#include "core/devices.h"
 
 namespace drawbank {
 

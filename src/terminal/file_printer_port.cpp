@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 
 extern char** environ;
 

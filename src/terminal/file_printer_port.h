@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/devices.h"
+#include "core/devices.h"
 
 namespace drawbank {
 

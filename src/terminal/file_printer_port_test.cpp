@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "shell/screen.h"
+#include "core/screen.h"
 #include "terminal/screen_palette.h"
 
 namespace drawbank {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/failure.h"
-#include "shell/numpick.h"
-#include "shell/print.h"
-#include "shell/screen.h"
+#include "core/failure.h"
+#include "numpick/numpick.h"
+#include "core/print.h"
+#include "core/screen.h"
 #include "terminal/screen_palette.h"
 #include "testing/test_machine.h"
 

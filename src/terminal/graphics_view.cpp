@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/screen.h"
+#include "core/screen.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
 #include "terminal/text_grid.h"

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shell/screen.h"
+#include "core/screen.h"
 #include "terminal/screen_palette.h"
 
 namespace drawbank {

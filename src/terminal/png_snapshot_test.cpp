@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/print.h"
-#include "shell/screen.h"
+#include "core/print.h"
+#include "core/screen.h"
 #include "terminal/screen_palette.h"
 #include "testing/test_machine.h"
 

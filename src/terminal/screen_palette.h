@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/screen.h"
+#include "core/screen.h"
 
 namespace drawbank {
 

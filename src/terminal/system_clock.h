@@ -1,6 +1,6 @@
 #pragma once
 // The local time of day from the system clock.
-#include "shell/devices.h"
+#include "core/devices.h"
 
 namespace drawbank {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Everything a program needs from the real platform, set up together. The session comes
 // first and goes last, so the terminal is given back on every way out.
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "terminal/exec_launcher.h"
 #include "terminal/file_printer_port.h"
 #include "terminal/system_clock.h"

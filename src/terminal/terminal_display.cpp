@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/screen.h"
+#include "core/screen.h"
 #include "terminal/text_grid.h"
 
 namespace drawbank {

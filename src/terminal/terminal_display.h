@@ -2,7 +2,7 @@
 // The virtual screen drawn at the top left of the real terminal.
 #include <cstdint>
 
-#include "shell/devices.h"
+#include "core/devices.h"
 #include "terminal/graphics_view.h"
 
 namespace drawbank {

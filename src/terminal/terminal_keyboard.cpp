@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_session.h"
 #include "terminal/text_grid.h"

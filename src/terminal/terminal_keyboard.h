@@ -2,7 +2,7 @@
 // Key presses from the real terminal, one at a time, waiting without using the processor.
 #include <optional>
 
-#include "shell/devices.h"
+#include "core/devices.h"
 
 namespace drawbank {
 

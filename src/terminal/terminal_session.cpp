@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 
 namespace drawbank {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "shell/screen.h"
+#include "core/screen.h"
 
 namespace drawbank {
 namespace {

@@ -6,8 +6,8 @@
 #include <random>
 #include <sstream>
 
-#include "shell/failure.h"
-#include "shell/numpick.h"
+#include "core/failure.h"
+#include "numpick/numpick.h"
 
 namespace drawbank::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
 
 namespace drawbank::testing {
 

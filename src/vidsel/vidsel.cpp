@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/print.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "core/print.h"
 
 namespace drawbank {
 namespace {

@@ -1,11 +1,11 @@
-#include "shell/number_form.h"
+#include "core/number_form.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "shell/value.h"
+#include "core/value.h"
 
 namespace drawbank {
 namespace {

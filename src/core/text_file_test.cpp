@@ -1,11 +1,11 @@
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
-#include "shell/failure.h"
-#include "shell/print.h"
+#include "core/failure.h"
+#include "core/print.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

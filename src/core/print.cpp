@@ -1,7 +1,7 @@
-#include "shell/print.h"
+#include "core/print.h"
 
-#include "shell/failure.h"
-#include "shell/number_form.h"
+#include "core/failure.h"
+#include "core/number_form.h"
 
 namespace drawbank {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "shell/failure.h"
-#include "shell/number_syntax.h"
+#include "core/failure.h"
+#include "core/number_syntax.h"
 
 namespace drawbank {
 namespace {

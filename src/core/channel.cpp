@@ -1,4 +1,4 @@
-#include "shell/channel.h"
+#include "core/channel.h"
 
 namespace drawbank {
 

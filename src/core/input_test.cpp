@@ -1,11 +1,11 @@
-#include "shell/input.h"
+#include "core/input.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
-#include "shell/failure.h"
-#include "shell/print.h"
+#include "core/failure.h"
+#include "core/print.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

@@ -2,7 +2,7 @@
 // The credit texts of the title screen and of printed pages.
 #include <string_view>
 
-#include "shell/print.h"
+#include "core/print.h"
 
 namespace drawbank {
 constexpr std::string_view kCreditLine1 = "A companion for players of the 6 out of 49 lottery";

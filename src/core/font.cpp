@@ -1,9 +1,9 @@
-#include "shell/font.h"
+#include "core/font.h"
 
 namespace drawbank {
 namespace {
 
-#include "shell/font_glyphs.inc"
+#include "core/font_glyphs.inc"
 
 constexpr unsigned char kFirst = 32;
 constexpr unsigned char kLast = 126;

@@ -2,8 +2,8 @@
 // The printer channel: print operations directed to the printer port.
 #include <string>
 
-#include "shell/channel.h"
-#include "shell/devices.h"
+#include "core/channel.h"
+#include "core/devices.h"
 
 namespace drawbank {
 

@@ -1,9 +1,9 @@
-#include "shell/screen.h"
+#include "core/screen.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/failure.h"
-#include "shell/print.h"
+#include "core/failure.h"
+#include "core/print.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {

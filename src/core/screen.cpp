@@ -1,12 +1,12 @@
-#include "shell/screen.h"
+#include "core/screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "shell/failure.h"
-#include "shell/font.h"
-#include "shell/value.h"
+#include "core/failure.h"
+#include "core/font.h"
+#include "core/value.h"
 
 namespace drawbank {
 namespace {

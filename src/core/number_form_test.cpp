@@ -1,4 +1,4 @@
-#include "shell/number_form.h"
+#include "core/number_form.h"
 
 #include <gtest/gtest.h>
 

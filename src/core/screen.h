@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/channel.h"
+#include "core/channel.h"
 
 namespace drawbank {
 

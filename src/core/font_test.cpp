@@ -1,4 +1,4 @@
-#include "shell/font.h"
+#include "core/font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "shell/input.h"
+#include "core/input.h"
 
-#include "shell/machine.h"
-#include "shell/number_syntax.h"
-#include "shell/print.h"
+#include "core/machine.h"
+#include "core/number_syntax.h"
+#include "core/print.h"
 
 namespace drawbank {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/failure.h"
-#include "shell/machine.h"
-#include "shell/numpick.h"
-#include "shell/numpick_state.h"
+#include "core/failure.h"
+#include "core/machine.h"
+#include "numpick/numpick.h"
+#include "numpick/numpick_state.h"
 #include "testing/test_machine.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,4 +1,4 @@
-#include "shell/numpick.h"
+#include "numpick/numpick.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/number_syntax.h"
+#include "core/number_syntax.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,16 +1,16 @@
-#include "shell/numpick.h"
+#include "numpick/numpick.h"
 
 #include "charts/chart_entry.h"
 #include "draws/initialize.h"
 #include "draws/winning_entry.h"
 #include "generator/generator.h"
 #include "search/search_menu.h"
-#include "shell/credits.h"
-#include "shell/failure.h"
-#include "shell/input.h"
-#include "shell/machine.h"
-#include "shell/numpick_state.h"
-#include "shell/print.h"
+#include "core/credits.h"
+#include "core/failure.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "numpick/numpick_state.h"
+#include "core/print.h"
 
 namespace drawbank {
 namespace {

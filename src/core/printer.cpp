@@ -1,4 +1,4 @@
-#include "shell/printer.h"
+#include "core/printer.h"
 
 namespace drawbank {
 

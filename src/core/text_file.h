@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/channel.h"
+#include "core/channel.h"
 
 namespace drawbank {
 

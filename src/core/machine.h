@@ -1,10 +1,10 @@
 #pragma once
 // The machine every screen talks to: screen, keyboard, printer, files, clock, random, launcher.
-#include "shell/devices.h"
-#include "shell/printer.h"
-#include "shell/random.h"
-#include "shell/screen.h"
-#include "shell/text_file.h"
+#include "core/devices.h"
+#include "core/printer.h"
+#include "core/random.h"
+#include "core/screen.h"
+#include "core/text_file.h"
 
 namespace drawbank {
 

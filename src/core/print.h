@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/channel.h"
+#include "core/channel.h"
 
 namespace drawbank {
 

@@ -1,8 +1,8 @@
-#include "shell/print.h"
+#include "core/print.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
