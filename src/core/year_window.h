@@ -1,0 +1,29 @@
+#pragma once
+// The hundred years that the two-digit year of the draw file names (NUMPICK_YEARS).
+#include <string>
+
+namespace drawbank {
+
+struct YearWindow {
+  int first = 1900;  // the first year of the hundred
+
+  // A stored year field as the four-digit year: 0 to 99 fall into the window; any other value
+  // is added to the window's century, so with 1900 it is exactly 1900 plus the value.
+  float fullYear(float stored) const;
+  // True for first to first + 99.
+  bool holds(int year) const;
+  // The two digits that name a year the window holds, 0 to 99.
+  int twoDigits(int year) const;
+};
+
+struct YearSetting {
+  YearWindow window;    // 1900 when unset, empty or not valid
+  std::string problem;  // empty, or one line saying why the text was ignored
+};
+
+// The text of NUMPICK_YEARS (nullptr when unset): a whole number from 1000 to 9900.
+YearSetting parseYearSetting(const char* text);
+// Reads NUMPICK_YEARS from the environment; only the programs' main and tools call it.
+YearSetting yearSettingFromEnvironment();
+
+}  // namespace drawbank
