@@ -36,14 +36,14 @@ void drawChart(BenchMachine& b, Numpick& state) {
   b.keyboard.keys.clear();
   b.keyboard.type(" ");
   b.machine.screen.enterMode(state.chart.display.screenMode);
-  barChart(b.machine, state);
+  barChart(b.machine, state.frequency, state.chart, state.carry);
 }
 
 std::unique_ptr<Numpick> chartState(BenchMachine& b) {
   auto state = std::make_unique<Numpick>();
   loadDrawTable(b.machine, state->draws);
   state->menu.displayMode = 1;
-  state->frequency.chartFlag.assign(1, 'N');  // assign: g++ 12 warns falsely on = "N"
+  state->frequency.chartFlag = ChartScope::AllDraws;
   frequencyCount(state->frequency, state->draws);
   state->chart.display = displaySettingsFor(1);
   applyChartAnswer("D", state->chart);

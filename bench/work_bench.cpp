@@ -66,7 +66,7 @@ BENCHMARK(LoadDrawsFloor)->Name("floor/read_draw_file") DRAW_COUNTS;
 
 void FrequencyCount(benchmark::State& st) {
   auto state = loaded(static_cast<int>(st.range(0)));
-  state->frequency.chartFlag.assign(1, 'N');  // assign: g++ 12 warns falsely on = "N"
+  state->frequency.chartFlag = ChartScope::AllDraws;
   for (auto _ : st) {
     frequencyCount(state->frequency, state->draws);
     benchmark::DoNotOptimize(state->frequency.mainCounts);
@@ -94,7 +94,7 @@ void listOnce(BenchMachine& b, Numpick& state, std::string_view printer) {
   b.keyboard.keys.clear();
   b.keyboard.type(printer);
   b.keyboard.type("\nA\n C\n");
-  winningNumbersList(b.machine, state);
+  winningNumbersList(b.machine, state.draws, state.frequency.range);
 }
 
 void ListToScreen(benchmark::State& st) {
@@ -155,12 +155,12 @@ BENCHMARK(PrinterFileFloor)->Name("floor/one_write_to_file") DRAW_COUNTS;
 void NumberSets(benchmark::State& st) {
   BenchMachine b(dataOf(10));
   auto state = std::make_unique<Numpick>();
-  state->menu.generatorMode = "yes";
+  state->menu.generatorMode = GeneratorMode::RandomSets;
   std::string keys = "N\n" + std::to_string(st.range(0)) + "\n ";
   for (auto _ : st) {
     b.keyboard.keys.clear();
     b.keyboard.type(keys);
-    generatorRun(b.machine, *state);
+    generatorRun(b.machine, state->menu.generatorMode, state->generator);
   }
   st.SetComplexityN(st.range(0));
 }

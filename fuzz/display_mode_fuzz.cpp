@@ -5,6 +5,7 @@
 #include "fuzz_support.h"
 #include "core/number_syntax.h"
 #include "core/text_file.h"
+#include "numpick/numpick_state.h"
 
 #include <cmath>
 

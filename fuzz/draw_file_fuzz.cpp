@@ -7,6 +7,7 @@
 #include "draws/draw_table.h"
 #include "fuzz_support.h"
 #include "core/number_syntax.h"
+#include "numpick/numpick_state.h"
 
 using namespace drawbank;
 

@@ -3,11 +3,12 @@
 #include <cstddef>
 #include <string_view>
 
-#include "draws/draw_table.h"
+#include "charts/chart_settings.h"
+#include "charts/frequency.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
+#include "draws/draw_table.h"
 
 namespace drawbank {
 namespace {
@@ -63,18 +64,17 @@ void setCaption(const ChartSettings& c, std::string& caption) {
   else if (c.bonusFlag == "Y" && c.bonusOnlyMark == "N") caption = "   Just Bonus Numbers";
 }
 
-void drawBars(Machine& m, Numpick& state) {
-  const ChartSettings& c = state.chart;
+void drawBars(Machine& m, const FrequencyState& f, const ChartSettings& c, ChartCarryOver& carry) {
   const DisplaySettings& d = c.display;
   float barPosition = 96;
   for (size_t n = 1; n <= 49; ++n) {
-    nextColour(state.carry.colourCounter);
-    const float value = state.frequency.chartValues[n];
-    const float barHeight = selectedHeight(c, value, value * d.barScale, state.carry.selectionTitle);
-    setCaption(c, state.carry.chartCaption);
+    nextColour(carry.colourCounter);
+    const float value = f.chartValues[n];
+    const float barHeight = selectedHeight(c, value, value * d.barScale, carry.selectionTitle);
+    setCaption(c, carry.chartCaption);
     for (int i = 0; i <= 6; ++i) {
       const float x = barPosition + static_cast<float>(i);
-      m.screen.plotLine(x, d.baseLine, x, d.baseLine - barHeight, state.carry.colourCounter);
+      m.screen.plotLine(x, d.baseLine, x, d.baseLine - barHeight, carry.colourCounter);
     }
     barPosition = barPosition + 8;
   }
@@ -85,13 +85,13 @@ void printAt(Machine& m, float row, float column, std::string_view text) {
   print(m.screen, {text});
 }
 
-void drawTexts(Machine& m, const Numpick& state) {
-  const DateRange& r = state.frequency.range;
-  const DisplaySettings& d = state.chart.display;
+void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, const ChartCarryOver& carry) {
+  const DateRange& r = f.range;
+  const DisplaySettings& d = c.display;
   const TextLayout* layout = layoutFor(d.name);
 
   m.screen.moveCursor(3, 4);
-  print(m.screen, {"Frequency Distribution Chart  ", state.carry.selectionTitle, state.carry.chartCaption});
+  print(m.screen, {"Frequency Distribution Chart  ", carry.selectionTitle, carry.chartCaption});
   m.screen.moveCursor(4, 4);
   print(m.screen, {"Covering the period from  ", monthName(r.startMonth), r.startYear, " to  ",
                    monthName(r.endMonth), r.endYear});
@@ -118,13 +118,13 @@ void drawTexts(Machine& m, const Numpick& state) {
 
 }  // namespace
 
-void barChart(Machine& m, Numpick& state) {
-  drawBars(m, state);
-  drawTexts(m, state);
+void barChart(Machine& m, const FrequencyState& frequency, ChartSettings& chart, ChartCarryOver& carry) {
+  drawBars(m, frequency, chart, carry);
+  drawTexts(m, frequency, chart, carry);
   waitForSpace(m);
-  state.chart.selection.clear();
-  state.chart.bonusOnlyMark.clear();
-  state.chart.bonusFlag.clear();
+  chart.selection.clear();
+  chart.bonusOnlyMark.clear();
+  chart.bonusFlag.clear();
   m.screen.enterMode(0);
 }
 

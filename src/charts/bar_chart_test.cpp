@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/font.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -43,7 +44,7 @@ struct Rig {
   const Screen& chart() {
     machine.screen.enterMode(state.chart.display.screenMode);
     keyboard.type("x\n ");
-    barChart(machine, state);
+    barChart(machine, state.frequency, state.chart, state.carry);
     return display.shots.back();
   }
   void values(float v) {
@@ -261,7 +262,7 @@ TEST(BarChart, WaitsForTheSpaceBarThenEmptiesTheSettingsAndReturnsToText) {
   r.keyboard.type("q\n");
   r.keyboard.press(key::Special);
   r.keyboard.type(" z");
-  barChart(r.machine, r.state);
+  barChart(r.machine, r.state.frequency, r.state.chart, r.state.carry);
   EXPECT_EQ(r.keyboard.keys.size(), 1u);  // "z" is left for the menu
   EXPECT_EQ(r.state.chart.selection, "");
   EXPECT_EQ(r.state.chart.bonusFlag, "");
@@ -285,7 +286,7 @@ TEST(BarChart, DrawingOnTheTextScreenFails) {
   Rig r("");  // a display mode outside 0 to 3 leaves every setting empty
   r.machine.screen.enterMode(r.state.chart.display.screenMode);
   r.keyboard.type(" ");
-  EXPECT_THROW(barChart(r.machine, r.state), RuntimeFailure);
+  EXPECT_THROW(barChart(r.machine, r.state.frequency, r.state.chart, r.state.carry), RuntimeFailure);
   EXPECT_FALSE(r.machine.screen.graphics());
   EXPECT_EQ(r.state.carry.colourCounter, 1);  // the first bar failed
   EXPECT_EQ(r.keyboard.keys.size(), 1u);

@@ -2,7 +2,14 @@
 // Main menu F and G: the way into the charts.
 namespace drawbank {
 struct Machine;
-struct Numpick;
-void chartEntry(Machine& m, Numpick& state);
-void specialDateEntry(Machine& m, Numpick& state);
+struct DrawTable;
+struct FrequencyState;
+struct ChartSettings;
+struct ChartCarryOver;
+// The frequency count over the chart flag's draws, then the chart menu.
+void chartEntry(Machine& m, const DrawTable& draws, float displayMode, FrequencyState& frequency,
+                ChartSettings& chart, ChartCarryOver& carry);
+// The date range typed first, then the chart entry.
+void specialDateEntry(Machine& m, const DrawTable& draws, float displayMode, FrequencyState& frequency,
+                      ChartSettings& chart, ChartCarryOver& carry);
 }  // namespace drawbank

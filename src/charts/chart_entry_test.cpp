@@ -4,6 +4,7 @@
 
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -46,7 +47,7 @@ TEST(ChartEntry, SpecialDatesAskYearBeforeMonthAndCountWholeMonths) {
   EXPECT_EQ(f.mainCounts[11], 1.0f);
   EXPECT_EQ(f.bonusCounts[27], 1.0f);
   EXPECT_EQ(f.mainCounts[31], 0.0f);
-  EXPECT_EQ(f.chartFlag, "no");
+  EXPECT_EQ(f.chartFlag, ChartScope::Unset);
   EXPECT_EQ(f.range.startYear, 1991.0f);
   EXPECT_EQ(f.range.endMonth, 5.0f);
 }
@@ -87,11 +88,11 @@ TEST(ChartEntry, EmptyDrawFile) {
 TEST(ChartEntry, EmptiesTheChartSelection) {
   TestMachine t;
   Numpick state;
-  state.frequency.chartFlag = "N";
+  state.frequency.chartFlag = ChartScope::AllDraws;
   state.chart.selection = "high";
   state.chart.highestCount = 50;  // every count 0 lies far below the high zone
   t.type("x\n");
-  EXPECT_THROW(chartEntry(t.machine, state), ProgramStop) << "keys run out at the chart's pause";
+  EXPECT_THROW(chartEntry(t.machine, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry), ProgramStop) << "keys run out at the chart's pause";
   EXPECT_NE(t.transcript().find("Frequency Distribution Chart  \n"), std::string::npos);
   EXPECT_EQ(t.row(19).substr(11, 49), std::string(49, 'I')) << "no number left out";
 }

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "charts/bar_chart.h"
+#include "charts/frequency.h"
 #include "charts/pattern_chart.h"
 #include "charts/text_chart.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
 
 namespace drawbank {
@@ -60,15 +60,15 @@ float bandOf(float highest, float share) {
   return std::floor(product);
 }
 
-void display(Machine& m, Numpick& state) {
-  if (state.menu.displayMode == 0.0f) {
+void display(Machine& m, float displayMode, const FrequencyState& f, ChartSettings& c, ChartCarryOver& carry) {
+  if (displayMode == 0.0f) {
     m.screen.clear();
-    textChart(m, state);
+    textChart(m, f, c, carry);
   } else {
     // A display mode outside 0 to 3 leaves the screen-mode number 0: the text screen, on
     // which the bar chart's first line fails.
-    m.screen.enterMode(state.chart.display.screenMode);
-    barChart(m, state);
+    m.screen.enterMode(c.display.screenMode);
+    barChart(m, f, c, carry);
   }
 }
 
@@ -138,25 +138,25 @@ DisplaySettings displaySettingsFor(float displayMode) {
   return s;
 }
 
-void chartMenu(Machine& m, Numpick& state) {
-  state.chart.display = displaySettingsFor(state.menu.displayMode);
+void chartMenu(Machine& m, float displayMode, FrequencyState& frequency, ChartSettings& chart,
+               ChartCarryOver& carry) {
+  chart.display = displaySettingsFor(displayMode);
   for (;;) {
     menuScreen(m);
-    std::string& answer = state.menu.menuAnswer;
-    answer = inputText(m, "Your choice is: ", QuestionMark::None);
-    switch (applyChartAnswer(answer, state.chart)) {
+    const std::string answer = inputText(m, "Your choice is: ", QuestionMark::None);
+    switch (applyChartAnswer(answer, chart)) {
       case ChartNext::Display:
-        prepareChart(state.frequency, state.chart);
-        display(m, state);
+        prepareChart(frequency, chart);
+        display(m, displayMode, frequency, chart, carry);
         break;
       case ChartNext::PatternChart:
-        patternChart(m, state);
+        patternChart(m, frequency, chart, carry);
         break;
       case ChartNext::StartVidsel:
         m.launcher.start("vidsel");  // ends numpick; a failure to start throws
         return;
       case ChartNext::MainMenu:
-        state.frequency.chartFlag = "no";
+        frequency.chartFlag = ChartScope::Unset;
         return;
     }
   }

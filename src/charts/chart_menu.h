@@ -3,12 +3,11 @@
 // and how the chart is shown on this machine.
 #include <string_view>
 
+#include "charts/chart_settings.h"
+
 namespace drawbank {
 
 struct Machine;
-struct Numpick;
-struct ChartSettings;
-struct DisplaySettings;
 struct FrequencyState;
 
 // What the menu does after an answer has set the chart settings.
@@ -24,8 +23,9 @@ void prepareChart(FrequencyState& frequency, ChartSettings& chart);
 // The display settings of a display mode; a mode other than 0 to 3 gives the start values.
 DisplaySettings displaySettingsFor(float displayMode);
 
-// Shows the menu until the user goes back to the main menu (the chart flag then "no") or
-// starts vidsel.
-void chartMenu(Machine& m, Numpick& state);
+// Shows the menu until the user goes back to the main menu (the chart flag then unset) or
+// starts vidsel. The display settings come from the display mode.
+void chartMenu(Machine& m, float displayMode, FrequencyState& frequency, ChartSettings& chart,
+               ChartCarryOver& carry);
 
 }  // namespace drawbank

@@ -7,6 +7,7 @@
 
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_state.h"
 
 namespace drawbank {
 namespace {
@@ -155,10 +156,10 @@ TEST(ChartMenu, ScreenAndReturnToTheMainMenu) {
     SCOPED_TRACE(std::string("answer \"") + answer + "\"");
     TestMachine t;
     Numpick state;
-    state.frequency.chartFlag = "N";
+    state.frequency.chartFlag = ChartScope::AllDraws;
     state.chart.bonusFlag = "Y";
     t.type(std::string(answer) + "\n");
-    chartMenu(t.machine, state);
+    chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry);
     for (int r = 1; r <= 21; ++r) {
       EXPECT_EQ(t.row(r), kMenuRows[r - 1]) << "row " << r;
       if (r > 1 && r < 21) {
@@ -167,9 +168,8 @@ TEST(ChartMenu, ScreenAndReturnToTheMainMenu) {
     }
     EXPECT_EQ(t.machine.screen.rowText(22).substr(0, 17), std::string("Your choice is: ") + (*answer ? answer : " "));
     EXPECT_EQ(t.transcript().find('\f'), 0u) << "the menu starts on a cleared screen";
-    EXPECT_EQ(state.frequency.chartFlag, "no");
+    EXPECT_EQ(state.frequency.chartFlag, ChartScope::Unset);
     EXPECT_EQ(state.chart.bonusFlag, "Y") << "kept on the way back to the main menu";
-    EXPECT_EQ(state.menu.menuAnswer, answer);
   }
 }
 
@@ -177,7 +177,7 @@ TEST(ChartMenu, LStartsVidsel) {
   TestMachine t;
   Numpick state;
   t.type("L\n");
-  EXPECT_THROW(chartMenu(t.machine, state), ProgramHandover);
+  EXPECT_THROW(chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry), ProgramHandover);
   EXPECT_EQ(t.launcher.started, std::vector<std::string>{"vidsel"});
 }
 
@@ -186,7 +186,7 @@ TEST(ChartMenu, VidselThatCannotBeStartedIsARunTimeFailure) {
   Numpick state;
   t.launcher.missing = {"vidsel"};
   t.type("l\n");
-  EXPECT_THROW(chartMenu(t.machine, state), RuntimeFailure);
+  EXPECT_THROW(chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry), RuntimeFailure);
 }
 
 TEST(ChartMenu, TextChartForAnAnswerOutsideTheTableThenTheMenuAgain) {
@@ -194,7 +194,7 @@ TEST(ChartMenu, TextChartForAnAnswerOutsideTheTableThenTheMenuAgain) {
   Numpick state;
   state.frequency.mainCounts[5] = 12;
   t.type("x\n M\n");
-  chartMenu(t.machine, state);
+  chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry);
   const std::string& s = t.transcript();
   size_t chart = s.find("Frequency Distribution Chart  \n");
   ASSERT_NE(chart, std::string::npos) << "neither a selection text nor a bonus text";
@@ -209,7 +209,7 @@ TEST(ChartMenu, AfterThePatternChartAnAnswerOutsideTheTableUsesItsBonusFlag) {
   for (size_t n = 1; n <= 49; ++n) state.frequency.mainCounts[n] = 4;
   state.frequency.bonusCounts[5] = 30;
   t.type("J\nn\n x\n M\n");
-  chartMenu(t.machine, state);
+  chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry);
   const std::string& s = t.transcript();
   size_t pattern = s.find("Number Chart Without Bonus Numbers\n");
   ASSERT_NE(pattern, std::string::npos);
@@ -240,7 +240,7 @@ TEST(ChartMenu, GraphicsDisplayModesEnterTheirScreenMode) {
     Numpick state;
     state.menu.displayMode = c.displayMode;
     t.type("A\n      M\n");
-    chartMenu(m, state);
+    chartMenu(m, state.menu.displayMode, state.frequency, state.chart, state.carry);
     ASSERT_FALSE(display.modes.empty());
     EXPECT_EQ(display.modes.front(), 0) << "the menu in text mode";
     EXPECT_NE(std::find(display.modes.begin(), display.modes.end(), c.screenMode), display.modes.end())
@@ -256,7 +256,7 @@ TEST(ChartMenu, DisplayModeOutsideZeroToThreeFailsAtTheFirstBar) {
     Numpick state;
     state.menu.displayMode = mode;
     t.type("A\n");
-    EXPECT_THROW(chartMenu(t.machine, state), RuntimeFailure);
+    EXPECT_THROW(chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry), RuntimeFailure);
     EXPECT_FALSE(t.machine.screen.graphics()) << "screen mode 0 is the text screen";
   }
 }

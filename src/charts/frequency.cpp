@@ -1,7 +1,7 @@
 #include "charts/frequency.h"
 
-#include "numpick/numpick_state.h"
 #include "core/value.h"
+#include "draws/draw_table.h"
 
 namespace drawbank {
 namespace {
@@ -21,13 +21,13 @@ void frequencyCount(FrequencyState& f, const DrawTable& draws) {
     f.bonusCounts[n] = 0;
     f.chartValues[n] = 0;
   }
-  const bool rangeOnly = f.chartFlag == "Y";
+  const bool rangeOnly = f.chartFlag == ChartScope::Range;
   for (int d = 1; d <= draws.count; ++d) {
     if (rangeOnly && !insideRange(f.range, draws.field(d, Month), draws.field(d, Year))) continue;
     for (int field = First; field <= Sixth; ++field) countInto(f.mainCounts, draws.field(d, field));
     countInto(f.bonusCounts, draws.field(d, Bonus));
   }
-  if (f.chartFlag == "N") {
+  if (f.chartFlag == ChartScope::AllDraws) {
     // The first and the last line of the file, not the earliest and the latest date.
     f.range.startMonth = draws.field(1, Month);
     f.range.startYear = draws.field(1, Year);

@@ -42,7 +42,7 @@ TEST(FrequencyCount, AllDrawsNameTheFirstAndLastLineOfTheFile) {
     SCOPED_TRACE(c.name);
     DrawTable table = tableOf(c.draws);
     FrequencyState f;
-    f.chartFlag = "N";
+    f.chartFlag = ChartScope::AllDraws;
     f.range = {1800, 7, 2100, 9};
     frequencyCount(f, table);
     expectRange(f.range, c.expected.startMonth, c.expected.startYear, c.expected.endMonth, c.expected.endYear);
@@ -63,7 +63,7 @@ TEST(FrequencyCount, DateRangeTakesWholeMonthsAndIsLeftAlone) {
       {4, 15, 1990, 41, 42, 43, 44, 45, 46, 47},
   });
   FrequencyState f;
-  f.chartFlag = "Y";
+  f.chartFlag = ChartScope::Range;
   f.range = {1991, 3, 1991, 5};
   frequencyCount(f, table);
   EXPECT_EQ(f.mainCounts[1], 0.0f) << "28 February";
@@ -83,7 +83,7 @@ TEST(FrequencyCount, StartAfterEndCountsNothing) {
   for (const DateRange& r : ranges) {
     SCOPED_TRACE(testing::Message() << r.startMonth << "/" << r.startYear << " to " << r.endMonth << "/" << r.endYear);
     FrequencyState f;
-    f.chartFlag = "Y";
+    f.chartFlag = ChartScope::Range;
     f.range = r;
     frequencyCount(f, table);
     for (size_t n = 1; n <= 49; ++n) {
@@ -96,7 +96,7 @@ TEST(FrequencyCount, StartAfterEndCountsNothing) {
 TEST(FrequencyCount, MonthsOutsideTheCalendarOpenTheWholeYear) {
   DrawTable table = tableOf({{1, 5, 1991, 1, 2, 3, 4, 5, 6, 7}, {12, 5, 1992, 11, 12, 13, 14, 15, 16, 17}});
   FrequencyState f;
-  f.chartFlag = "Y";
+  f.chartFlag = ChartScope::Range;
   f.range = {1991, 0, 1992, 13};
   frequencyCount(f, table);
   EXPECT_EQ(f.mainCounts[1], 1.0f);
@@ -106,7 +106,7 @@ TEST(FrequencyCount, MonthsOutsideTheCalendarOpenTheWholeYear) {
 TEST(FrequencyCount, BonusEqualToAMainNumberCountsInBothTables) {
   DrawTable table = tableOf({{3, 5, 1992, 9, 12, 25, 33, 41, 47, 9}});
   FrequencyState f;
-  f.chartFlag = "N";
+  f.chartFlag = ChartScope::AllDraws;
   frequencyCount(f, table);
   EXPECT_EQ(f.mainCounts[9], 1.0f);
   EXPECT_EQ(f.bonusCounts[9], 1.0f);
@@ -117,7 +117,7 @@ TEST(FrequencyCount, BonusEqualToAMainNumberCountsInBothTables) {
 TEST(FrequencyCount, EveryRunStartsFromZero) {
   DrawTable table = tableOf({{3, 5, 1992, 3, 12, 25, 33, 41, 47, 9}});
   FrequencyState f;
-  f.chartFlag = "N";
+  f.chartFlag = ChartScope::AllDraws;
   f.chartValues.fill(5.0f);
   f.chartValues[50] = 0.0f;
   frequencyCount(f, table);
@@ -129,24 +129,21 @@ TEST(FrequencyCount, EveryRunStartsFromZero) {
   for (size_t n = 1; n <= 49; ++n) EXPECT_EQ(f.chartValues[n], 0.0f) << n;
 }
 
-TEST(FrequencyCount, AnyOtherChartFlagCountsAllAndKeepsTheRange) {
+TEST(FrequencyCount, UnsetChartFlagCountsAllAndKeepsTheRange) {
   DrawTable table = tableOf({{3, 5, 1992, 3, 12, 25, 33, 41, 47, 9}});
-  for (const char* flag : {"no", "y", ""}) {
-    SCOPED_TRACE(flag);
-    FrequencyState f;
-    f.chartFlag = flag;
-    f.range = {2000, 1, 1999, 1};
-    frequencyCount(f, table);
-    EXPECT_EQ(f.mainCounts[3], 1.0f);
-    expectRange(f.range, 1, 2000, 1, 1999);
-  }
+  FrequencyState f;
+  f.chartFlag = ChartScope::Unset;
+  f.range = {2000, 1, 1999, 1};
+  frequencyCount(f, table);
+  EXPECT_EQ(f.mainCounts[3], 1.0f);
+  expectRange(f.range, 1, 2000, 1, 1999);
 }
 
 TEST(FrequencyCount, StoredNumbersRoundTiesToEvenAndOutsideOneTo49AreSkipped) {
   // Only a draw file edited by hand holds such numbers.
   DrawTable table = tableOf({{3, 5, 1992, 2.5f, 3.5f, 0, 50, -1, 48.6f, 49.5f}});
   FrequencyState f;
-  f.chartFlag = "N";
+  f.chartFlag = ChartScope::AllDraws;
   frequencyCount(f, table);
   EXPECT_EQ(f.mainCounts[2], 1.0f) << "2.5 rounds to 2";
   EXPECT_EQ(f.mainCounts[4], 1.0f) << "3.5 rounds to 4";

@@ -1,10 +1,11 @@
 #include "charts/pattern_chart.h"
 
+#include "charts/chart_settings.h"
+#include "charts/frequency.h"
 #include "core/channel.h"
 #include "core/credits.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
 
 namespace drawbank {
@@ -25,7 +26,7 @@ void chartLines(Channel& channel, const std::array<float, 51>& values) {
 
 }  // namespace
 
-void patternChart(Machine& m, Numpick& state) {
+void patternChart(Machine& m, FrequencyState& frequency, const ChartSettings& chart, ChartCarryOver& carry) {
   m.screen.clear();
   print(m.screen, {"Number Pattern"});
   print(m.screen, {"--------------"});
@@ -35,21 +36,22 @@ void patternChart(Machine& m, Numpick& state) {
   print(m.screen, {"displayed as in the chart below."});
   print(m.screen, {""});
 
-  std::string answer = inputText(m, "Do you have a printer online [Y]es or [N]o : ", QuestionMark::Shown);
-  if (isOneOf(answer, {"Yes", "yes", "y", "YES", "yES"})) answer = "Y";
-  state.menu.printerFlag = answer;
+  // "Y" and these spellings of yes mean a printer.
+  const std::string answer = inputText(m, "Do you have a printer online [Y]es or [N]o : ", QuestionMark::Shown);
+  const PrinterUse printer =
+      isOneOf(answer, {"Yes", "yes", "y", "YES", "yES", "Y"}) ? PrinterUse::On : PrinterUse::Off;
   print(m.screen, {""});
 
-  const std::string& flag = state.chart.bonusFlag;
-  std::string& caption = state.carry.chartCaption;
+  const std::string& flag = chart.bonusFlag;
+  std::string& caption = carry.chartCaption;
   if (flag == "Y") caption = "With Bonus Numbers";
   else if (flag == "N") caption = "Without Bonus Numbers";
 
-  std::array<float, 51>& values = state.frequency.chartValues;
+  std::array<float, 51>& values = frequency.chartValues;
   values.fill(0.0f);
   for (size_t n = 1; n <= 49; ++n) {
-    values[n] = state.frequency.mainCounts[n];
-    if (flag == "Y") values[n] += state.frequency.bonusCounts[n];
+    values[n] = frequency.mainCounts[n];
+    if (flag == "Y") values[n] += frequency.bonusCounts[n];
   }
 
   print(m.screen, {""});
@@ -57,7 +59,7 @@ void patternChart(Machine& m, Numpick& state) {
   print(m.screen, {""});
   chartLines(m.screen, values);
 
-  if (state.menu.printerFlag == "Y") {
+  if (printer == PrinterUse::On) {
     print(m.printer, {""});
     print(m.printer, {"Number Chart ", caption});
     print(m.printer, {""});

@@ -3,8 +3,10 @@
 // optionally on the printer.
 namespace drawbank {
 struct Machine;
-struct Numpick;
-// Uses the chart bonus flag as the menu set it ("Y" adds the bonus counts); ends after the
-// space bar.
-void patternChart(Machine& m, Numpick& state);
+struct FrequencyState;
+struct ChartSettings;
+struct ChartCarryOver;
+// Uses the chart bonus flag as the menu set it ("Y" adds the bonus counts) and fills the chart
+// values with what it shows; ends after the space bar.
+void patternChart(Machine& m, FrequencyState& frequency, const ChartSettings& chart, ChartCarryOver& carry);
 }  // namespace drawbank

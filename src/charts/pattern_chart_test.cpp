@@ -5,6 +5,7 @@
 #include "core/credits.h"
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_state.h"
 
 namespace drawbank {
 namespace {
@@ -41,7 +42,7 @@ TEST(PatternChart, ScreenWithoutBonusNumbers) {
   Numpick state = countedState("N");
   state.frequency.chartValues.fill(9);
   t.type("n\n ");
-  patternChart(t.machine, state);
+  patternChart(t.machine, state.frequency, state.chart, state.carry);
   // The prompt's line end on row 24 moved the screen up one row.
   const std::string expected[] = {
       "--------------",
@@ -77,7 +78,7 @@ TEST(PatternChart, PrintedCopyWithBonusNumbers) {
   TestMachine t;
   Numpick state = countedState("Y");
   t.type("Y\n ");
-  patternChart(t.machine, state);
+  patternChart(t.machine, state.frequency, state.chart, state.carry);
   std::string lines[10];
   for (int i = 0; i < 10; ++i) lines[i] = kWithoutBonus[i];
   lines[6].replace(9, 3, " 15");   // 12 + 3
@@ -90,7 +91,6 @@ TEST(PatternChart, PrintedCopyWithBonusNumbers) {
   EXPECT_EQ(t.row(10), "Number Chart With Bonus Numbers");
   EXPECT_EQ(t.row(18), lines[6]);
   EXPECT_EQ(t.row(21), lines[9]);
-  EXPECT_EQ(state.menu.printerFlag, "Y");
 }
 
 TEST(PatternChart, PrinterAnswers) {
@@ -106,7 +106,7 @@ TEST(PatternChart, PrinterAnswers) {
     TestMachine t;
     Numpick state = countedState("N");
     t.type(std::string(c.answer) + "\n ");
-    patternChart(t.machine, state);
+    patternChart(t.machine, state.frequency, state.chart, state.carry);
     EXPECT_EQ(!t.printer.bytes.empty(), c.printed);
   }
 }
@@ -118,7 +118,7 @@ TEST(PatternChart, EmptyTableShowsZerosInBothVariants) {
     Numpick state;
     state.chart.bonusFlag = flag;
     t.type("\n ");
-    patternChart(t.machine, state);
+    patternChart(t.machine, state.frequency, state.chart, state.carry);
     for (int r = 12; r <= 21; ++r) {
       std::string row = t.row(r);
       EXPECT_EQ(row.size(), 68u) << "row " << r;
@@ -132,7 +132,7 @@ TEST(PatternChart, PrinterNotReadyIsARunTimeFailure) {
   Numpick state = countedState("N");
   t.printer.failAtWrite = 1;
   t.type("y\n ");
-  EXPECT_THROW(patternChart(t.machine, state), RuntimeFailure);
+  EXPECT_THROW(patternChart(t.machine, state.frequency, state.chart, state.carry), RuntimeFailure);
 }
 
 }  // namespace

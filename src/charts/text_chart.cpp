@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "draws/draw_table.h"
+#include "charts/chart_settings.h"
+#include "charts/frequency.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
+#include "draws/draw_table.h"
 
 namespace drawbank {
 namespace {
@@ -51,11 +52,9 @@ void marks(Machine& m, int number, float value) {
 
 }  // namespace
 
-void textChart(Machine& m, Numpick& state) {
-  ChartSettings& c = state.chart;
-  ChartCarryOver& carry = state.carry;
+void textChart(Machine& m, const FrequencyState& frequency, ChartSettings& c, ChartCarryOver& carry) {
   for (int n = 1; n <= 49; ++n) {
-    float value = state.frequency.chartValues[static_cast<size_t>(n)];
+    float value = frequency.chartValues[static_cast<size_t>(n)];
     bool out = leftOut(c, value, carry.selectionTitle);
     setCaption(c, carry.chartCaption);
     if (!out) marks(m, n, value);
@@ -63,7 +62,7 @@ void textChart(Machine& m, Numpick& state) {
 
   m.screen.moveCursor(3, 4);
   print(m.screen, {"Frequency Distribution Chart  ", carry.selectionTitle, carry.chartCaption});
-  const DateRange& r = state.frequency.range;
+  const DateRange& r = frequency.range;
   m.screen.moveCursor(4, 4);
   print(m.screen, {"Covering the period from ", monthName(r.startMonth), r.startYear, " to ", monthName(r.endMonth),
                    r.endYear});

@@ -7,6 +7,7 @@
 #include "charts/chart_menu.h"
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_state.h"
 
 namespace drawbank {
 namespace {
@@ -17,7 +18,7 @@ using testing::TestMachine;
 void show(TestMachine& t, Numpick& state) {
   t.type(" ");
   t.machine.screen.clear();
-  textChart(t.machine, state);
+  textChart(t.machine, state.frequency, state.chart, state.carry);
 }
 
 // The rows of a column that hold a mark, as the screen stands while the chart waits.
@@ -191,7 +192,7 @@ TEST(TextChart, WaitsForTheSpaceBar) {
   Numpick state;
   state.chart.selection = "all";
   t.type("q\n");
-  EXPECT_THROW(textChart(t.machine, state), ProgramStop) << "only the space bar ends the chart";
+  EXPECT_THROW(textChart(t.machine, state.frequency, state.chart, state.carry), ProgramStop) << "only the space bar ends the chart";
   EXPECT_EQ(state.chart.selection, "all");
 }
 

@@ -7,6 +7,9 @@
 
 namespace drawbank {
 
+// A printer question's answer: whether the output goes to the printer too.
+enum class PrinterUse { Off, On };
+
 class PrinterChannel : public ByteChannel {
  public:
   explicit PrinterChannel(PrinterPort& port) : ByteChannel(80), port_(port) {}

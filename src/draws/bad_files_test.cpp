@@ -13,6 +13,7 @@
 #include "core/failure.h"
 #include "numpick/numpick.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {

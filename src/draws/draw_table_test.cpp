@@ -7,6 +7,7 @@
 
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_state.h"
 
 namespace drawbank {
 namespace {

@@ -1,15 +1,13 @@
 #include "draws/initialize.h"
 
-#include "draws/draw_table.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
+#include "draws/draw_table.h"
 
 namespace drawbank {
 
-// The draw table keeps the draws of its last load; only the file is emptied.
-void initializeDataFiles(Machine& m, Numpick& state) {
+void initializeDataFiles(Machine& m) {
   m.screen.clear();
   print(m.screen, {""});
   print(m.screen, {"Initialize data files"});
@@ -17,8 +15,7 @@ void initializeDataFiles(Machine& m, Numpick& state) {
   print(m.screen, {"This option clears all of the data files for the winning Drawbank"});
   print(m.screen, {"numbers. Are you sure you want to do this ??? "});
   print(m.screen, {""});
-  std::string& answer = state.menu.menuAnswer;
-  answer = inputText(m, "Are you sure you want to do this [Y]es or [N]o : ", QuestionMark::None);
+  const std::string answer = inputText(m, "Are you sure you want to do this [Y]es or [N]o : ", QuestionMark::None);
   if (!isOneOf(answer, {"YES", "Yes", "yES", "Y", "y"})) return;
   OutputFile file(m.files.path(kDrawFile), OpenFor::Write);
   file.close();

@@ -2,6 +2,6 @@
 // Main menu E: emptying the draw file after a confirmation.
 namespace drawbank {
 struct Machine;
-struct Numpick;
-void initializeDataFiles(Machine& m, Numpick& state);
+// The draw table keeps the draws of its last load; only the file is emptied.
+void initializeDataFiles(Machine& m);
 }  // namespace drawbank

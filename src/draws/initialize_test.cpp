@@ -9,6 +9,7 @@
 #include "draws/draw_table.h"
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -22,13 +23,12 @@ TEST(InitializeDataFiles, TheScreen) {
   t.dir.write("numbers2.dat", kDrawLine);
   Numpick state;
   t.type("N\n");
-  initializeDataFiles(t.machine, state);
+  initializeDataFiles(t.machine);
   EXPECT_EQ(t.transcript(),
             "\f\nInitialize data files\n\n"
             "This option clears all of the data files for the winning Drawbank\n"
             "numbers. Are you sure you want to do this ??? \n\n"
             "Are you sure you want to do this [Y]es or [N]o : N\n");
-  EXPECT_EQ(state.menu.menuAnswer, "N");
 }
 
 TEST(InitializeDataFiles, OnlyTheYesAnswersEmptyTheFile) {
@@ -45,7 +45,7 @@ TEST(InitializeDataFiles, OnlyTheYesAnswersEmptyTheFile) {
     Numpick state;
     loadDrawTable(t.machine, state.draws);
     t.type(std::string(c.answer) + "\n");
-    initializeDataFiles(t.machine, state);
+    initializeDataFiles(t.machine);
     EXPECT_EQ(t.dir.read("numbers2.dat"), c.empties ? "" : std::string(kDrawLine) + kDrawLine)
         << "answer '" << c.answer << "'";
     EXPECT_EQ(state.draws.count, 2) << "the table keeps its draws: '" << c.answer << "'";
@@ -59,7 +59,7 @@ TEST(InitializeDataFiles, AnEmptyOrMissingFileEndsEmpty) {
     if (present) t.dir.write("numbers2.dat", "");
     Numpick state;
     t.type("y\n");
-    initializeDataFiles(t.machine, state);
+    initializeDataFiles(t.machine);
     EXPECT_TRUE(t.dir.exists("numbers2.dat")) << present;
     EXPECT_EQ(t.dir.read("numbers2.dat"), "") << present;
   }
@@ -92,7 +92,7 @@ TEST(InitializeDataFiles, ADirectoryInPlaceOfTheFileFails) {
   std::filesystem::create_directory(t.dir.path() / "numbers2.dat");
   Numpick state;
   t.type("Y\n");
-  EXPECT_THROW(initializeDataFiles(t.machine, state), RuntimeFailure);
+  EXPECT_THROW(initializeDataFiles(t.machine), RuntimeFailure);
 }
 
 TEST(InitializeDataFiles, AReadOnlyFileFails) {
@@ -102,7 +102,7 @@ TEST(InitializeDataFiles, AReadOnlyFileFails) {
   readOnly.dir.write("numbers2.dat", kDrawLine);
   std::filesystem::permissions(readOnly.dir.path() / "numbers2.dat", std::filesystem::perms::owner_read);
   readOnly.type("Y\n");
-  EXPECT_THROW(initializeDataFiles(readOnly.machine, state), RuntimeFailure);
+  EXPECT_THROW(initializeDataFiles(readOnly.machine), RuntimeFailure);
   EXPECT_EQ(readOnly.dir.read("numbers2.dat"), kDrawLine);
 }
 

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "draws/draw_table.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
 #include "core/value.h"
+#include "draws/draw_table.h"
 
 namespace drawbank {
 namespace {
@@ -94,9 +93,8 @@ bool askDraw(Machine& m, DrawRecord& typed) {
 }
 
 // A text question whose empty answer counts as "Y".
-const std::string& askYesDefault(Machine& m, Numpick& state, std::string_view prompt) {
-  std::string& answer = state.menu.menuAnswer;
-  answer = inputText(m, prompt, QuestionMark::Shown);
+std::string askYesDefault(Machine& m, std::string_view prompt) {
+  std::string answer = inputText(m, prompt, QuestionMark::Shown);
   if (answer.empty()) answer.assign(1, 'Y');
   return answer;
 }
@@ -115,16 +113,16 @@ int drawsInFile(Machine& m) {
 
 }  // namespace
 
-void winningNumbersEntry(Machine& m, Numpick& state) {
+void winningNumbersEntry(Machine& m, DrawTable& draws) {
   OutputFile file(m.files.path(kDrawFile), OpenFor::Append);
   int drawsOnFile = drawsInFile(m);
   for (;;) {
-    entryScreen(m, state.draws.last);
+    entryScreen(m, draws.last);
     DrawRecord typed{};
     if (!askDraw(m, typed)) break;
 
     print(m.screen, {""});
-    const std::string& answer = askYesDefault(m, state, "Is the above correct [Y]es  No  Quit [Y default] : ");
+    const std::string answer = askYesDefault(m, "Is the above correct [Y]es  No  Quit [Y default] : ");
     if (isOneOf(answer, {"n", "N", "no", "NO"})) continue;
     if (isOneOf(answer, {"Q", "q"})) break;
 
@@ -133,15 +131,15 @@ void winningNumbersEntry(Machine& m, Numpick& state) {
     } else {
       printUsing(file, kDrawLineTemplate, typed.data(), static_cast<int>(typed.size()));
       ++drawsOnFile;
-      state.draws.last.fields = typed;
-      state.draws.last.fields[Year - 1] += 1900.0f;
-      state.draws.last.monthName = std::string(monthName(typed[Month - 1]));
+      draws.last.fields = typed;
+      draws.last.fields[Year - 1] += 1900.0f;
+      draws.last.monthName = std::string(monthName(typed[Month - 1]));
     }
 
     print(m.screen, {""});
-    if (!isOneOf(askYesDefault(m, state, "Any more winning numbers ??? [Y] or No [Y default] "), {"Y", "y"})) {
+    if (!isOneOf(askYesDefault(m, "Any more winning numbers ??? [Y] or No [Y default] "), {"Y", "y"})) {
       file.close();
-      loadDrawTable(m, state.draws);
+      loadDrawTable(m, draws);
       return;
     }
   }

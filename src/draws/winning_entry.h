@@ -2,6 +2,8 @@
 // Main menu A: typing winning draws and appending them to the draw file.
 namespace drawbank {
 struct Machine;
-struct Numpick;
-void winningNumbersEntry(Machine& m, Numpick& state);
+struct DrawTable;
+// Each stored draw becomes the table's last stored draw; the table is loaded again from the
+// file when the user has no more draws.
+void winningNumbersEntry(Machine& m, DrawTable& draws);
 }  // namespace drawbank

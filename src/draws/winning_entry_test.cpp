@@ -11,6 +11,7 @@
 #include "draws/draw_table.h"
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -45,7 +46,7 @@ struct Entry {
   bool run(const std::string& keys) {
     t.type(keys);
     try {
-      winningNumbersEntry(t.machine, state);
+      winningNumbersEntry(t.machine, state.draws);
       return true;
     } catch (const ProgramStop&) {
       return false;
@@ -293,13 +294,13 @@ TEST(WinningEntry, AMissingFileIsCreated) {
   TestMachine t;
   Numpick state;
   t.type(std::string(kDraw) + "\nn\n");
-  winningNumbersEntry(t.machine, state);
+  winningNumbersEntry(t.machine, state.draws);
   EXPECT_EQ(t.dir.read("numbers2.dat"), kDrawLine);
   EXPECT_EQ(state.draws.count, 1);
 
   TestMachine quitAtOnce;
   quitAtOnce.type("0\n");
-  winningNumbersEntry(quitAtOnce.machine, state);
+  winningNumbersEntry(quitAtOnce.machine, state.draws);
   EXPECT_TRUE(quitAtOnce.dir.exists("numbers2.dat"));
   EXPECT_EQ(quitAtOnce.dir.read("numbers2.dat"), "");
 }
@@ -348,7 +349,7 @@ TEST(WinningEntry, ADirectoryInPlaceOfTheFileFails) {
   std::filesystem::remove(e.t.dir.path() / "numbers2.dat");
   std::filesystem::create_directory(e.t.dir.path() / "numbers2.dat");
   e.t.type("0\n");
-  EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state), RuntimeFailure);
+  EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state.draws), RuntimeFailure);
 }
 
 TEST(WinningEntry, AReadOnlyFileFails) {
@@ -356,7 +357,7 @@ TEST(WinningEntry, AReadOnlyFileFails) {
   Entry e(kOtherLine);
   std::filesystem::permissions(e.t.dir.path() / "numbers2.dat", std::filesystem::perms::owner_read);
   e.t.type("0\n");
-  EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state), RuntimeFailure);
+  EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state.draws), RuntimeFailure);
   EXPECT_EQ(e.file(), kOtherLine);
 }
 
@@ -387,7 +388,7 @@ TEST(WinningEntry, AFullDiskFailsAndTheFileStaysValid) {
     e.t.type(std::string(kDraw) + "\n");
     {
       FileSizeLimit full(before.size() + room);
-      EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state), RuntimeFailure) << room;
+      EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state.draws), RuntimeFailure) << room;
     }
     EXPECT_EQ(e.file(), before) << room;
     EXPECT_FALSE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? ")) << room;

@@ -6,8 +6,8 @@
 namespace drawbank {
 
 // Back to the title screen afterwards, whichever way the run ends.
-void generatorRun(Machine& m, Numpick& state) {
-  if (generatorSetup(m, state)) setGeneration(m, state);
+void generatorRun(Machine& m, GeneratorMode mode, GeneratorState& generator) {
+  if (generatorSetup(m, mode, generator)) setGeneration(m, mode, generator);
 }
 
 }  // namespace drawbank

@@ -4,7 +4,6 @@
 
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
 
 namespace drawbank {
@@ -12,10 +11,10 @@ namespace {
 
 constexpr int kChosenCount = 14;
 
-void introduction(Machine& m, const Numpick& state) {
+void introduction(Machine& m, GeneratorMode mode) {
   m.screen.clear();
   print(m.screen, {""});
-  if (state.menu.generatorMode == "yes") {
+  if (mode == GeneratorMode::RandomSets) {
     print(m.screen, {"This section will pick random numbers for you"});
     print(m.screen, {"then create as many sets of numbers as you desire."});
   } else {
@@ -25,13 +24,12 @@ void introduction(Machine& m, const Numpick& state) {
   print(m.screen, {""});
 }
 
-void askPrinterAndBudget(Machine& m, Numpick& state) {
-  std::string& flag = state.menu.printerFlag;
-  flag = inputText(m, "Do you have a printer online [Y]es or [N]o", QuestionMark::Shown);
-  // Only these spellings of yes turn the printer on; every other answer stays as typed.
-  if (isOneOf(flag, {"y", "YES", "yes", "Yes", "yES"})) flag.assign(1, 'Y');
+void askPrinterAndBudget(Machine& m, GeneratorState& g) {
+  const std::string answer = inputText(m, "Do you have a printer online [Y]es or [N]o", QuestionMark::Shown);
+  // "Y" and these spellings of yes turn the printer on.
+  g.printer = isOneOf(answer, {"Y", "y", "YES", "yes", "Yes", "yES"}) ? PrinterUse::On : PrinterUse::Off;
   print(m.screen, {""});
-  state.generator.budget = inputNumber(m, "How much money do you wish to spend  $", QuestionMark::None);
+  g.budget = inputNumber(m, "How much money do you wish to spend  $", QuestionMark::None);
 }
 
 // Positions 1 to 14 in order; false as soon as a 0 is entered.
@@ -58,27 +56,27 @@ bool enterFourteen(Machine& m, GeneratorState& g) {
 }
 
 // The review of the 14 numbers; true when they are accepted.
-bool reviewAccepted(Machine& m, Numpick& state) {
+bool reviewAccepted(Machine& m, const GeneratorState& g) {
   m.screen.clear();
   print(m.screen, {""});
   print(m.screen, {"You have picked the following numbers: "});
   print(m.screen, {""});
   for (int j = 1; j <= kChosenCount; ++j)
-    print(m.screen, {"Entry # ", j, " ", state.generator.chosen[static_cast<size_t>(j)]});
+    print(m.screen, {"Entry # ", j, " ", g.chosen[static_cast<size_t>(j)]});
   print(m.screen, {""});
-  state.menu.menuAnswer = inputText(m, "Is this all correct [Y]es or [N]o ", QuestionMark::Shown);
-  return !isOneOf(state.menu.menuAnswer, {"n", "N"});
+  const std::string answer = inputText(m, "Is this all correct [Y]es or [N]o ", QuestionMark::Shown);
+  return !isOneOf(answer, {"n", "N"});
 }
 
 }  // namespace
 
-bool generatorSetup(Machine& m, Numpick& state) {
-  introduction(m, state);
-  askPrinterAndBudget(m, state);
-  if (state.menu.generatorMode == "yes") return true;
+bool generatorSetup(Machine& m, GeneratorMode mode, GeneratorState& g) {
+  introduction(m, mode);
+  askPrinterAndBudget(m, g);
+  if (mode == GeneratorMode::RandomSets) return true;
   for (;;) {
-    if (!enterFourteen(m, state.generator)) return false;
-    if (reviewAccepted(m, state)) return true;
+    if (!enterFourteen(m, g)) return false;
+    if (reviewAccepted(m, g)) return true;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "generator/generator.h"
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -35,10 +36,11 @@ TEST(GeneratorSetup, PrinterAnswers) {
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
-    state.menu.generatorMode = "yes";
+    state.menu.generatorMode = GeneratorMode::RandomSets;
     t.type(std::string(c.typed) + "\n1\n ");
-    generatorRun(t.machine, state);
-    EXPECT_EQ(state.menu.printerFlag, c.flag) << "answer [" << c.typed << "]";
+    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    EXPECT_EQ(state.generator.printer, std::string(c.flag) == "Y" ? PrinterUse::On : PrinterUse::Off)
+        << "answer [" << c.typed << "]";
     bool printed = !t.printer.bytes.empty();
     EXPECT_EQ(printed, std::string(c.flag) == "Y") << "answer [" << c.typed << "]";
   }
@@ -58,15 +60,16 @@ TEST(GeneratorSetup, IntroductionAndQuestionsOfEachMode) {
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
-    state.menu.generatorMode = c.mode;
+    const bool fourteen = std::string(c.mode) == "no";
+    state.menu.generatorMode = fourteen ? GeneratorMode::FourteenNumbers : GeneratorMode::RandomSets;
     t.type("n\n12.5\n");  // the keys run out at the next wait
-    EXPECT_THROW(generatorRun(t.machine, state), ProgramStop);
+    EXPECT_THROW(generatorRun(t.machine, state.menu.generatorMode, state.generator), ProgramStop);
     EXPECT_EQ(state.generator.budget, 12.5f);
     std::string questions = std::string("\f\n") + c.line2 + "\n" + c.line3 +
                             "\n\nDo you have a printer online [Y]es or [N]o? n\n\n"
                             "How much money do you wish to spend  $12.5\n\f";
     EXPECT_EQ(t.transcript().substr(0, questions.size()), questions) << c.mode;
-    if (std::string(c.mode) == "no") {
+    if (fourteen) {
       EXPECT_EQ(t.transcript().substr(questions.size()), "Entry # 1  ? ");
       EXPECT_EQ(t.machine.screen.cursorRow(), 1);
       EXPECT_EQ(t.machine.screen.cursorColumn(), 14);
@@ -101,9 +104,9 @@ TEST(GeneratorSetup, EntryRefusals) {
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
-    state.menu.generatorMode = "no";
+    state.menu.generatorMode = GeneratorMode::FourteenNumbers;
     t.type("n\n0\n" + c.typed + "y\n ");
-    generatorRun(t.machine, state);
+    generatorRun(t.machine, state.menu.generatorMode, state.generator);
     EXPECT_NE(t.transcript().find(c.shown), std::string::npos) << c.name << "\n" << t.transcript();
     EXPECT_EQ(state.generator.chosen[1], c.first) << c.name;
     EXPECT_NE(t.transcript().find("You have picked the following numbers: "), std::string::npos) << c.name;
@@ -115,10 +118,10 @@ TEST(GeneratorSetup, ZeroOrEmptyEntryLeavesAtOnce) {
   for (const char* leave : {"0", "", "  ", "-0", "0.0"}) {
     TestMachine t;
     Numpick state;
-    state.menu.generatorMode = "no";
+    state.menu.generatorMode = GeneratorMode::FourteenNumbers;
     t.machine.random.setState(5);
     t.type("Y\n3\n1\n2\n3\n4\n5\n6\n7\n8\n" + std::string(leave) + "\n");
-    generatorRun(t.machine, state);
+    generatorRun(t.machine, state.menu.generatorMode, state.generator);
     EXPECT_TRUE(t.keyboard.keys.empty()) << "[" << leave << "]";
     EXPECT_EQ(t.transcript().find("Drawbank Number List"), std::string::npos) << "[" << leave << "]";
     EXPECT_NE(t.transcript().find("Entry # 9  ? "), std::string::npos);
@@ -130,16 +133,15 @@ TEST(GeneratorSetup, ZeroOrEmptyEntryLeavesAtOnce) {
 TEST(GeneratorSetup, ReviewScreenAndConfirmation) {
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "no";
+  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
   std::string numbers = "5\n12\n3\n4\n7.5\n6\n1\n8\n9\n49\n11\n2\n13\n14\n";
   t.type("n\n0\n" + numbers + "");
   t.type("N\n" + fourteen(20) + "n\n" + numbers + "no\n ");
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
   EXPECT_EQ(count(t.transcript(), "\fEntry # 1  ? "), 3u);
   EXPECT_EQ(count(t.transcript(), "Is this all correct [Y]es or [N]o ? "), 3u);
   EXPECT_NE(t.transcript().find("Is this all correct [Y]es or [N]o ? no\n\f\nDrawbank Number List"),
             std::string::npos);
-  EXPECT_EQ(state.menu.menuAnswer, "no");
   EXPECT_EQ(state.generator.chosen[5], 7.5f);
   EXPECT_EQ(state.generator.chosen[10], 49.0f);
 
@@ -164,11 +166,11 @@ TEST(GeneratorSetup, ConfirmationAnswers) {
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
-    state.menu.generatorMode = "no";
+    state.menu.generatorMode = GeneratorMode::FourteenNumbers;
     t.type("n\n1\n" + fourteen() + c.answer + "\n");
     if (c.asksAgain) t.type("0\n");
     else t.type(" ");
-    generatorRun(t.machine, state);
+    generatorRun(t.machine, state.menu.generatorMode, state.generator);
     EXPECT_TRUE(t.keyboard.keys.empty()) << "[" << c.answer << "]";
     EXPECT_EQ(t.transcript().find("Drawbank Number List") != std::string::npos, !c.asksAgain)
         << "[" << c.answer << "]";
@@ -195,7 +197,9 @@ TEST(GeneratorSetup, MainMenuCAndDReachTheGeneratorAndComeBack) {
     Numpick state;
     auto run = testing::runNumpickWith(t, state);
     EXPECT_EQ(run.status, 0) << c.keys;
-    EXPECT_EQ(state.menu.generatorMode, c.mode) << c.keys;
+    EXPECT_EQ(state.menu.generatorMode,
+              std::string(c.mode) == "no" ? GeneratorMode::FourteenNumbers : GeneratorMode::RandomSets)
+        << c.keys;
     const std::string& text = t.transcript();
     size_t intro = text.find(std::string("\f\n") + c.intro);
     ASSERT_NE(intro, std::string::npos) << c.keys;

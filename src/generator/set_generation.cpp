@@ -8,7 +8,6 @@
 #include "core/failure.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
 #include "core/value.h"
 
@@ -84,10 +83,9 @@ std::uint64_t setCount(float budget) {
   return static_cast<std::uint64_t>(std::floor(budget));
 }
 
-void setGeneration(Machine& m, Numpick& state) {
-  GeneratorState& g = state.generator;
-  const bool toPrinter = state.menu.printerFlag == "Y";
-  const bool randomPicks = state.menu.generatorMode == "yes";
+void setGeneration(Machine& m, GeneratorMode mode, GeneratorState& g) {
+  const bool toPrinter = g.printer == PrinterUse::On;
+  const bool randomPicks = mode == GeneratorMode::RandomSets;
 
   m.screen.clear();
   header(m.screen);

@@ -2,9 +2,9 @@
 // The second half of a generator run: the sets, sorted, on the screen and the printer.
 #include <cstdint>
 
+#include "generator/generator.h"
+
 namespace drawbank {
-struct Machine;
-struct Numpick;
 
 // A long run asks the keyboard for a stop signal after this many sets, and brings the
 // display up to date after every kSetsBetweenDisplayUpdates.
@@ -19,5 +19,5 @@ float drawValue(float drawRange, float r);
 std::uint64_t setCount(float budget);
 
 // Header, one set per whole unit of the budget, closing lines, the wait for space.
-void setGeneration(Machine& m, Numpick& state);
+void setGeneration(Machine& m, GeneratorMode mode, GeneratorState& generator);
 }  // namespace drawbank

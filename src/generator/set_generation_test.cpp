@@ -13,6 +13,7 @@
 #include "core/failure.h"
 #include "numpick/numpick.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -133,10 +134,10 @@ TEST(SetCount, OnePerWholeUnitCountedExactly) {
 TEST(SetGeneration, RandomRunScreenAndPrinterBytes) {
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "yes";
+  state.menu.generatorMode = GeneratorMode::RandomSets;
   t.machine.random.setState(12345);
   t.type("Y\n3\n ");
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
 
   ReferenceRandom g{12345};
   std::vector<std::string> lines;
@@ -156,11 +157,11 @@ TEST(SetGeneration, RandomRunScreenAndPrinterBytes) {
 TEST(SetGeneration, FourteenNumberRunScreenAndPrinterBytes) {
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "no";
+  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
   t.machine.random.setState(777);
   const float chosen[15] = {0, 5, 12, 49, 7.5f, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13};
   typeFourteen(t, chosen, "yes", "2.99");
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
 
   ReferenceRandom g{777};
   std::vector<std::string> lines;
@@ -183,11 +184,11 @@ TEST(SetGeneration, GivenSeedGivesTheReferenceSetsInBothModes) {
     for (std::uint32_t seed : {0u, 1u, 0x60AC00u, 16777215u}) {
       TestMachine t;
       Numpick state;
-      state.menu.generatorMode = mode;
+      state.menu.generatorMode = mode == "yes" ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
       t.machine.random.setState(seed);
       if (mode == "yes") t.type("n\n60\n ");
       else typeFourteen(t, reverse, "n", "60");
-      generatorRun(t.machine, state);
+      generatorRun(t.machine, state.menu.generatorMode, state.generator);
 
       ReferenceRandom g{seed};
       std::vector<std::string> expected;
@@ -203,11 +204,11 @@ TEST(SetGeneration, GivenSeedGivesTheReferenceSetsInBothModes) {
 TEST(SetGeneration, FourteenDownToOneGivesAscendingSetsOfThem) {
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "no";
+  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
   t.machine.random.setState(4242);
   const float reverse[15] = {0, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
   typeFourteen(t, reverse, "n", "200");
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
   std::vector<std::string> sets = shownSets(t.transcript());
   ASSERT_EQ(sets.size(), 200u);
   for (const std::string& line : sets) {
@@ -228,11 +229,11 @@ TEST(SetGeneration, FourteenDownToOneGivesAscendingSetsOfThem) {
 TEST(SetGeneration, FractionalChosenNumberRoundsUpInTheSetLine) {
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "no";
+  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
   t.machine.random.setState(99);
   const float chosen[15] = {0, 7.5f, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
   typeFourteen(t, chosen, "n", "30");
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
   ReferenceRandom g{99};
   int withIt = 0;
   std::vector<std::string> sets = shownSets(t.transcript());
@@ -251,10 +252,10 @@ TEST(SetGeneration, FractionalChosenNumberRoundsUpInTheSetLine) {
 TEST(SetGeneration, StateWhosePrecisionDecidesTheFirstNumber) {
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "yes";
+  state.menu.generatorMode = GeneratorMode::RandomSets;
   t.machine.random.setState(stateBefore(4451098));
   t.type("n\n1\n ");
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
   ReferenceRandom g{stateBefore(4451098)};
   std::array<float, 6> expected = referenceSet(g, 49, nullptr);
   ASSERT_NE(std::find(expected.begin(), expected.end(), 14.0f), expected.end());
@@ -272,10 +273,10 @@ TEST(SetGeneration, FourteenNumberStateWhoseSumRoundsUp) {
   const float chosen[15] = {0, 11, 22, 33, 44, 5, 16, 27, 38, 49, 1, 2, 3, 4, 6};
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "no";
+  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
   t.machine.random.setState(stateBefore(2396745));
   typeFourteen(t, chosen, "n", "1");
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
   ReferenceRandom g{stateBefore(2396745)};
   std::array<float, 6> expected = referenceSet(g, 14, chosen);
   std::vector<std::string> sets = shownSets(t.transcript());
@@ -293,9 +294,9 @@ TEST(SetGeneration, BudgetsGiveOneSetPerWholeUnit) {
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
-    state.menu.generatorMode = "yes";
+    state.menu.generatorMode = GeneratorMode::RandomSets;
     t.type(std::string("Y\n") + c.typed + "\n ");
-    generatorRun(t.machine, state);
+    generatorRun(t.machine, state.menu.generatorMode, state.generator);
     std::vector<std::string> sets = shownSets(t.transcript());
     EXPECT_EQ(sets.size(), c.sets) << "budget " << c.typed;
     EXPECT_NE(t.transcript().find(std::string("How much money do you wish to spend  $") + c.typed + "\n"),
@@ -309,9 +310,9 @@ TEST(SetGeneration, BudgetsGiveOneSetPerWholeUnit) {
 TEST(SetGeneration, ClosingLinesStayAtTheBottomAfterALongList) {
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "yes";
+  state.menu.generatorMode = GeneratorMode::RandomSets;
   t.type("n\n40\n ");
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
   EXPECT_EQ(t.row(20), "");
   EXPECT_EQ(t.row(21), kCredit);
   EXPECT_EQ(t.row(22), "");
@@ -322,10 +323,10 @@ TEST(SetGeneration, ClosingLinesStayAtTheBottomAfterALongList) {
 TEST(SetGeneration, HundredThousandSetsScrollPastQuickly) {
   TestMachine t;
   Numpick state;
-  state.menu.generatorMode = "yes";
+  state.menu.generatorMode = GeneratorMode::RandomSets;
   t.type("Y\n100000\n ");
   auto start = std::chrono::steady_clock::now();
-  generatorRun(t.machine, state);
+  generatorRun(t.machine, state.menu.generatorMode, state.generator);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(shownSets(t.transcript()).size(), 100000u);
   size_t printedLines = 0;
@@ -350,9 +351,9 @@ TEST(SetGeneration, HugeBudgetStopsAtAStopSignal) {
     Machine m(keys, t.display, t.printer, t.clock, t.launcher);
     m.screen.keepTranscript(true);
     Numpick state;
-    state.menu.generatorMode = "yes";
+    state.menu.generatorMode = GeneratorMode::RandomSets;
     keys.type(printer + "\n1E30\n ");
-    EXPECT_THROW(generatorRun(m, state), ProgramStop);
+    EXPECT_THROW(generatorRun(m, state.menu.generatorMode, state.generator), ProgramStop);
     EXPECT_EQ(shownSets(m.screen.transcript()).size(), 3 * kSetsBetweenStopChecks - 1) << printer;
     EXPECT_EQ(keys.asked, 3);
   }

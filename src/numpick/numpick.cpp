@@ -1,16 +1,16 @@
 #include "numpick/numpick.h"
 
 #include "charts/chart_entry.h"
-#include "draws/initialize.h"
-#include "draws/winning_entry.h"
-#include "generator/generator.h"
-#include "search/search_menu.h"
 #include "core/credits.h"
 #include "core/failure.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
+#include "draws/initialize.h"
+#include "draws/winning_entry.h"
+#include "generator/generator.h"
+#include "numpick/numpick_state.h"
+#include "search/search_menu.h"
 
 namespace drawbank {
 namespace {
@@ -30,27 +30,26 @@ void readDisplayMode(Machine& m, Numpick& state) {
 // One answer at the main menu; false when the program is to end.
 bool mainMenu(Machine& m, Numpick& state) {
   titleScreen(m, state);
-  std::string& answer = state.menu.menuAnswer;
-  answer = inputText(m, "Your choice is : ", QuestionMark::None);
+  const std::string answer = inputText(m, "Your choice is : ", QuestionMark::None);
   if (answer.empty()) return false;
   if (isOneOf(answer, {"A", "a"})) {
-    winningNumbersEntry(m, state);
+    winningNumbersEntry(m, state.draws);
   } else if (isOneOf(answer, {"B", "b"})) {
-    searchAndPrintMenu(m, state);
+    searchAndPrintMenu(m, state.draws, state.frequency.range);
   } else if (isOneOf(answer, {"C", "c"})) {
-    state.menu.generatorMode = "no";
-    generatorRun(m, state);
+    state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+    generatorRun(m, state.menu.generatorMode, state.generator);
   } else if (isOneOf(answer, {"D", "d"})) {
-    state.menu.generatorMode = "yes";
-    generatorRun(m, state);
+    state.menu.generatorMode = GeneratorMode::RandomSets;
+    generatorRun(m, state.menu.generatorMode, state.generator);
   } else if (isOneOf(answer, {"E", "e"})) {
-    initializeDataFiles(m, state);
+    initializeDataFiles(m);
   } else if (isOneOf(answer, {"F", "f"})) {
-    state.frequency.chartFlag = "N";
-    chartEntry(m, state);
+    state.frequency.chartFlag = ChartScope::AllDraws;
+    chartEntry(m, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry);
   } else if (isOneOf(answer, {"G", "g"})) {
-    state.frequency.chartFlag = "Y";
-    specialDateEntry(m, state);
+    state.frequency.chartFlag = ChartScope::Range;
+    specialDateEntry(m, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry);
   } else {
     return false;  // H, h and every other answer
   }

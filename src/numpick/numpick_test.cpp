@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -70,14 +71,17 @@ TEST(Numpick, AnswersThatEndTheProgram) {
     t.dir.write("numbers2.dat", "");
     t.type(std::string(answer) + "\nq\n ");  // other keys do nothing at the pause
     Numpick state;
+    // Values no answer here may change: neither the menu's default nor what C and F set.
+    state.menu.generatorMode = GeneratorMode::RandomSets;
+    state.frequency.chartFlag = ChartScope::Range;
     auto run = testing::runNumpickWith(t, state);
     EXPECT_EQ(run.status, 0) << "answer [" << answer << "]";
     EXPECT_EQ(t.row(2), "Program Guarantee") << "answer [" << answer << "]";
     EXPECT_EQ(t.row(10), "Thanks for using Drawbank Package Version 5.01b");
     EXPECT_EQ(t.row(12), kEndPause);
     EXPECT_TRUE(t.keyboard.keys.empty());
-    EXPECT_EQ(state.menu.generatorMode, "");
-    EXPECT_EQ(state.frequency.chartFlag, "");
+    EXPECT_EQ(state.menu.generatorMode, GeneratorMode::RandomSets);
+    EXPECT_EQ(state.frequency.chartFlag, ChartScope::Range);
   }
 }
 
@@ -123,22 +127,29 @@ TEST(Numpick, ErrorScreenLines) {
 }
 
 TEST(Numpick, MenuLettersSetTheirModesFirst) {
+  using G = GeneratorMode;
+  using S = ChartScope;
   struct Case {
     const char* answer;
-    const char* generatorMode;
-    const char* chartFlag;
+    GeneratorMode modeBefore;
+    GeneratorMode generatorMode;
+    ChartScope chartFlag;
   };
-  const Case cases[] = {{"C", "no", ""}, {"d", "yes", ""}, {"F", "", "N"}, {"g", "", "Y"}};
+  // Each answer starts from a generator mode it has to change, or that it must leave.
+  const Case cases[] = {{"C", G::RandomSets, G::FourteenNumbers, S::Unset},
+                        {"d", G::FourteenNumbers, G::RandomSets, S::Unset},
+                        {"F", G::RandomSets, G::RandomSets, S::AllDraws},
+                        {"g", G::RandomSets, G::RandomSets, S::Range}};
   for (const Case& c : cases) {
     TestMachine t;
     t.dir.write("vidsel.dat", " 0 \r\n");
     t.dir.write("numbers2.dat", "");
     t.type(std::string(c.answer) + "\n");
     Numpick state;
+    state.menu.generatorMode = c.modeBefore;
     testing::runNumpickWith(t, state);
     EXPECT_EQ(state.menu.generatorMode, c.generatorMode) << c.answer;
     EXPECT_EQ(state.frequency.chartFlag, c.chartFlag) << c.answer;
-    EXPECT_EQ(state.menu.menuAnswer, c.answer);
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
+#include "draws/draw_table.h"
 
 namespace drawbank {
 namespace {
@@ -39,7 +39,7 @@ void resultScreen(Machine& m, const DrawTable& draws, int i) {
 
 }  // namespace
 
-void searchByDate(Machine& m, const Numpick& state) {
+void searchByDate(Machine& m, const DrawTable& draws) {
   m.screen.clear();
   print(m.screen, {""});
   print(m.screen, {"Search for Winning Numbers by Date"});
@@ -56,7 +56,6 @@ void searchByDate(Machine& m, const Numpick& state) {
   // The year is typed as its last two digits; the table holds four-digit years.
   float year = inputNumber(m, "Enter Year [Last 2 digits] : ", QuestionMark::Shown) + 1900.0f;
 
-  const DrawTable& draws = state.draws;
   bool found = false;
   for (int i = 1; i <= draws.count; ++i) {
     if (draws.field(i, Year) == year && draws.field(i, Month) == month && draws.field(i, Day) == day) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "testing/test_machine.h"
+#include "numpick/numpick_state.h"
+#include "draws/draw_table_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -16,7 +18,7 @@ TEST(SearchByDate, RefusesMonthsAndDaysOutsideTheirRanges) {
   TestMachine t;
   Numpick state;
   t.type("0\n13\n-1\n4\n0\n32\n31\n91\n ");
-  searchByDate(t.machine, state);
+  searchByDate(t.machine, state.draws);
   // Months are refused with a message, days silently; no screen is cleared in between.
   EXPECT_EQ(t.row(2), "Search for Winning Numbers by Date");
   EXPECT_EQ(t.row(3), "----------------------------------");
@@ -56,7 +58,7 @@ TEST(SearchByDate, NoDrawLineShowsTheDateAsTyped) {
     addDraw(state.draws, {2, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
     t.type(c.keys);
     t.type(" ");
-    searchByDate(t.machine, state);
+    searchByDate(t.machine, state.draws);
     std::string expected = "\n" + c.line + "\n\nPress spacebar to continue ....\n";
     const std::string& out = t.transcript();
     ASSERT_GE(out.size(), expected.size()) << c.name;
@@ -70,7 +72,7 @@ TEST(SearchByDate, EmptyTableEndsWithTheNoDrawMessage) {
   TestMachine t;
   Numpick state;
   t.type("1\n1\n90\n ");
-  searchByDate(t.machine, state);
+  searchByDate(t.machine, state.draws);
   EXPECT_EQ(t.row(9), "There was no draw on :  1  1  1990");
   EXPECT_EQ(t.row(11), "Press spacebar to continue ....");
 }
@@ -83,7 +85,7 @@ TEST(SearchByDate, ResultScreenPutsEveryValueAtColumn15) {
   t.type("3\n15\n91\n");
   t.keyboard.press('x');  // only the space bar ends the result screen
   t.type(" ");
-  searchByDate(t.machine, state);
+  searchByDate(t.machine, state.draws);
   std::string expected =
       "\n"
       "Winning Numbers List\n"
@@ -127,7 +129,7 @@ TEST(SearchByDate, TwoDrawsOfTheSameDateShowTwoScreensInTableOrder) {
   addDraw(state.draws, {4, 15, 1991, 40, 41, 42, 43, 44, 45, 46});  // another month
   addDraw(state.draws, {3, 15, 1991, 11, 12, 13, 14, 15, 16, 17});
   t.type("3\n15\n91\n  ");
-  searchByDate(t.machine, state);
+  searchByDate(t.machine, state.draws);
   const std::string& out = t.transcript();
   EXPECT_EQ(countOf(out, "\f\nWinning Numbers List\n"), 2u);
   size_t first = out.find("1st   :        1 \n");

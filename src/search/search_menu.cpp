@@ -4,12 +4,11 @@
 #include "search/winning_list.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
 
 namespace drawbank {
 
-void searchAndPrintMenu(Machine& m, Numpick& state) {
+void searchAndPrintMenu(Machine& m, const DrawTable& draws, DateRange& range) {
   for (;;) {
     m.screen.clear();
     print(m.screen, {""});
@@ -20,15 +19,14 @@ void searchAndPrintMenu(Machine& m, Numpick& state) {
     print(m.screen, {"[B]  Print out list of Winning Numbers"});
     print(m.screen, {"[C]  Return to Main Menu"});
     print(m.screen, {""});
-    std::string& answer = state.menu.menuAnswer;
-    answer = inputText(m, "Your Choice Is: ", QuestionMark::Shown);
+    const std::string answer = inputText(m, "Your Choice Is: ", QuestionMark::Shown);
     if (isOneOf(answer, {"c", "C", ""})) return;
     if (isOneOf(answer, {"b", "B"})) {
       // The list has its own menu, which leads to the main menu, not back here.
-      winningNumbersList(m, state);
+      winningNumbersList(m, draws, range);
       return;
     }
-    searchByDate(m, state);  // "a", "A" and every other answer
+    searchByDate(m, draws);  // "a", "A" and every other answer
   }
 }
 

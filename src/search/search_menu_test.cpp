@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
+#include "draws/draw_table_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -40,7 +42,7 @@ TEST(SearchMenu, AnswersLeadToSearchListOrBack) {
     TestMachine t;
     Numpick state;
     t.type(c.keys);
-    searchAndPrintMenu(t.machine, state);
+    searchAndPrintMenu(t.machine, state.draws, state.frequency.range);
     const std::string& out = t.transcript();
     EXPECT_EQ(out.substr(0, kMenu.size()), kMenu) << c.name;
     EXPECT_EQ(countOf(out, kMenu), c.menus) << c.name;
@@ -55,7 +57,7 @@ TEST(SearchMenu, FoundSearchThenMissingSearch) {
   Numpick state;
   addDraw(state.draws, {3, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
   t.type("A\n3\n15\n91\n A\n3\n16\n91\n C\n");
-  searchAndPrintMenu(t.machine, state);
+  searchAndPrintMenu(t.machine, state.draws, state.frequency.range);
   const std::string& out = t.transcript();
   EXPECT_EQ(countOf(out, "Winning Numbers List"), 1u);
   EXPECT_EQ(countOf(out, "There was no draw on :  3  16  1991 \n"), 1u);

@@ -3,26 +3,22 @@
 #include "charts/date_range.h"
 #include "core/input.h"
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
+#include "core/printer.h"
+#include "draws/draw_table.h"
 
 namespace drawbank {
 namespace {
 
-constexpr std::string_view kPrinterYes = "yes";
-constexpr std::string_view kPrinterNo = "no";
-
-void askPrinter(Machine& m, Numpick& state) {
+PrinterUse askPrinter(Machine& m) {
   m.screen.clear();
   print(m.screen, {""});
   print(m.screen, {"This section prints out the list of Drawbank numbers that"});
   print(m.screen, {"is stored in the file 'numbers2.dat'"});
   print(m.screen, {""});
-  std::string& answer = state.menu.menuAnswer;
-  answer = inputText(m, "Do you have a printer on-line [Y] or [N] : ", QuestionMark::Shown);
+  const std::string answer = inputText(m, "Do you have a printer on-line [Y] or [N] : ", QuestionMark::Shown);
   // Only these count as yes; the single capital "Y" does not.
-  bool yes = isOneOf(answer, {"y", "Yes", "yes", "YES", "yES"});
-  state.menu.printerFlag = std::string(yes ? kPrinterYes : kPrinterNo);
+  return isOneOf(answer, {"y", "Yes", "yes", "YES", "yES"}) ? PrinterUse::On : PrinterUse::Off;
 }
 
 // The four range prompts; false when a 0 asks for the main menu. A month outside 1 to 12
@@ -49,7 +45,7 @@ bool askPartialRange(Machine& m, DateRange& range) {
 }
 
 // The headings and one row per draw inside the range, in table order.
-void printTable(Channel& out, const Numpick& state) {
+void printTable(Channel& out, const DrawTable& draws, const DateRange& range) {
   print(out, {""});
   print(out, {"List of Drawbank Winning Numbers"});
   print(out, {"---------------------------------"});
@@ -57,22 +53,21 @@ void printTable(Channel& out, const Numpick& state) {
   print(out, {"Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus"});
   print(out, {"----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----"});
   print(out, {""});
-  const DrawTable& draws = state.draws;
   for (int i = 1; i <= draws.count; ++i) {
-    if (!insideRange(state.frequency.range, draws.field(i, Month), draws.field(i, Year))) continue;
+    if (!insideRange(range, draws.field(i, Month), draws.field(i, Year))) continue;
     float row[10];
     for (int f = Month; f <= Bonus; ++f) row[f - 1] = draws.field(i, f);
     printUsing(out, kListRowTemplate, row, 10);
   }
 }
 
-void showList(Machine& m, const Numpick& state) {
-  if (state.menu.printerFlag == kPrinterYes) {
-    printTable(m.printer, state);
+void showList(Machine& m, PrinterUse printer, const DrawTable& draws, const DateRange& range) {
+  if (printer == PrinterUse::On) {
+    printTable(m.printer, draws, range);
     print(m.printer, {"\f"});  // ejects the last page
   }
   // The screen is not cleared: the list follows the menu or the prompts and scrolls past.
-  printTable(m.screen, state);
+  printTable(m.screen, draws, range);
   print(m.screen, {""});
   print(m.screen, {"Press the spacebar to continue ... "});
   print(m.screen, {""});
@@ -81,8 +76,9 @@ void showList(Machine& m, const Numpick& state) {
 
 }  // namespace
 
-void winningNumbersList(Machine& m, Numpick& state) {
-  askPrinter(m, state);
+void winningNumbersList(Machine& m, const DrawTable& draws, DateRange& range) {
+  // Asked once: it holds for every list until the user leaves for the main menu.
+  const PrinterUse printer = askPrinter(m);
   for (;;) {
     m.screen.clear();
     print(m.screen, {""});
@@ -93,16 +89,15 @@ void winningNumbersList(Machine& m, Numpick& state) {
     print(m.screen, {"[B] Print partial list"});
     print(m.screen, {"[C] Goto Main Menu"});
     print(m.screen, {""});
-    std::string& answer = state.menu.menuAnswer;
-    answer = inputText(m, "Your choice is: ", QuestionMark::Shown);
+    const std::string answer = inputText(m, "Your choice is: ", QuestionMark::Shown);
     if (isOneOf(answer, {"c", "C", ""})) return;
     if (isOneOf(answer, {"a", "A"})) {
       // The entire list is a fixed span, whatever the table holds.
-      state.frequency.range = DateRange{.startYear = 1990, .startMonth = 1, .endYear = 1992, .endMonth = 12};
-    } else if (!askPartialRange(m, state.frequency.range)) {
+      range = DateRange{.startYear = 1990, .startMonth = 1, .endYear = 1992, .endMonth = 12};
+    } else if (!askPartialRange(m, range)) {
       return;  // "b", "B" and every other answer; 0 at a prompt leaves for the main menu
     }
-    showList(m, state);
+    showList(m, printer, draws, range);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/failure.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_state.h"
+#include "draws/draw_table_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -37,7 +39,7 @@ TEST(WinningList, PrinterThenScreenForASmallList) {
   addDraw(state.draws, {3, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
   addDraw(state.draws, {12, 31, 1992, 10, 20, 30, 40, 45, 49, 11});
   t.type("y\nA\n c\n");
-  winningNumbersList(t.machine, state);
+  winningNumbersList(t.machine, state.draws, state.frequency.range);
 
   const std::string row1 = "    3 |  15 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     7";
   const std::string row2 = "   12 |  31 | 1992 |   10 |  20 |  30 |  40 |  45 |  49 |    11";
@@ -54,8 +56,6 @@ TEST(WinningList, PrinterThenScreenForASmallList) {
   EXPECT_EQ(state.frequency.range.startMonth, 1);
   EXPECT_EQ(state.frequency.range.endYear, 1992);
   EXPECT_EQ(state.frequency.range.endMonth, 12);
-  EXPECT_EQ(state.menu.printerFlag, "yes");
-  EXPECT_EQ(state.menu.menuAnswer, "c");
   EXPECT_TRUE(t.keyboard.keys.empty());
 }
 
@@ -70,9 +70,8 @@ TEST(WinningList, OnlyTheListedAnswersMeanAPrinter) {
     Numpick state;
     addDraw(state.draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
     t.type(std::string(c.answer) + "\nA\n C\n");
-    winningNumbersList(t.machine, state);
+    winningNumbersList(t.machine, state.draws, state.frequency.range);
     EXPECT_EQ(!t.printer.bytes.empty(), c.printed) << "answer [" << c.answer << "]";
-    EXPECT_EQ(state.menu.printerFlag, c.printed ? "yes" : "no") << "answer [" << c.answer << "]";
     EXPECT_EQ(countOf(t.transcript(), "    6 |   1 | 1991 |"), 1u) << "answer [" << c.answer << "]";
   }
 }
@@ -87,7 +86,7 @@ TEST(WinningList, EntireListIsJanuary1990ToDecember1992InTableOrder) {
   addDraw(state.draws, {12, 31, 1992, 31, 32, 33, 34, 35, 36, 37});
   state.frequency.range = DateRange{.startYear = 1980, .startMonth = 1, .endYear = 1999, .endMonth = 12};
   t.type("n\na\n C\n");
-  winningNumbersList(t.machine, state);
+  winningNumbersList(t.machine, state.draws, state.frequency.range);
   EXPECT_EQ(listedPart(t), kHeadings +
                                "    6 |   8 | 1991 |   11 |  12 |  13 |  14 |  15 |  16 |    17\n"
                                "    1 |   1 | 1990 |   21 |  22 |  23 |  24 |  25 |  26 |    27\n"
@@ -106,7 +105,7 @@ TEST(WinningList, PartialListIsWholeMonthsWhateverTheDay) {
   addDraw(state.draws, {4, 17, 1991, 1, 2, 3, 4, 5, 6, 9});
   addDraw(state.draws, {4, 17, 1990, 9, 9, 9, 9, 9, 9, 9});
   t.type("n\nB\n3\n91\n5\n91\n c\n");
-  winningNumbersList(t.machine, state);
+  winningNumbersList(t.machine, state.draws, state.frequency.range);
   EXPECT_EQ(listedPart(t), kHeadings +
                                "    5 |  31 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n"
                                "    3 |   1 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     8\n"
@@ -148,7 +147,7 @@ TEST(WinningList, PartialListPrompts) {
     state.frequency.range = before;
     t.type(std::string("n\nB\n") + c.keys);
     if (c.listed) t.type(" C\n");
-    winningNumbersList(t.machine, state);
+    winningNumbersList(t.machine, state.draws, state.frequency.range);
     const std::string& out = t.transcript();
     EXPECT_EQ(out.find("List of Drawbank Winning Numbers") != std::string::npos, c.listed) << c.name;
     EXPECT_EQ(countOf(out, "\fStart  Month: ? "), c.promptRounds) << c.name;
@@ -169,7 +168,7 @@ TEST(WinningList, EmptyListShowsHeadingsAndThePause) {
   t.type("yes\nB\n1\n92\n12\n91\n");
   t.keyboard.press('\r');  // only the space bar ends the pause
   t.type(" C\n");
-  winningNumbersList(t.machine, state);
+  winningNumbersList(t.machine, state.draws, state.frequency.range);
   EXPECT_EQ(listedPart(t), kHeadings + kPause);
   std::string paper = "\r\nList of Drawbank Winning Numbers\r\n---------------------------------\r\n\r\n"
                       "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus\r\n"
@@ -183,7 +182,7 @@ TEST(WinningList, PauseLeadsToThePrintMenuWithoutThePrinterQuestion) {
   Numpick state;
   addDraw(state.draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
   t.type("y\nx\n6\n91\n6\n91\n A\n \n");
-  winningNumbersList(t.machine, state);
+  winningNumbersList(t.machine, state.draws, state.frequency.range);
   const std::string& out = t.transcript();
   EXPECT_EQ(countOf(out, "Do you have a printer on-line [Y] or [N] : ? "), 1u);
   EXPECT_EQ(countOf(out, "\f\nDrawbank Print Menu\n--------------------\n\n[A] Print entire list\n"
@@ -194,7 +193,6 @@ TEST(WinningList, PauseLeadsToThePrintMenuWithoutThePrinterQuestion) {
   EXPECT_EQ(countOf(t.printer.bytes, "    6 |   1 | 1991 |"), 2u);
   EXPECT_EQ(countOf(t.printer.bytes, "\f\r\n"), 2u);
   EXPECT_EQ(t.printer.closes, 2);
-  EXPECT_EQ(state.menu.menuAnswer, "");
   EXPECT_TRUE(t.keyboard.keys.empty());
 }
 
@@ -202,7 +200,7 @@ TEST(WinningList, IntroductionScreen) {
   TestMachine t;
   Numpick state;
   t.type("n\nc\n");
-  winningNumbersList(t.machine, state);
+  winningNumbersList(t.machine, state.draws, state.frequency.range);
   const std::string expected =
       "\f\nThis section prints out the list of Drawbank numbers that\n"
       "is stored in the file 'numbers2.dat'\n\n"
@@ -218,7 +216,7 @@ TEST(WinningList, ThousandDrawsGoOutWithoutAPausePerRow) {
                           static_cast<float>(1990 + i % 3), 1, 2, 3, 4, 5, 6, static_cast<float>(i % 49 + 1)});
   state.draws.draws[999][Day - 1] = 9;
   t.type("y\nA\n");
-  EXPECT_THROW(winningNumbersList(t.machine, state), ProgramStop);  // stopped at the pause
+  EXPECT_THROW(winningNumbersList(t.machine, state.draws, state.frequency.range), ProgramStop);  // stopped at the pause
   EXPECT_EQ(countOf(t.printer.bytes, "\r\n") - 8, 1000u);  // 7 heading lines and the form feed line
   EXPECT_EQ(countOf(t.transcript(), " |    1 |   2 |   3 |   4 |   5 |   6 | "), 1000u);
   // The screen was brought up to date only when a key was awaited (the last wait found none),

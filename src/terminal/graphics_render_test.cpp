@@ -17,6 +17,7 @@
 #include "core/screen.h"
 #include "terminal/screen_palette.h"
 #include "testing/test_machine.h"
+#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {

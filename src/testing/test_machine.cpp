@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "core/failure.h"
-#include "numpick/numpick.h"
 
 namespace drawbank::testing {
 
@@ -81,18 +80,6 @@ std::string TestMachine::grid() const {
     out += row(r);
   }
   return out;
-}
-
-NumpickRun runNumpickWith(TestMachine& t, Numpick& state) {
-  NumpickRun run;
-  try {
-    run.status = runNumpick(t.machine, state);
-  } catch (const ProgramStop&) {
-    run.keysRanOut = true;
-  } catch (const ProgramHandover& h) {
-    run.handedOverTo = h.name;
-  }
-  return run;
 }
 
 }  // namespace drawbank::testing

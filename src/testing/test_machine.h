@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "numpick/numpick_state.h"
 
 namespace drawbank::testing {
 
@@ -88,22 +87,11 @@ struct TestMachine {
   const std::string& transcript() const { return machine.screen.transcript(); }
 };
 
-// Puts a draw at the end of the table, as a load would (the year as the four-digit year).
-inline void addDraw(DrawTable& table, const DrawRecord& d) { table.draws[static_cast<size_t>(table.count++)] = d; }
-
 // How often `part` stands in `text`.
 inline size_t countOf(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
-
-// Runs the whole of numpick with a state of its own until the keys run out or it ends.
-struct NumpickRun {
-  int status = -1;
-  bool keysRanOut = false;
-  std::string handedOverTo;
-};
-NumpickRun runNumpickWith(TestMachine& t, Numpick& state);
 
 }  // namespace drawbank::testing
