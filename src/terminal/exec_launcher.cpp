@@ -23,14 +23,16 @@ bool isProgramFile(const std::string& path) {
 
 std::string findProgram(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos) return {};
-  std::string here = "./" + name;
-  if (isProgramFile(here)) return here;
+  // Beside the program's own file first: a program of that name planted in a data folder
+  // must not run in its place.
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     std::string beside = (self.parent_path() / name).string();
     if (isProgramFile(beside)) return beside;
   }
+  std::string here = "./" + name;
+  if (isProgramFile(here)) return here;
   return {};
 }
 

@@ -19,8 +19,8 @@ class ExecLauncher : public Launcher {
   TerminalSession& session_;
 };
 
-// The program file for `name`: ./name in the current directory, else beside the running
-// program's own file. Empty when neither is an executable file.
+// The program file for `name`: beside the running program's own file, else ./name in the
+// current directory. Empty when neither is an executable file.
 std::string findProgram(const std::string& name);
 
 }  // namespace drawbank

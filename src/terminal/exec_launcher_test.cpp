@@ -29,9 +29,16 @@ class InFolder : public ::testing::Test {
   fs::path old_;
 };
 
-TEST_F(InFolder, TheCurrentDirectoryComesFirst) {
-  makeFile("vidsel", 0755);
-  EXPECT_EQ(findProgram("vidsel"), "./vidsel");
+TEST_F(InFolder, TheCurrentDirectoryWhenNothingIsBesideTheProgram) {
+  makeFile("vidsel-of-this-folder", 0755);
+  EXPECT_EQ(findProgram("vidsel-of-this-folder"), "./vidsel-of-this-folder");
+}
+
+TEST_F(InFolder, BesideTheProgramComesBeforeTheCurrentDirectory) {
+  // A program of the running one's name planted in the current folder is passed over.
+  fs::path self = fs::read_symlink("/proc/self/exe");
+  makeFile(self.filename().string(), 0755);
+  EXPECT_EQ(findProgram(self.filename().string()), self.string());
 }
 
 TEST_F(InFolder, FilesThatCannotRunAreSkipped) {

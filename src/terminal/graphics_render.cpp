@@ -302,6 +302,9 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
   if (!screen.graphics()) throw std::logic_error("sixel picture of the text screen");
   const ModeInfo& mode = screen.mode();
   const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
+  // A terminal may tell any cell size: the picture stays within a sane size.
+  cellWidth = std::clamp(cellWidth, 1, kMostPicturePixels / Screen::kColumns);
+  cellHeight = std::clamp(cellHeight, 1, kMostPicturePixels / rows);
   const int width = Screen::kColumns * cellWidth, height = rows * cellHeight;
   // Whole pixels only: every pixel of the picture is a pixel of the screen, never a blend.
   std::vector<unsigned char> indexed(static_cast<size_t>(width) * static_cast<size_t>(height));

@@ -41,10 +41,14 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
 // terminal row that holds its top pixel row when the terminal rows divide the pixel rows evenly.
 std::vector<int> textRowPlaces(const Screen& screen, int terminalRows);
 
+// The most pixels a side of a terminal picture may have, whatever cell size the terminal tells.
+constexpr int kMostPicturePixels = 4096;
+
 // The exact picture as one sixel image over 80 x screen.rows() terminal cells of cellWidth x
 // cellHeight pixels, or over 80 x `terminalRows` cells when that is fewer. The picture is
 // enlarged or reduced by whole pixels; a pixel row made of several shows the colour most of
-// them have other than black, so no line one pixel high is lost.
+// them have other than black, so no line one pixel high is lost. Cells that would make the
+// picture larger than kMostPicturePixels a side are taken as the largest that do not.
 std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows = 0);
 
 // The exact picture as a kitty graphics image over 80 x screen.rows() cells from the cursor, or

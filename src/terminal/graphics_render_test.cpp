@@ -444,6 +444,40 @@ TEST(SixelPicture, ReducedToTheTerminalsRowsLosingNoLine) {
   }
 }
 
+// The picture's size as its raster attributes tell it: "Pan;Pad;width;height.
+std::pair<long, long> sixelSize(const std::string& data) {
+  const size_t at = data.find('"');
+  if (at == std::string::npos) return {-1, -1};
+  long values[4] = {};
+  int n = 0;
+  for (size_t i = at + 1; i < data.size() && n < 4; ++i) {
+    if (data[i] >= '0' && data[i] <= '9') values[n] = values[n] * 10 + (data[i] - '0');
+    else if (data[i] == ';') ++n;
+    else { ++n; break; }
+  }
+  return {values[2], values[3]};
+}
+
+TEST(SixelPicture, NeverLargerThanASaneSizeWhateverTheCellsAre) {
+  Screen s = chartLikeScreen(12);
+  struct Case {
+    const char* name;
+    int cellWidth, cellHeight, rows;
+    long width, height;
+  } cases[] = {
+      {"ordinary cells", 9, 18, 30, 720, 540},
+      {"at the bound", 51, 136, 30, 4080, 4080},
+      {"tall cells", 10, 400, 25, 800, 4075},
+      {"wide cells", 100, 16, 30, 4080, 480},
+      {"65535 x 65535 pixels of 80 x 25 cells", 65535 / 80, 65535 / 25, 25, 4080, 4075},
+      {"no size at all", 0, -3, 30, 80, 30},
+  };
+  for (const Case& c : cases) {
+    const std::string picture = sixelPicture(s, c.cellWidth, c.cellHeight, c.rows);
+    EXPECT_EQ(sixelSize(picture), std::make_pair(c.width, c.height)) << c.name;
+  }
+}
+
 TEST(KittyPicture, OverTheTerminalsRowsWhenFewer) {
   Screen s = chartLikeScreen(12);
   struct Case {

@@ -1,6 +1,9 @@
 #include "terminal/png_snapshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -67,6 +70,13 @@ std::vector<png_byte> packRows(const Screen& screen, int bitDepth, size_t& rowBy
   return packed;
 }
 
+// The mode bits a new file gets from the process, as a plainly created file would.
+mode_t currentUmask() {
+  const mode_t mask = umask(022);
+  umask(mask);
+  return mask;
+}
+
 // The fault is told once, after the terminal has been given back.
 void reportAtExit(const std::string& message) {
   static std::string pending;
@@ -103,11 +113,20 @@ void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
   std::vector<png_byte> packed = packRows(screen, image.bitDepth, rowBytes);
   for (int y = 0; y < mode.height; ++y) image.rows.push_back(&packed[rowBytes * static_cast<size_t>(y)]);
 
-  // Written beside the final name and renamed, so that no half picture is ever seen.
+  // Written beside the final name under a name of its own, made here and never followed as a
+  // link, and renamed: no half picture is ever seen, and a planted name leads nowhere.
   const std::string name = file.string();
-  const std::string partial = name + ".part";
-  std::FILE* out = std::fopen(partial.c_str(), "wb");
-  if (out == nullptr) throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));
+  std::string partial = name + ".XXXXXX";
+  const int fd = mkostemp(partial.data(), O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));
+  fchmod(fd, 0666 & ~currentUmask());
+  std::FILE* out = fdopen(fd, "wb");
+  if (out == nullptr) {
+    const int error = errno;
+    close(fd);
+    std::remove(partial.c_str());
+    throw std::runtime_error("cannot write " + name + ": " + std::strerror(error));
+  }
   char message[128] = "";
   bool encoded = encode(out, image, message, sizeof message);
   bool closed = std::fclose(out) == 0;

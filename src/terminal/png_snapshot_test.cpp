@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +127,39 @@ TEST(SnapshotFolder, OnePicturePerChangedScreenNumberedAfterEarlierOnes) {
   EXPECT_FALSE(fs::exists(dir.path() / "screen-0010.png"));
   EXPECT_TRUE(same(readPng(dir.path() / "screen-0008.png").at(0, 5), {0, 0, 0}));
   EXPECT_TRUE(same(readPng(dir.path() / "screen-0009.png").at(0, 5), {0x55, 0xFF, 0xFF}));
+}
+
+TEST(SnapshotFolder, PlantedLinksAreNeverWrittenThrough) {
+  testing::TempDir dir;
+  dir.write("victim", "precious");
+  fs::create_symlink(dir.path() / "victim", dir.path() / "screen-0001.png.part");
+  fs::create_symlink(dir.path() / "victim", dir.path() / "screen-0001.png.XXXXXX");
+  SnapshotFolder folder(dir.path());
+  Screen s;
+  s.enterMode(2);
+  s.plotLine(0, 0, 10, 0, 1);
+  folder.take(s);
+  EXPECT_TRUE(folder.fault().empty()) << folder.fault();
+  EXPECT_EQ(dir.read("victim"), "precious");
+  const fs::path picture = dir.path() / "screen-0001.png";
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(picture)));
+  EXPECT_TRUE(same(readPng(picture).at(5, 0), {0xFF, 0xFF, 0xFF}));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 4);  // the victim, the two links and the picture: no half picture left
+}
+
+TEST(SnapshotFolder, PicturesGetTheUsualModeBits) {
+  testing::TempDir dir;
+  const mode_t old = umask(027);
+  SnapshotFolder folder(dir.path());
+  Screen s;
+  s.enterMode(9);
+  folder.take(s);
+  umask(old);
+  struct stat st {};
+  ASSERT_EQ(stat((dir.path() / "screen-0001.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~0027u);
 }
 
 // Runs `body` in a child process and returns what it wrote on stderr.

@@ -20,6 +20,25 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every other signal that ends a process unless it is handled: the process still ends with it,
+// but with the terminal given back first.
+constexpr int kEndingSignals[] = {
+    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXFSZ, SIGXCPU, SIGSYS, SIGTRAP, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// The real-time signals end a process too; their range is known only at run time.
+template <typename F>
+void forEachEndingSignal(F f) {
+  for (int sig : kFatalSignals) f(sig);
+  for (int sig : kEndingSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
 
 // What a signal handler needs must be reachable without the session object, and only
 // through async-signal-safe calls: plain values prepared once at start-up.
@@ -194,7 +213,12 @@ void TerminalSession::applyTerminalSize() {
 void TerminalSession::installSignals() {
   for (int sig : kStopSignals) setHandler(sig, onStop, 0, &saved_[sig]);
   setHandler(SIGWINCH, onResize, 0, &saved_[SIGWINCH]);
-  for (int sig : kFatalSignals) setHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER, &saved_[sig]);
+  forEachEndingSignal([this](int sig) {
+    setHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER, &saved_[sig]);
+    // A signal that the starting process ignored stays ignored: it ends nothing.
+    if (saved_[sig].sa_handler == SIG_IGN && (saved_[sig].sa_flags & SA_SIGINFO) == 0)
+      sigaction(sig, &saved_[sig], nullptr);
+  });
   // A printer pipe whose reader died must show up as a failed write, not end the program.
   setHandler(SIGPIPE, SIG_IGN, 0, &saved_[SIGPIPE]);
 }
@@ -202,7 +226,7 @@ void TerminalSession::installSignals() {
 void TerminalSession::restoreSignals() {
   for (int sig : kStopSignals) sigaction(sig, &saved_[sig], nullptr);
   sigaction(SIGWINCH, &saved_[SIGWINCH], nullptr);
-  for (int sig : kFatalSignals) sigaction(sig, &saved_[sig], nullptr);
+  forEachEndingSignal([this](int sig) { sigaction(sig, &saved_[sig], nullptr); });
   sigaction(SIGPIPE, &saved_[SIGPIPE], nullptr);
 }
 

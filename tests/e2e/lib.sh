@@ -42,6 +42,8 @@
 #                                (the bars of a chart); digits_upper / digits_lower: its digit rows
 #   fail MESSAGE                 ends the test with MESSAGE and the pane dump
 #   finish                       prints "PASS <test name>" (cleanup runs on exit anyway)
+#
+# At the end every process that a pane started must be gone: one left behind fails the test.
 
 set -uo pipefail
 unset TMUX TMUX_PANE
@@ -62,8 +64,35 @@ e2e_init() {
 }
 
 e2e_cleanup() {
+  local status=$?
   stop_server
+  local left
+  left=$(e2e_left_behind)
+  if [[ -n $left ]]; then
+    echo "FAIL $E2E_NAME: processes left behind:" >&2
+    ps -o pid=,args= -p "$(echo $left | tr ' ' ',')" >&2
+    kill -KILL $left 2>/dev/null
+    status=1
+  fi
   [[ -n $E2E_ROOT && -d $E2E_ROOT ]] && rm -rf "$E2E_ROOT"
+  exit "$status"
+}
+
+# Every process started in a pane of this test carries E2E_MARK in its environment; after the
+# servers are gone, those still running (waited for a few seconds) were left behind.
+e2e_left_behind() {
+  [[ -n $E2E_ROOT ]] || return 0
+  local i p found
+  for ((i = 0; i < 30; i++)); do
+    found=()
+    for p in /proc/[0-9]*; do
+      [[ ${p#/proc/} == "$$" || ${p#/proc/} == "$BASHPID" ]] && continue
+      grep -qzxF "E2E_MARK=$E2E_ROOT" "$p/environ" 2>/dev/null && found+=("${p#/proc/}")
+    done
+    [[ ${#found[@]} -eq 0 ]] && return 0
+    sleep 0.1
+  done
+  echo "${found[@]}"
 }
 
 new_data_dir() {
@@ -94,6 +123,9 @@ stop_server() {
       kill -KILL "$pid" 2>/dev/null
     fi
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
+    # The wrapper that kept the pane open, should the hang-up have missed it.
+    pid=$(cat "$E2E_STATE/wrapper" 2>/dev/null)
+    [[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null
     E2E_SOCKET=""
   fi
 }
@@ -115,10 +147,12 @@ e2e_write_wrapper() {
   cat > "$1" <<'EOF'
 #!/bin/bash
 state=$1; shift
+echo "$$" > "$state/wrapper"
 stty -g > "$state/before"
 ( echo "$BASHPID" > "$state/pid"; exec "$@" ) <&0 &
 child=$!
-trap 'kill -HUP "$child" 2>/dev/null' HUP
+hung_up=""
+trap 'hung_up=1; kill -HUP "$child" 2>/dev/null' HUP
 trap ':' INT QUIT TERM
 while :; do
   wait "$child"
@@ -128,6 +162,8 @@ done
 stty -g > "$state/after"
 stty -a > "$state/after-all"
 echo "$code" > "$state/status"
+# The pane stays for the test to read, but not once its terminal has closed.
+[[ -n $hung_up ]] && exit 0
 exec sleep 100000
 EOF
   chmod +x "$1"
@@ -152,7 +188,7 @@ start() {
   local cmd
   cmd=$(printf '%q ' "$E2E_STATE/wrap" "$E2E_STATE" "$prog" "$@")
   tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" \
-    -c "$dir" "${envs[@]}" "exec $cmd" || fail "tmux did not start"
+    -c "$dir" -e "E2E_MARK=$E2E_ROOT" "${envs[@]}" "exec $cmd" || fail "tmux did not start"
   tm set-option -g status off >/dev/null 2>&1
   local i
   for ((i = 0; i < 100; i++)); do

@@ -119,11 +119,13 @@ expect_status 0
 assert_terminal_sane
 
 # A program that is there but cannot be started: numpick takes its terminal back and shows
-# the error screen.
+# the error screen. (numpick alone in a folder, so that the data folder's vidsel is the one.)
 dir=$(fixture)
 put_file "$dir" vidsel 'not a program\n'
 chmod +x "$dir/vidsel"
-start "$dir" numpick
+alone=$(new_data_dir)
+cp "$E2E_BIN/numpick" "$alone/numpick"
+start "$dir" "$alone/numpick"
 expect_menu
 send_line "F"
 wait_for "Your choice is:"
