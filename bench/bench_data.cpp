@@ -48,8 +48,9 @@ DataDir::DataDir(int draws, int displayMode) {
 }
 
 BenchMachine::BenchMachine(const DataDir& data, Display* display, PrinterPort* printer)
-    : machine(keyboard, display ? *display : recording, printer ? *printer : memoryPrinter, clock, launcher,
-              Files(data.str())) {}
+    : files(data.str()),
+      machine(keyboard, display ? *display : recording, printer ? *printer : memoryPrinter, clock, launcher,
+              files) {}
 
 int visibleCharacters(const Screen& screen) {
   int count = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/machine.h"
+#include "terminal/posix_files.h"
 #include "testing/test_machine.h"
 
 namespace drawbank::bench {
@@ -34,6 +35,7 @@ struct BenchMachine {
   testing::MemoryPrinter memoryPrinter;
   testing::FixedClock clock;
   testing::RecordingLauncher launcher;
+  PosixFiles files;
   Machine machine;
 };
 

@@ -17,14 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rig.write("vidsel.dat", bytes);
   rig.write("numbers2.dat", "  3  5 92  3 12 25 33 41 47  9 \r\n");
   auto m = rig.machine("");
-  const std::string path = m->files.path("vidsel.dat");
 
   // Only blanks before the end: there is no item at all.
   bool noItem = bytes.find_first_not_of(' ') == std::string_view::npos;
   bool readable = true;
   float mode = 0;
   {
-    InputFile file(path);
+    InputFile file(m->files, "vidsel.dat");
     try {
       mode = file.readNumber();
       // The first item: after the blanks, up to a blank, a comma or a CR; its leading number.

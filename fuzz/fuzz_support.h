@@ -39,7 +39,7 @@ struct Rig {
     devices.printer.writes = 0;
     devices.launcher.started.clear();
     auto m = std::make_unique<Machine>(devices.keyboard, devices.display, devices.printer, devices.clock,
-                                       devices.launcher, Files(devices.dir.path().string()));
+                                       devices.launcher, devices.dir);
     m->screen.keepTranscript(false);
     return m;
   }

@@ -30,7 +30,8 @@ struct Rig {
   testing::MemoryPrinter printer;
   testing::FixedClock clock;
   testing::RecordingLauncher launcher;
-  Machine machine{keyboard, display, printer, clock, launcher};
+  testing::MemoryFiles files;
+  Machine machine{keyboard, display, printer, clock, launcher, files};
   Numpick state;
 
   explicit Rig(std::string_view name) {

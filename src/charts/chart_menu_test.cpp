@@ -236,7 +236,7 @@ TEST(ChartMenu, GraphicsDisplayModesEnterTheirScreenMode) {
     SCOPED_TRACE(::testing::Message() << "display mode " << c.displayMode);
     TestMachine t;
     ModeRecordingDisplay display;
-    Machine m(t.keyboard, display, t.printer, t.clock, t.launcher, Files(t.dir.path().string()));
+    Machine m(t.keyboard, display, t.printer, t.clock, t.launcher, t.dir);
     Numpick state;
     state.menu.displayMode = c.displayMode;
     t.type("A\n      M\n");

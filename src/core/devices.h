@@ -1,5 +1,7 @@
 #pragma once
-// The platform behind the machine: keyboard, display, printer port, clock and program start.
+// The platform behind the machine: keyboard, display, printer port, files, clock and program start.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,52 @@ class PrinterPort {
   virtual void flush() = 0;
   // The page is ended; a spooler may take the job now.
   virtual void close() = 0;
+};
+
+// How a file is opened. Read: from its start. Append: writes go to its end, reads start at
+// its start (a count and an append under one lock); created when missing. Empty: emptied, or
+// created. Create: a new file; the name must be free (no link is ever followed).
+enum class FileAccess { Read, Append, Empty, Create };
+
+// One open file of the data folder. Every fault is a RuntimeFailure whose text names the file
+// and the cause, as in "numbers2.dat: No space left on device".
+class File {
+ public:
+  virtual ~File() = default;
+  // Up to `size` bytes from the read position: how many, 0 at the end.
+  virtual size_t read(char* into, size_t size) = 0;
+  // Writes at the end (Append) or at the write position: how many bytes went out. Fewer than
+  // all only when the disk took no more; writing the rest then names the cause.
+  virtual size_t write(std::string_view bytes) = 0;
+  // The length of the file now.
+  virtual long long size() = 0;
+  // Cuts the file back to `length` bytes.
+  virtual void truncate(long long length) = 0;
+  // What was written is on the disk when it returns.
+  virtual void sync() = 0;
+  // Waits for the advisory lock of the file and holds it until close. When another program put
+  // a new file in its place meanwhile, that file is opened instead, so the lock is always held
+  // on the file that bears the name.
+  virtual void lock() = 0;
+  // True when this open created the file: its folder must be synced for the name to last.
+  virtual bool created() const = 0;
+  // The name the file was opened by.
+  virtual const std::string& name() const = 0;
+  virtual void close() = 0;
+};
+
+// The files of the data folder, by name.
+class Files {
+ public:
+  virtual ~Files() = default;
+  // A file that cannot be opened as asked is a RuntimeFailure.
+  virtual std::unique_ptr<File> open(std::string_view name, FileAccess how) = 0;
+  // Puts `from` in the place of `to` in one step.
+  virtual void rename(std::string_view from, std::string_view to) = 0;
+  // Removes the name (a link itself, never what it points to); a missing name is no fault.
+  virtual void remove(std::string_view name) = 0;
+  // The folder's names (files created, renamed) are on the disk when it returns.
+  virtual void syncFolder() = 0;
 };
 
 class Clock {

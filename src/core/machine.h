@@ -9,8 +9,8 @@
 namespace drawbank {
 
 struct Machine {
-  Machine(Keyboard& k, Display& d, PrinterPort& p, Clock& c, Launcher& l, Files f = Files())
-      : keyboard(k), display(d), printerPort(p), clock(c), launcher(l), files(std::move(f)), printer(p) {}
+  Machine(Keyboard& k, Display& d, PrinterPort& p, Clock& c, Launcher& l, Files& f)
+      : keyboard(k), display(d), printerPort(p), clock(c), launcher(l), files(f), printer(p) {}
 
   // The next key press; the display is brought up to date first.
   int nextKey() {
@@ -23,7 +23,7 @@ struct Machine {
   PrinterPort& printerPort;
   Clock& clock;
   Launcher& launcher;
-  Files files;
+  Files& files;
   Screen screen;
   PrinterChannel printer;
   RandomGenerator random;

@@ -1,9 +1,5 @@
 #include "core/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -17,51 +13,43 @@ constexpr int kBlank = ' ';
 constexpr int kCR = 13;
 constexpr int kLF = 10;
 
-[[noreturn]] void fail(const std::string& what, const std::string& path) {
-  throw RuntimeFailure(what + " " + path + ": " + std::strerror(errno));
-}
-
 // The next bytes of the file into `buf`: how many, 0 at its end. Kept out of line, so that
 // taking a character from the buffer stays a few instructions.
-[[gnu::noinline]] size_t readMore(int fd, char* buf, size_t size) {
-  ssize_t n;
-  do {
-    n = ::read(fd, buf, size);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) throw RuntimeFailure(std::string("cannot read the file: ") + std::strerror(errno));
-  return static_cast<size_t>(n);
-}
+[[gnu::noinline]] size_t readMore(File& file, char* buf, size_t size) { return file.read(buf, size); }
 
 }  // namespace
 
-std::string Files::path(std::string_view name) const {
-  if (dir_.empty() || dir_ == ".") return std::string(name);
-  return dir_ + "/" + std::string(name);
+std::string fileFault(std::string_view name, int error) {
+  return std::string(name) + ": " + std::strerror(error);
 }
 
-InputFile::InputFile(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) fail("cannot open", path);
-  struct stat st;
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    errno = EISDIR;
-    fail("cannot read", path);
+InputFile::InputFile(Files& files, std::string_view name)
+    : owned_(files.open(name, FileAccess::Read)), file_(owned_.get()) {}
+
+InputFile::InputFile(File& file) : file_(&file) {}
+
+InputFile::~InputFile() {
+  try {
+    close();
+  } catch (const RuntimeFailure&) {
+    // Closing a file that was only read loses nothing.
   }
 }
 
-InputFile::~InputFile() { close(); }
-
 void InputFile::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (owned_) owned_->close();
+  owned_.reset();
+  file_ = nullptr;
+}
+
+void InputFile::pastTheEnd() const {
+  throw RuntimeFailure(file_ ? file_->name() + ": input past end of file" : "input past end of file");
 }
 
 int InputFile::peek() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
-  if (ended_ || fd_ < 0) return -1;
-  len_ = readMore(fd_, buf_, sizeof buf_);
+  if (ended_ || file_ == nullptr) return -1;
+  len_ = readMore(*file_, buf_, sizeof buf_);
   pos_ = 0;
   if (len_ == 0) {
     ended_ = true;
@@ -100,7 +88,7 @@ float InputFile::readNumber() {
   while (pos_ < len_ && buf_[pos_] == kBlank) ++pos_;
   if (pos_ == len_) {  // more blanks may follow in the file
     skipBlanks();
-    if (atEnd()) throw RuntimeFailure("input past end of file");
+    if (atEnd()) pastTheEnd();
   }
   // The item runs to a blank, a comma or a CR. It is read whole: leading zeros or a long
   // mantissa before an exponent still count. Nearly every item lies in the buffer together
@@ -142,7 +130,7 @@ float InputFile::readNumber() {
 
 std::string InputFile::readText() {
   skipBlanks();
-  if (atEnd()) throw RuntimeFailure("input past end of file");
+  if (atEnd()) pastTheEnd();
   std::string text;
   if (peek() == '"') {
     get();
@@ -158,15 +146,12 @@ std::string InputFile::readText() {
   return text;
 }
 
-OutputFile::OutputFile(const std::string& path, OpenFor how) : ByteChannel(0) {
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (how == OpenFor::Append ? O_APPEND : O_TRUNC);
-  fd_ = ::open(path.c_str(), flags, 0644);
-  if (fd_ < 0) fail("cannot open", path);
-}
+OutputFile::OutputFile(Files& files, std::string_view name, FileAccess how)
+    : ByteChannel(0), owned_(files.open(name, how)), file_(owned_.get()) {}
 
-OutputFile::~OutputFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+OutputFile::OutputFile(File& file) : ByteChannel(0), file_(&file) {}
+
+OutputFile::~OutputFile() = default;
 
 void OutputFile::emit(std::string_view bytes, bool endOfLine) {
   pending_.append(bytes);
@@ -174,34 +159,40 @@ void OutputFile::emit(std::string_view bytes, bool endOfLine) {
 }
 
 void OutputFile::writeLine() {
-  if (fd_ < 0) throw RuntimeFailure("file is not open");
-  struct stat before;
-  bool haveSize = ::fstat(fd_, &before) == 0;
-  ssize_t n;
-  do {
-    n = ::write(fd_, pending_.data(), pending_.size());
-  } while (n < 0 && errno == EINTR);
-  if (n != static_cast<ssize_t>(pending_.size())) {
-    int err = n < 0 ? errno : ENOSPC;
-    // Never leave half a line behind: cut our own partial bytes off again.
-    struct stat after;
-    if (n > 0 && haveSize && ::fstat(fd_, &after) == 0 && after.st_size == before.st_size + n)
-      (void)::ftruncate(fd_, before.st_size);
-    pending_.clear();
-    errno = err;
-    throw RuntimeFailure(std::string("cannot write the file: ") + std::strerror(err));
-  }
+  if (file_ == nullptr) throw RuntimeFailure("file is not open");
+  File& file = *file_;
+  const std::string line = std::move(pending_);
   pending_.clear();
-  if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS)
-    throw RuntimeFailure(std::string("cannot write the file: ") + std::strerror(errno));
+  const long long before = file.size();
+  size_t written = 0;
+  try {
+    // A short write is followed by one for the rest, which either finishes the line or names
+    // why the disk took no more.
+    while (written < line.size()) {
+      size_t n = file.write(std::string_view(line).substr(written));
+      if (n == 0) throw RuntimeFailure(fileFault(file.name(), ENOSPC));
+      written += n;
+    }
+  } catch (const RuntimeFailure&) {
+    // Never leave half a line behind: cut our own partial bytes off again.
+    try {
+      if (written > 0 && file.size() == before + static_cast<long long>(written)) file.truncate(before);
+    } catch (const RuntimeFailure&) {
+      // The first fault is the one to report.
+    }
+    throw;
+  }
+  file.sync();
 }
 
 void OutputFile::close() {
-  if (fd_ < 0) return;
+  if (file_ == nullptr) return;
   if (!pending_.empty()) writeLine();
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) throw RuntimeFailure(std::string("cannot close the file: ") + std::strerror(errno));
+  file_ = nullptr;
+  if (owned_) {
+    std::unique_ptr<File> file = std::move(owned_);
+    file->close();
+  }
 }
 
 }  // namespace drawbank

@@ -1,17 +1,21 @@
 #pragma once
-// Sequential text files of the current directory: items read, lines written durably.
+// Sequential text files of the data folder: items read, lines written durably.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/channel.h"
+#include "core/devices.h"
 
 namespace drawbank {
 
-// A file opened for reading, read item by item through a fixed buffer (no allocation).
+// A file read item by item through a fixed buffer (no allocation).
 class InputFile {
  public:
   // A file that cannot be opened is a run-time failure.
-  explicit InputFile(const std::string& path);
+  InputFile(Files& files, std::string_view name);
+  // Reads a file opened elsewhere from its read position; the file stays open.
+  explicit InputFile(File& file);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -27,21 +31,24 @@ class InputFile {
   int get();
   void skipBlanks();
   void finishItem();
-  int fd_;
+  [[noreturn]] void pastTheEnd() const;
+  std::unique_ptr<File> owned_;
+  File* file_;
   char buf_[4096];
   size_t pos_ = 0;
   size_t len_ = 0;
   bool ended_ = false;
 };
 
-enum class OpenFor { Append, Write };
-
-// A file opened for appending (created when missing) or writing (emptied or created).
-// Each line goes out in one write and is synced before the line end returns, so a line
-// is either wholly on disk or not there at all.
+// A file written line by line. Each line goes out whole and is synced before the line end
+// returns; a line the disk cuts short is taken back, so a line is either wholly on disk or
+// not there at all.
 class OutputFile : public ByteChannel {
  public:
-  OutputFile(const std::string& path, OpenFor how);
+  // Append or Empty (or Create); a file that cannot be opened is a run-time failure.
+  OutputFile(Files& files, std::string_view name, FileAccess how);
+  // Writes lines to a file opened elsewhere; the file stays open.
+  explicit OutputFile(File& file);
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -52,19 +59,12 @@ class OutputFile : public ByteChannel {
 
  private:
   void writeLine();
-  int fd_;
+  std::unique_ptr<File> owned_;
+  File* file_;
   std::string pending_;
 };
 
-// Where the files of the current directory are; tests give a folder of their own.
-class Files {
- public:
-  explicit Files(std::string dir = ".") : dir_(std::move(dir)) {}
-  std::string path(std::string_view name) const;
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
+// The cause of a file fault, as its text reads: "numbers2.dat: No such file or directory".
+std::string fileFault(std::string_view name, int error);
 
 }  // namespace drawbank

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cfloat>
 
 #include "core/failure.h"
@@ -11,11 +12,11 @@
 namespace drawbank {
 namespace {
 
-using testing::TempDir;
+using testing::MemoryFiles;
 
-std::vector<float> readAllNumbers(const TempDir& dir, std::string_view bytes) {
+std::vector<float> readAllNumbers(MemoryFiles& dir, std::string_view bytes) {
   dir.write("items.dat", bytes);
-  InputFile f((dir.path() / "items.dat").string());
+  InputFile f(dir, "items.dat");
   std::vector<float> out;
   while (!f.atEnd()) out.push_back(f.readNumber());
   return out;
@@ -42,14 +43,14 @@ TEST(FileItems, NumberItems) {
        "-0 +7 -12 0000007 1234567 -9999999 16777217 - + 1.5 -2e2 3.",
        {0, 7, -12, 7, 1234567, -9999999, 16777216, 0, 0, 1.5f, -200, 3}},
   };
-  TempDir dir;
+  MemoryFiles dir;
   for (const Case& c : cases) EXPECT_EQ(readAllNumbers(dir, c.bytes), c.numbers) << c.name;
 }
 
 // The file is read in blocks of 4096 bytes: items, blanks and line ends cut by a block's end
 // read as when they are whole.
 TEST(FileItems, NumberItemsAcrossTheReadBlocks) {
-  TempDir dir;
+  MemoryFiles dir;
   for (int shift = 0; shift < 12; ++shift) {
     std::string bytes(static_cast<size_t>(shift), ' ');
     std::vector<float> want;
@@ -65,9 +66,9 @@ TEST(FileItems, NumberItemsAcrossTheReadBlocks) {
 }
 
 TEST(FileItems, TextItemsAndReadingPastTheEnd) {
-  TempDir dir;
+  MemoryFiles dir;
   dir.write("t.dat", "\"a, b\",  plain text  \r\nlast");
-  InputFile f((dir.path() / "t.dat").string());
+  InputFile f(dir, "t.dat");
   EXPECT_EQ(f.readText(), "a, b");
   EXPECT_EQ(f.readText(), "plain text");
   EXPECT_EQ(f.readText(), "last");
@@ -75,33 +76,80 @@ TEST(FileItems, TextItemsAndReadingPastTheEnd) {
   EXPECT_THROW(f.readNumber(), RuntimeFailure);
 }
 
-TEST(TextFiles, OpeningFailuresAreRunTimeFailures) {
-  TempDir dir;
-  EXPECT_THROW(InputFile((dir.path() / "missing.dat").string()), RuntimeFailure);
-  std::filesystem::create_directory(dir.path() / "folder.dat");
-  EXPECT_THROW(InputFile((dir.path() / "folder.dat").string()), RuntimeFailure);
-  EXPECT_THROW(OutputFile((dir.path() / "folder.dat").string(), OpenFor::Append), RuntimeFailure);
+TEST(TextFiles, OpeningFailuresNameTheFileAndTheCause) {
+  MemoryFiles dir;
+  dir.makeFolder("folder.dat");
+  dir.write("locked.dat", "1");
+  dir.refuseOpen("locked.dat", EACCES);
+  struct Case {
+    const char* name;
+    FileAccess how;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"missing.dat", FileAccess::Read, "missing.dat: No such file or directory"},
+      {"folder.dat", FileAccess::Read, "folder.dat: Is a directory"},
+      {"folder.dat", FileAccess::Append, "folder.dat: Is a directory"},
+      {"locked.dat", FileAccess::Read, "locked.dat: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    try {
+      if (c.how == FileAccess::Read)
+        InputFile(dir, c.name).close();
+      else
+        OutputFile(dir, c.name, c.how).close();
+      ADD_FAILURE() << c.name << " opened";
+    } catch (const RuntimeFailure& f) {
+      EXPECT_EQ(std::string(f.what()), c.told);
+    }
+  }
 }
 
-TEST(TextFiles, AppendWritesWholeLinesAndWriteEmpties) {
-  TempDir dir;
-  std::string path = (dir.path() / "out.dat").string();
+TEST(TextFiles, AppendWritesWholeSyncedLinesAndEmptyEmpties) {
+  MemoryFiles dir;
   {
-    OutputFile f(path, OpenFor::Append);
+    OutputFile f(dir, "out.dat", FileAccess::Append);
     printUsing(f, " ## ## ", {3, 7.2f});
-    EXPECT_EQ(dir.read("out.dat"), "  3  7 \r\n");  // on disk at the line end
+    EXPECT_EQ(dir.read("out.dat"), "  3  7 \r\n");  // there at the line end
+    ASSERT_FALSE(dir.log.empty());
+    EXPECT_EQ(dir.log.back(), "sync out.dat") << "the line is synced before the line end returns";
     print(f, {1});
     f.close();
   }
   EXPECT_EQ(dir.read("out.dat"), "  3  7 \r\n 1 \r\n");
-  OutputFile(path, OpenFor::Write).close();
+  OutputFile(dir, "out.dat", FileAccess::Empty).close();
+  EXPECT_TRUE(dir.exists("out.dat"));
   EXPECT_EQ(dir.read("out.dat"), "");
+  EXPECT_EQ(dir.openNow(), 0);
 }
 
-TEST(TextFiles, FullDiskIsAFailureAndLeavesNoHalfLine) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-  OutputFile f("/dev/full", OpenFor::Append);
-  EXPECT_THROW(print(f, {"draw"}), RuntimeFailure);
+// The disk takes part of a line and then fails: the part is cut off again, the cause is told.
+TEST(TextFiles, AShortWriteIsTakenBack) {
+  for (long long room : {0LL, 1LL, 5LL, 8LL}) {
+    MemoryFiles dir;
+    dir.write("out.dat", "kept\r\n");
+    dir.room = 6 + room;
+    OutputFile f(dir, "out.dat", FileAccess::Append);
+    try {
+      print(f, {"a whole line"});
+      ADD_FAILURE() << room << ": written";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), "out.dat: No space left on device") << room;
+    }
+    EXPECT_EQ(dir.read("out.dat"), "kept\r\n") << room;
+  }
+}
+
+TEST(TextFiles, ReadingPastTheEndNamesTheFile) {
+  MemoryFiles dir;
+  dir.write("blank.dat", "   ");
+  InputFile f(dir, "blank.dat");
+  try {
+    f.readNumber();
+    ADD_FAILURE() << "read a number";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(std::string(failure.what()), "blank.dat: input past end of file");
+  }
 }
 
 }  // namespace

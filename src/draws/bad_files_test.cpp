@@ -1,10 +1,9 @@
 // Draw files that are damaged, odd or not files at all: each loads as the item rules say or
 // is refused with the error screen, and a program that loaded one survives every feature.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -198,17 +197,17 @@ TEST(BadFiles, NumpickShowsTheErrorScreenOrRunsEveryFeature) {
 TEST(BadFiles, NotAReadableFile) {
   struct Place {
     const char* name;
-    std::function<void(const std::filesystem::path&)> make;
+    std::function<void(testing::MemoryFiles&)> make;
   };
   const Place places[] = {
-      {"missing", [](const std::filesystem::path&) {}},
-      {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
-      {"a dangling link", [](const std::filesystem::path& p) { std::filesystem::create_symlink("nowhere.dat", p); }},
+      {"missing", [](testing::MemoryFiles&) {}},
+      {"a directory", [](testing::MemoryFiles& d) { d.makeFolder("numbers2.dat"); }},
+      {"a dangling link", [](testing::MemoryFiles& d) { d.refuseOpen("numbers2.dat", ENOENT); }},
   };
   for (const Place& place : places) {
     TestMachine t;
     t.dir.write("vidsel.dat", " 0 \r\n");
-    place.make(t.dir.path() / "numbers2.dat");
+    place.make(t.dir);
     t.type("A\n0\nH\n  ");
     Numpick state;
     auto run = testing::runNumpickWith(t, state);
@@ -219,11 +218,10 @@ TEST(BadFiles, NotAReadableFile) {
 }
 
 TEST(BadFiles, WithoutReadPermission) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file; the e2e test runs this case as a plain user";
   TestMachine t;
   t.dir.write("vidsel.dat", " 0 \r\n");
   t.dir.write("numbers2.dat", draws(2));
-  std::filesystem::permissions(t.dir.path() / "numbers2.dat", std::filesystem::perms::none);
+  t.dir.refuseOpen("numbers2.dat", EACCES);
   t.type("H\n  ");
   Numpick state;
   auto run = testing::runNumpickWith(t, state);

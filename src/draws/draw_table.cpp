@@ -25,7 +25,7 @@ void loadDrawTable(Machine& m, DrawTable& table) {
   table.count = 0;
   for (DrawRecord& d : table.draws) d.fill(0.0f);
   table.last = LastStoredDraw{};
-  InputFile file(m.files.path(kDrawFile));
+  InputFile file(m.files, kDrawFile);
   while (!file.atEnd()) {
     if (table.count == DrawTable::kCapacity)
       throw RuntimeFailure("the draw file holds more draws than the table has room for");

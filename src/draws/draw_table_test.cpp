@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "core/failure.h"
@@ -110,7 +109,7 @@ TEST(DrawTable, AMissingFileOrADirectoryFails) {
   TestMachine t;
   Numpick state;
   EXPECT_THROW(loadDrawTable(t.machine, state.draws), RuntimeFailure);
-  std::filesystem::create_directory(t.dir.path() / "numbers2.dat");
+  t.dir.makeFolder("numbers2.dat");
   EXPECT_THROW(loadDrawTable(t.machine, state.draws), RuntimeFailure);
 }
 

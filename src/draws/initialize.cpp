@@ -17,7 +17,7 @@ void initializeDataFiles(Machine& m) {
   print(m.screen, {""});
   const std::string answer = inputText(m, "Are you sure you want to do this [Y]es or [N]o : ", QuestionMark::None);
   if (!isOneOf(answer, {"YES", "Yes", "yES", "Y", "y"})) return;
-  OutputFile file(m.files.path(kDrawFile), OpenFor::Write);
+  OutputFile file(m.files, kDrawFile, FileAccess::Empty);
   file.close();
 }
 

@@ -1,9 +1,7 @@
 #include "draws/initialize.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "draws/draw_table.h"
@@ -89,7 +87,7 @@ TEST(InitializeDataFiles, TheTitleScreenShowsTheOldDateUntilTheNextStart) {
 
 TEST(InitializeDataFiles, ADirectoryInPlaceOfTheFileFails) {
   TestMachine t;
-  std::filesystem::create_directory(t.dir.path() / "numbers2.dat");
+  t.dir.makeFolder("numbers2.dat");
   Numpick state;
   t.type("Y\n");
   EXPECT_THROW(initializeDataFiles(t.machine), RuntimeFailure);
@@ -97,10 +95,9 @@ TEST(InitializeDataFiles, ADirectoryInPlaceOfTheFileFails) {
 
 TEST(InitializeDataFiles, AReadOnlyFileFails) {
   Numpick state;
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file, so a read-only file cannot be shown to fail";
   TestMachine readOnly;
   readOnly.dir.write("numbers2.dat", kDrawLine);
-  std::filesystem::permissions(readOnly.dir.path() / "numbers2.dat", std::filesystem::perms::owner_read);
+  readOnly.dir.makeReadOnly("numbers2.dat");
   readOnly.type("Y\n");
   EXPECT_THROW(initializeDataFiles(readOnly.machine), RuntimeFailure);
   EXPECT_EQ(readOnly.dir.read("numbers2.dat"), kDrawLine);

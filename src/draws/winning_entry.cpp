@@ -101,7 +101,7 @@ std::string askYesDefault(Machine& m, std::string_view prompt) {
 
 // Draws in the file now: the next load reads the file, so it decides what the table must hold.
 int drawsInFile(Machine& m) {
-  InputFile in(m.files.path(kDrawFile));
+  InputFile in(m.files, kDrawFile);
   long items = 0;
   while (!in.atEnd()) {
     in.readNumber();
@@ -114,7 +114,7 @@ int drawsInFile(Machine& m) {
 }  // namespace
 
 void winningNumbersEntry(Machine& m, DrawTable& draws) {
-  OutputFile file(m.files.path(kDrawFile), OpenFor::Append);
+  OutputFile file(m.files, kDrawFile, FileAccess::Append);
   int drawsOnFile = drawsInFile(m);
   for (;;) {
     entryScreen(m, draws.last);

@@ -1,11 +1,7 @@
 #include "draws/winning_entry.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "draws/draw_table.h"
@@ -346,55 +342,47 @@ TEST(WinningEntry, TheDrawIsOnDiskBeforeTheNextQuestion) {
 
 TEST(WinningEntry, ADirectoryInPlaceOfTheFileFails) {
   Entry e;
-  std::filesystem::remove(e.t.dir.path() / "numbers2.dat");
-  std::filesystem::create_directory(e.t.dir.path() / "numbers2.dat");
+  e.t.dir.makeFolder("numbers2.dat");
   e.t.type("0\n");
   EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state.draws), RuntimeFailure);
 }
 
 TEST(WinningEntry, AReadOnlyFileFails) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file, so a read-only file cannot be shown to fail";
   Entry e(kOtherLine);
-  std::filesystem::permissions(e.t.dir.path() / "numbers2.dat", std::filesystem::perms::owner_read);
+  e.t.dir.makeReadOnly("numbers2.dat");
   e.t.type("0\n");
   EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state.draws), RuntimeFailure);
   EXPECT_EQ(e.file(), kOtherLine);
 }
 
-// Lets no file of this process grow past `bytes` while it lives: a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
-
-TEST(WinningEntry, AFullDiskFailsAndTheFileStaysValid) {
+// A disk that fills up inside the line, and a write that fails at each byte of it: the part
+// that reached the file is taken back.
+TEST(WinningEntry, AFaultAtAnyByteOfTheLineFailsAndTheFileStaysValid) {
   const std::string before = std::string(kOtherLine) + kOtherLine;
-  for (rlim_t room : {rlim_t{0}, rlim_t{10}}) {  // no byte fits; part of the line fits
-    Entry e(before);
-    e.t.type(std::string(kDraw) + "\n");
-    {
-      FileSizeLimit full(before.size() + room);
-      EXPECT_THROW(winningNumbersEntry(e.t.machine, e.state.draws), RuntimeFailure) << room;
+  const size_t lineLength = std::string(kDrawLine).size();
+  for (bool diskFull : {true, false}) {
+    for (size_t at = 0; at < lineLength; ++at) {
+      const std::string name = std::string(diskFull ? "disk full after " : "write fails at byte ") + std::to_string(at);
+      Entry e(before);
+      e.t.type(std::string(kDraw) + "\n");
+      if (diskFull)
+        e.t.dir.room = static_cast<long long>(before.size() + at);
+      else
+        e.t.dir.failAtByte = static_cast<long long>(at);
+      try {
+        winningNumbersEntry(e.t.machine, e.state.draws);
+        ADD_FAILURE() << name << ": no failure";
+      } catch (const RuntimeFailure& f) {
+        EXPECT_EQ(std::string(f.what()), diskFull ? "numbers2.dat: No space left on device"
+                                                  : "numbers2.dat: Input/output error")
+            << name;
+      }
+      EXPECT_EQ(e.file(), before) << name;
+      EXPECT_FALSE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? ")) << name;
+      Numpick reloaded;
+      loadDrawTable(e.t.machine, reloaded.draws);
+      EXPECT_EQ(reloaded.draws.count, 2) << name;
     }
-    EXPECT_EQ(e.file(), before) << room;
-    EXPECT_FALSE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? ")) << room;
-    Numpick reloaded;
-    loadDrawTable(e.t.machine, reloaded.draws);
-    EXPECT_EQ(reloaded.draws.count, 2) << room;
   }
 }
 

@@ -348,7 +348,7 @@ TEST(SetGeneration, HugeBudgetStopsAtAStopSignal) {
   for (std::string printer : {"n", "Y"}) {
     TestMachine t;
     StoppingKeyboard keys;
-    Machine m(keys, t.display, t.printer, t.clock, t.launcher);
+    Machine m(keys, t.display, t.printer, t.clock, t.launcher, t.dir);
     m.screen.keepTranscript(true);
     Numpick state;
     state.menu.generatorMode = GeneratorMode::RandomSets;

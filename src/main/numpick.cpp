@@ -13,7 +13,7 @@ int main() {
   using namespace drawbank;
   try {
     TerminalDevices devices;
-    Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher);
+    Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
     auto state = std::make_unique<Numpick>();
     return runNumpick(m, *state);
   } catch (const ProgramStop& stop) {

@@ -11,7 +11,7 @@ int main() {
   using namespace drawbank;
   try {
     TerminalDevices devices;
-    Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher);
+    Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
     runVidsel(m);
     return 0;
   } catch (const ProgramStop& stop) {

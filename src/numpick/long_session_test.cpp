@@ -39,8 +39,9 @@ long residentKilobytes() {
   return -1;
 }
 
-int openFiles() {
-  int n = 0;
+// Files open now: the process's own and those of the data folder in memory.
+int openFiles(const testing::MemoryFiles* dir) {
+  int n = dir ? dir->openNow() : 0;
   if (DIR* d = opendir("/proc/self/fd")) {
     while (readdir(d) != nullptr) ++n;
     closedir(d);
@@ -79,12 +80,12 @@ class SessionKeyboard : public Keyboard {
       if (screen && screen->rowText(screen->cursorRow()).rfind("Your choice is : ", 0) != 0) ++offTrack;
       if (trip_ == kWarmUp) {
         rssAfterWarmUp = residentKilobytes();
-        filesAfterWarmUp = openFiles();
+        filesAfterWarmUp = openFiles(files);
       }
       std::string k = trip_ < trips_ ? kTripKeys[kindOf(trip_)] : "H\n ";
       if (trip_ == trips_) {
         rssAtEnd = residentKilobytes();
-        filesAtEnd = openFiles();
+        filesAtEnd = openFiles(files);
       }
       for (char c : k) keys_.push_back(c == '\n' ? key::Enter : static_cast<unsigned char>(c));
       ++trip_;
@@ -95,6 +96,7 @@ class SessionKeyboard : public Keyboard {
   }
   static constexpr long kWarmUp = 1000;
   const Screen* screen = nullptr;
+  const testing::MemoryFiles* files = nullptr;
   long offTrack = 0;
   std::vector<Clock::time_point> startedAt;
   long tripsBegun() const { return trip_; }
@@ -131,9 +133,10 @@ TEST(LongSession, TwentyThousandRoundTripsStayFlat) {
   t.dir.write("numbers2.dat", file);
 
   SessionKeyboard keys(kTrips);
-  Machine m(keys, t.display, t.printer, t.clock, t.launcher, Files(t.dir.path().string()));
+  Machine m(keys, t.display, t.printer, t.clock, t.launcher, t.dir);
   m.screen.keepTranscript(false);
   keys.screen = &m.screen;
+  keys.files = &t.dir;
   auto state = std::make_unique<Numpick>();
   int status = -1;
   try {

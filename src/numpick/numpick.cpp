@@ -22,7 +22,7 @@ void printLines(Machine& m, std::initializer_list<std::string_view> lines) {
 }
 
 void readDisplayMode(Machine& m, Numpick& state) {
-  InputFile file(m.files.path(kDisplayModeFile));
+  InputFile file(m.files, kDisplayModeFile);
   state.menu.displayMode = file.readNumber();
   file.close();
 }

@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "terminal/exec_launcher.h"
 #include "terminal/file_printer_port.h"
+#include "terminal/posix_files.h"
 #include "terminal/system_clock.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_keyboard.h"
@@ -22,6 +23,7 @@ struct TerminalDevices {
   TerminalKeyboard keyboard;
   FilePrinterPort printer;
   SystemClock clock;
+  PosixFiles files;
   ExecLauncher launcher;
 };
 

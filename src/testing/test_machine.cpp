@@ -63,7 +63,7 @@ std::string TempDir::read(const std::string& name) const {
 
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
-TestMachine::TestMachine() : machine(keyboard, display, printer, clock, launcher, Files(dir.path().string())) {
+TestMachine::TestMachine() : machine(keyboard, display, printer, clock, launcher, dir) {
   machine.screen.keepTranscript(true);
 }
 

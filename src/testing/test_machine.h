@@ -1,12 +1,13 @@
 #pragma once
 // An in-memory machine for screen tests: scripted keys in; grid, transcript, printer bytes,
-// files in a folder of its own and pixels out; a fixed clock.
+// files in a data folder in memory and pixels out; a fixed clock.
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/machine.h"
+#include "testing/memory_files.h"
 
 namespace drawbank::testing {
 
@@ -54,7 +55,7 @@ class RecordingLauncher : public Launcher {
   std::vector<std::string> missing;
 };
 
-// A folder of its own under the system's temporary folder, removed at the end.
+// A real folder of its own under the system's temporary folder, removed at the end.
 class TempDir {
  public:
   TempDir();
@@ -77,7 +78,7 @@ struct TestMachine {
   MemoryPrinter printer;
   FixedClock clock;
   RecordingLauncher launcher;
-  TempDir dir;
+  MemoryFiles dir;  // the data folder
   Machine machine;
 
   void type(std::string_view text) { keyboard.type(text); }

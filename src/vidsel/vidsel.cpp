@@ -65,7 +65,7 @@ bool choose(const std::string& answer, Choice& choice) {
 
 void runVidsel(Machine& m) {
   // Opened before anything is shown: the file stays empty until a choice is confirmed.
-  OutputFile file(m.files.path(kDisplayModeFile), OpenFor::Write);
+  OutputFile file(m.files, kDisplayModeFile, FileAccess::Empty);
   Choice choice{};
   for (;;) {
     setupScreen(m);

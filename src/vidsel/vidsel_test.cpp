@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "core/failure.h"
@@ -142,7 +141,7 @@ TEST(Vidsel, NumpickThatCannotBeStartedFailsAfterTheFileIsWritten) {
 
 TEST(Vidsel, AFileThatCannotBeCreatedFailsBeforeTheScreen) {
   TestMachine t;
-  std::filesystem::create_directory(t.dir.path() / "vidsel.dat");
+  t.dir.makeFolder("vidsel.dat");
   t.type("b\ny\n");
   EXPECT_THROW(runVidsel(t.machine), RuntimeFailure);
   EXPECT_EQ(t.transcript(), "");

@@ -1,0 +1,165 @@
+#include "terminal/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/failure.h"
+#include "core/text_file.h"
+
+namespace drawbank {
+namespace {
+
+[[noreturn]] void fault(const std::string& name, int error) { throw RuntimeFailure(fileFault(name, error)); }
+
+int flagsFor(FileAccess how) {
+  switch (how) {
+    case FileAccess::Read:
+      return O_RDONLY;
+    case FileAccess::Append:
+      return O_RDWR | O_APPEND | O_CREAT;
+    case FileAccess::Empty:
+      return O_WRONLY | O_TRUNC | O_CREAT;
+    case FileAccess::Create:
+      return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  }
+  return O_RDONLY;
+}
+
+class PosixFile : public File {
+ public:
+  PosixFile(std::string name, std::string path, FileAccess how)
+      : name_(std::move(name)), path_(std::move(path)), how_(how) {
+    openByName();
+  }
+  ~PosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  size_t read(char* into, size_t size) override {
+    ssize_t n;
+    do {
+      n = ::read(fd_, into, size);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) fault(name_, errno);
+    return static_cast<size_t>(n);
+  }
+
+  size_t write(std::string_view bytes) override {
+    ssize_t n;
+    do {
+      n = ::write(fd_, bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) fault(name_, errno);
+    return static_cast<size_t>(n);
+  }
+
+  long long size() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) fault(name_, errno);
+    return static_cast<long long>(st.st_size);
+  }
+
+  void truncate(long long length) override {
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) fault(name_, errno);
+  }
+
+  void sync() override {
+    // Devices and read-only mounts that cannot sync have nothing to lose.
+    if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) fault(name_, errno);
+  }
+
+  void lock() override {
+    for (;;) {
+      int r;
+      do {
+        r = ::flock(fd_, LOCK_EX);
+      } while (r != 0 && errno == EINTR);
+      if (r != 0) fault(name_, errno);
+      // Locked the file that bears the name now? Otherwise another program replaced or
+      // removed it while we waited: take the one that is there now.
+      struct stat mine, named;
+      if (::fstat(fd_, &mine) != 0) fault(name_, errno);
+      if (::stat(path_.c_str(), &named) == 0 && named.st_dev == mine.st_dev && named.st_ino == mine.st_ino) return;
+      ::close(fd_);
+      fd_ = -1;
+      openByName();
+    }
+  }
+
+  bool created() const override { return created_; }
+  const std::string& name() const override { return name_; }
+
+  void close() override {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) fault(name_, errno);
+  }
+
+ private:
+  void openByName() {
+    const int flags = flagsFor(how_) | O_CLOEXEC;
+    if (how_ == FileAccess::Create) {
+      fd_ = ::open(path_.c_str(), flags, 0644);
+      created_ = true;
+    } else if (flags & O_CREAT) {
+      // Whether this open creates the file: try without creating first.
+      fd_ = ::open(path_.c_str(), flags & ~O_CREAT);
+      if (fd_ < 0 && errno == ENOENT) {
+        fd_ = ::open(path_.c_str(), flags, 0644);
+        created_ = created_ || fd_ >= 0;
+      }
+    } else {
+      fd_ = ::open(path_.c_str(), flags);
+    }
+    if (fd_ < 0) fault(name_, errno);
+    struct stat st;
+    int error = ::fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      fault(name_, error);
+    }
+  }
+
+  std::string name_;
+  std::string path_;
+  FileAccess how_;
+  int fd_ = -1;
+  bool created_ = false;
+};
+
+}  // namespace
+
+std::string PosixFiles::path(std::string_view name) const {
+  if (folder_.empty() || folder_ == ".") return std::string(name);
+  return folder_ + "/" + std::string(name);
+}
+
+std::unique_ptr<File> PosixFiles::open(std::string_view name, FileAccess how) {
+  return std::make_unique<PosixFile>(std::string(name), path(name), how);
+}
+
+void PosixFiles::rename(std::string_view from, std::string_view to) {
+  if (::rename(path(from).c_str(), path(to).c_str()) != 0) fault(std::string(to), errno);
+}
+
+void PosixFiles::remove(std::string_view name) {
+  if (::unlink(path(name).c_str()) != 0 && errno != ENOENT) fault(std::string(name), errno);
+}
+
+void PosixFiles::syncFolder() {
+  const std::string folder = folder_.empty() ? "." : folder_;
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fault(folder, errno);
+  int r = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  if (r != 0 && error != EINVAL && error != EROFS) fault(folder, error);
+}
+
+}  // namespace drawbank

@@ -1,0 +1,152 @@
+#include "terminal/posix_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "core/failure.h"
+#include "core/print.h"
+#include "core/text_file.h"
+#include "testing/test_machine.h"
+
+namespace drawbank {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+std::string failureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeFailure& f) {
+    return f.what();
+  }
+  return "";
+}
+
+TEST(PosixFiles, OpensByNameInTheFolder) {
+  TempDir dir;
+  PosixFiles files(dir.path().string());
+  {
+    auto made = files.open("new.dat", FileAccess::Append);
+    EXPECT_TRUE(made->created());
+    EXPECT_EQ(made->write("ab"), 2u);
+    made->sync();
+    made->close();
+  }
+  auto again = files.open("new.dat", FileAccess::Append);
+  EXPECT_FALSE(again->created());
+  char buf[8];
+  EXPECT_EQ(again->read(buf, sizeof buf), 2u) << "an appended file reads from its start";
+  EXPECT_EQ(again->write("cd"), 2u);
+  EXPECT_EQ(again->size(), 4);
+  again->truncate(3);
+  again->close();
+  EXPECT_EQ(dir.read("new.dat"), "abc");
+  files.open("new.dat", FileAccess::Empty)->close();
+  EXPECT_EQ(dir.read("new.dat"), "");
+}
+
+TEST(PosixFiles, FaultsNameTheFileAndTheCause) {
+  TempDir dir;
+  PosixFiles files(dir.path().string());
+  fs::create_directory(dir.path() / "folder.dat");
+  dir.write("there.dat", "x");
+  fs::create_symlink("there.dat", dir.path() / "link.dat");
+  struct Case {
+    const char* name;
+    FileAccess how;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"missing.dat", FileAccess::Read, "missing.dat: No such file or directory"},
+      {"folder.dat", FileAccess::Read, "folder.dat: Is a directory"},
+      {"folder.dat", FileAccess::Append, "folder.dat: Is a directory"},
+      {"there.dat", FileAccess::Create, "there.dat: File exists"},
+      {"link.dat", FileAccess::Create, "link.dat: File exists"},
+      {"no/such/folder.dat", FileAccess::Empty, "no/such/folder.dat: No such file or directory"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(failureOf([&] { files.open(c.name, c.how); }), c.told) << c.name;
+  EXPECT_EQ(dir.read("there.dat"), "x");
+}
+
+TEST(PosixFiles, RenameRemoveAndTheFolder) {
+  TempDir dir;
+  PosixFiles files(dir.path().string());
+  dir.write("a.dat", "A");
+  files.rename("a.dat", "b.dat");
+  EXPECT_FALSE(dir.exists("a.dat"));
+  EXPECT_EQ(dir.read("b.dat"), "A");
+  fs::create_symlink("b.dat", dir.path() / "link.dat");
+  files.remove("link.dat");
+  files.remove("never.dat");
+  EXPECT_EQ(dir.read("b.dat"), "A") << "removing a link leaves what it points to";
+  files.syncFolder();
+  EXPECT_EQ(failureOf([&] { PosixFiles((dir.path() / "gone").string()).syncFolder(); }),
+            (dir.path() / "gone").string() + ": No such file or directory");
+}
+
+// A lock taken after another program put a new file under the name holds the new file.
+TEST(PosixFiles, TheLockFollowsTheName) {
+  TempDir dir;
+  PosixFiles files(dir.path().string());
+  dir.write("d.dat", "old\n");
+  auto file = files.open("d.dat", FileAccess::Append);
+  dir.write("d.new", "new\n");
+  fs::rename(dir.path() / "d.new", dir.path() / "d.dat");
+  file->lock();
+  EXPECT_EQ(file->write("more\n"), 5u);
+  file->close();
+  EXPECT_EQ(dir.read("d.dat"), "new\nmore\n");
+
+  auto removed = files.open("d.dat", FileAccess::Append);
+  fs::remove(dir.path() / "d.dat");
+  removed->lock();
+  EXPECT_TRUE(removed->created());
+  removed->write("again\n");
+  removed->close();
+  EXPECT_EQ(dir.read("d.dat"), "again\n");
+}
+
+// Lets no file of this process grow past `bytes` while it lives: a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_;
+};
+
+// The real disk cutting a line short: the part is taken back and the cause named.
+TEST(PosixFiles, AShortWriteOnTheRealDiskIsTakenBack) {
+  for (rlim_t room : {rlim_t{0}, rlim_t{3}}) {
+    TempDir dir;
+    PosixFiles files(dir.path().string());
+    dir.write("d.dat", "kept\r\n");
+    std::string told;
+    {
+      OutputFile out(files, "d.dat", FileAccess::Append);
+      FileSizeLimit full(6 + room);
+      told = failureOf([&] { print(out, {"a whole line"}); });
+    }
+    EXPECT_EQ(told, "d.dat: File too large") << room;
+    EXPECT_EQ(dir.read("d.dat"), "kept\r\n") << room;
+  }
+}
+
+}  // namespace
+}  // namespace drawbank
