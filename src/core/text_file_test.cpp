@@ -81,28 +81,19 @@ TEST(TextFiles, OpeningFailuresNameTheFileAndTheCause) {
   dir.makeFolder("folder.dat");
   dir.write("locked.dat", "1");
   dir.refuseOpen("locked.dat", EACCES);
-  struct Case {
-    const char* name;
-    FileAccess how;
-    const char* told;
-  };
-  const Case cases[] = {
-      {"missing.dat", FileAccess::Read, "missing.dat: No such file or directory"},
-      {"folder.dat", FileAccess::Read, "folder.dat: Is a directory"},
-      {"folder.dat", FileAccess::Append, "folder.dat: Is a directory"},
-      {"locked.dat", FileAccess::Read, "locked.dat: Permission denied"},
-  };
-  for (const Case& c : cases) {
+  auto failureOf = [&](auto open) -> std::string {
     try {
-      if (c.how == FileAccess::Read)
-        InputFile(dir, c.name).close();
-      else
-        OutputFile(dir, c.name, c.how).close();
-      ADD_FAILURE() << c.name << " opened";
+      open();
     } catch (const RuntimeFailure& f) {
-      EXPECT_EQ(std::string(f.what()), c.told);
+      return f.what();
     }
-  }
+    return "opened";
+  };
+  for (auto [name, told] : {std::pair{"missing.dat", "missing.dat: No such file or directory"},
+                            std::pair{"folder.dat", "folder.dat: Is a directory"},
+                            std::pair{"locked.dat", "locked.dat: Permission denied"}})
+    EXPECT_EQ(failureOf([&] { InputFile(dir, name).close(); }), told) << name;
+  EXPECT_EQ(failureOf([&] { OutputFile(dir, "folder.dat", FileAccess::Append).close(); }), "folder.dat: Is a directory");
 }
 
 TEST(TextFiles, AppendWritesWholeSyncedLinesAndEmptyEmpties) {
