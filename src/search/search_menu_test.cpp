@@ -102,6 +102,20 @@ TEST_F(SearchWholeProgram, ListLeavesForTheTitleScreen) {
   EXPECT_EQ(countOf(out, "\nSearch and Print Menu\n"), 1u);
 }
 
+TEST_F(SearchWholeProgram, AfterTheEntireListTheChartsNameTheirOwnPeriod) {
+  // The entire list, then a chart of all draws, then one of a typed range.
+  t.type("B\nB\nn\nA\n C\nF\nA\n M\nG\n91\n3\n91\n5\nA\n M\nH\n ");
+  auto run = testing::runNumpickWith(t, state);
+  EXPECT_EQ(run.status, 0);
+  const std::string& out = t.transcript();
+  size_t list = out.find("    6 |   1 | 1992 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n");
+  ASSERT_NE(list, std::string::npos);
+  size_t all = out.find("Covering the period from March 1991  to June 1992 \n", list);
+  ASSERT_NE(all, std::string::npos);
+  EXPECT_NE(out.find("Covering the period from March 1991  to May 1991 \n", all), std::string::npos);
+  EXPECT_EQ(state.frequency.range.endMonth, 5);
+}
+
 TEST_F(SearchWholeProgram, PartialPromptZeroLeavesForTheTitleScreen) {
   t.type("B\nB\nn\nB\n3\n0\nH\n ");
   auto run = testing::runNumpickWith(t, state);

@@ -17,8 +17,8 @@ PrinterUse askPrinter(Machine& m) {
   print(m.screen, {"is stored in the file 'numbers2.dat'"});
   print(m.screen, {""});
   const std::string answer = inputText(m, "Do you have a printer on-line [Y] or [N] : ", QuestionMark::Shown);
-  // Only these count as yes; the single capital "Y" does not.
-  return isOneOf(answer, {"y", "Yes", "yes", "YES", "yES"}) ? PrinterUse::On : PrinterUse::Off;
+  // The "Y" that the question offers is yes too, as at every other printer question.
+  return isOneOf(answer, {"y", "Y", "Yes", "yes", "YES", "yES"}) ? PrinterUse::On : PrinterUse::Off;
 }
 
 // The four range prompts; false when a 0 asks for the main menu. A month outside 1 to 12
@@ -44,8 +44,9 @@ bool askPartialRange(Machine& m, DateRange& range) {
   }
 }
 
-// The headings and one row per draw inside the range, in table order.
-void printTable(Channel& out, const DrawTable& draws, const DateRange& range) {
+// The headings and one row per listed draw, in table order: every draw, or those inside
+// the range.
+void printTable(Channel& out, const DrawTable& draws, const DateRange* range) {
   print(out, {""});
   print(out, {"List of Drawbank Winning Numbers"});
   print(out, {"---------------------------------"});
@@ -54,14 +55,14 @@ void printTable(Channel& out, const DrawTable& draws, const DateRange& range) {
   print(out, {"----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----"});
   print(out, {""});
   for (int i = 1; i <= draws.count; ++i) {
-    if (!insideRange(range, draws.field(i, Month), draws.field(i, Year))) continue;
+    if (range && !insideRange(*range, draws.field(i, Month), draws.field(i, Year))) continue;
     float row[10];
     for (int f = Month; f <= Bonus; ++f) row[f - 1] = draws.field(i, f);
     printUsing(out, kListRowTemplate, row, 10);
   }
 }
 
-void showList(Machine& m, PrinterUse printer, const DrawTable& draws, const DateRange& range) {
+void showList(Machine& m, PrinterUse printer, const DrawTable& draws, const DateRange* range) {
   if (printer == PrinterUse::On) {
     printTable(m.printer, draws, range);
     print(m.printer, {"\f"});  // ejects the last page
@@ -92,12 +93,13 @@ void winningNumbersList(Machine& m, const DrawTable& draws, DateRange& range) {
     const std::string answer = inputText(m, "Your choice is: ", QuestionMark::Shown);
     if (isOneOf(answer, {"c", "C", ""})) return;
     if (isOneOf(answer, {"a", "A"})) {
-      // The entire list is a fixed span, whatever the table holds.
-      range = DateRange{.startYear = 1990, .startMonth = 1, .endYear = 1992, .endMonth = 12};
-    } else if (!askPartialRange(m, range)) {
-      return;  // "b", "B" and every other answer; 0 at a prompt leaves for the main menu
+      // Every draw of the table, of whatever year. The date range is left as it stands:
+      // the charts fill their own, and a partial list types its own.
+      showList(m, printer, draws, nullptr);
+      continue;
     }
-    showList(m, printer, draws, range);
+    if (!askPartialRange(m, range)) return;  // "b", "B" and every other answer; 0 at a prompt leaves
+    showList(m, printer, draws, &range);
   }
 }
 

@@ -12,6 +12,7 @@ constexpr std::string_view kListRowTemplate =
     "   ## |  ## | #### |   ## |  ## |  ## |  ## |  ## |  ## |    ##";
 
 // The introduction and printer question, then the print menu until the user leaves it
-// for the main menu. The list's range is kept in `range`, the program-wide date range.
+// for the main menu. A partial list keeps its range in `range`, the program-wide date
+// range; the entire list is every draw of the table and leaves the range as it stands.
 void winningNumbersList(Machine& m, const DrawTable& draws, DateRange& range);
 }  // namespace drawbank

@@ -38,6 +38,7 @@ TEST(WinningList, PrinterThenScreenForASmallList) {
   Numpick state;
   addDraw(state.draws, {3, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
   addDraw(state.draws, {12, 31, 1992, 10, 20, 30, 40, 45, 49, 11});
+  state.frequency.range = DateRange{.startYear = 1991, .startMonth = 4, .endYear = 1991, .endMonth = 5};
   t.type("y\nA\n c\n");
   winningNumbersList(t.machine, state.draws, state.frequency.range);
 
@@ -52,10 +53,11 @@ TEST(WinningList, PrinterThenScreenForASmallList) {
   // On the screen the list follows the menu answer without a clear.
   EXPECT_NE(t.transcript().find("Your choice is: ? A\n" + kHeadings + row1 + "\n" + row2 + "\n" + kPause),
             std::string::npos);
-  EXPECT_EQ(state.frequency.range.startYear, 1990);
-  EXPECT_EQ(state.frequency.range.startMonth, 1);
-  EXPECT_EQ(state.frequency.range.endYear, 1992);
-  EXPECT_EQ(state.frequency.range.endMonth, 12);
+  // The entire list uses no range and leaves the one that stood.
+  EXPECT_EQ(state.frequency.range.startYear, 1991);
+  EXPECT_EQ(state.frequency.range.startMonth, 4);
+  EXPECT_EQ(state.frequency.range.endYear, 1991);
+  EXPECT_EQ(state.frequency.range.endMonth, 5);
   EXPECT_TRUE(t.keyboard.keys.empty());
 }
 
@@ -64,7 +66,7 @@ TEST(WinningList, OnlyTheListedAnswersMeanAPrinter) {
     const char* answer;
     bool printed;
   } cases[] = {{"y", true},   {"Yes", true}, {"yes", true}, {"YES", true}, {"yES", true}, {"  yes  ", true},
-               {"Y", false},  {"N", false},  {"no", false}, {"", false},   {"yeS", false}, {"ye", false}};
+               {"Y", true},   {"N", false},  {"no", false}, {"", false},   {"yeS", false}, {"ye", false}};
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
@@ -76,7 +78,7 @@ TEST(WinningList, OnlyTheListedAnswersMeanAPrinter) {
   }
 }
 
-TEST(WinningList, EntireListIsJanuary1990ToDecember1992InTableOrder) {
+TEST(WinningList, EntireListIsEveryDrawInTableOrder) {
   TestMachine t;
   Numpick state;
   addDraw(state.draws, {1, 5, 1993, 1, 2, 3, 4, 5, 6, 7});
@@ -84,15 +86,22 @@ TEST(WinningList, EntireListIsJanuary1990ToDecember1992InTableOrder) {
   addDraw(state.draws, {12, 30, 1989, 1, 2, 3, 4, 5, 6, 7});
   addDraw(state.draws, {1, 1, 1990, 21, 22, 23, 24, 25, 26, 27});
   addDraw(state.draws, {12, 31, 1992, 31, 32, 33, 34, 35, 36, 37});
-  state.frequency.range = DateRange{.startYear = 1980, .startMonth = 1, .endYear = 1999, .endMonth = 12};
+  addDraw(state.draws, {3, 2, 2006, 41, 42, 43, 44, 45, 46, 47});
+  // A range that would leave out every draw: the entire list does not look at it.
+  state.frequency.range = DateRange{.startYear = 1995, .startMonth = 1, .endYear = 1994, .endMonth = 12};
   t.type("n\na\n C\n");
   winningNumbersList(t.machine, state.draws, state.frequency.range);
   EXPECT_EQ(listedPart(t), kHeadings +
+                               "    1 |   5 | 1993 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n"
                                "    6 |   8 | 1991 |   11 |  12 |  13 |  14 |  15 |  16 |    17\n"
+                               "   12 |  30 | 1989 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n"
                                "    1 |   1 | 1990 |   21 |  22 |  23 |  24 |  25 |  26 |    27\n"
-                               "   12 |  31 | 1992 |   31 |  32 |  33 |  34 |  35 |  36 |    37\n" +
+                               "   12 |  31 | 1992 |   31 |  32 |  33 |  34 |  35 |  36 |    37\n"
+                               "    3 |   2 | 2006 |   41 |  42 |  43 |  44 |  45 |  46 |    47\n" +
                                kPause);
   EXPECT_TRUE(t.printer.bytes.empty());
+  EXPECT_EQ(state.frequency.range.startYear, 1995);
+  EXPECT_EQ(state.frequency.range.endYear, 1994);
 }
 
 TEST(WinningList, PartialListIsWholeMonthsWhateverTheDay) {

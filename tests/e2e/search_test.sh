@@ -1,5 +1,5 @@
 #!/bin/bash
-# Main menu B: a search by date that finds its draw, then the list of an entire span.
+# Main menu B: a search by date that finds its draw, then the entire list and a partial one.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -59,7 +59,7 @@ send_line "C"
 wait_for "Drawbank Package   Version 5.01b"
 expect_row 6 "Numbers Database Updated to : December 30  1989"
 
-# The entire list on the screen only: the draws of 1990 to 1992.
+# The entire list on the screen only: every draw, in file order.
 send_line "b"
 wait_for "Search and Print Menu"
 send_line "B"
@@ -72,7 +72,7 @@ wait_for "Press the spacebar to continue ..."
 expect_on_screen "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus"
 expect_on_screen "    3 |  15 | 1991 |    3 |  12 |  25 |  33 |  41 |  47 |     9"
 expect_on_screen "    6 |   1 | 1992 |    1 |   2 |   3 |   4 |   5 |   6 |     7"
-expect_not_on_screen " 1989 |"
+expect_on_screen "   12 |  30 | 1989 |   10 |  11 |  12 |  13 |  14 |  15 |    16"
 press Space
 wait_for "Drawbank Print Menu"
 expect_not_on_screen "Do you have a printer"
@@ -99,14 +99,14 @@ wait_for "Drawbank Package   Version 5.01b"
 
 end_from_title
 
-# The list on the printer: headings, the rows of 1990 to 1992 and a form feed, then the screen.
+# The list on the printer ("Y" is yes): headings, every row and a form feed, then the screen.
 start NUMPICK_PRINTER="$dir/paper.prn" "$dir" numpick
 wait_for "Your choice is :"
 send_line "B"
 wait_for "Search and Print Menu"
 send_line "B"
 wait_for "Do you have a printer on-line [Y] or [N] : ?"
-send_line "yes"
+send_line "Y"
 wait_for "Drawbank Print Menu"
 send_line "A"
 wait_for "Press the spacebar to continue ..."
@@ -120,7 +120,8 @@ printf '%s\r\n' '' 'List of Drawbank Winning Numbers' '-------------------------
   'Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus' \
   '----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----' '' \
   '    3 |  15 | 1991 |    3 |  12 |  25 |  33 |  41 |  47 |     9' \
-  '    6 |   1 | 1992 |    1 |   2 |   3 |   4 |   5 |   6 |     7' $'\f' > "$dir/expected.prn"
+  '    6 |   1 | 1992 |    1 |   2 |   3 |   4 |   5 |   6 |     7' \
+  '   12 |  30 | 1989 |   10 |  11 |  12 |  13 |  14 |  15 |    16' $'\f' > "$dir/expected.prn"
 cmp -s "$dir/expected.prn" "$dir/paper.prn" || fail "printer bytes: $(od -c "$dir/paper.prn" | head -20)"
 
 # A printer that cannot be reached: the error screen, then the end sequence.
