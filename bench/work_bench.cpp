@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <fstream>
 #include <memory>
@@ -177,6 +179,35 @@ void NumberSetsFloor(benchmark::State& st) {
   st.SetComplexityN(st.range(0));
 }
 BENCHMARK(NumberSetsFloor)->Name("floor/random_numbers") SET_COUNTS;
+
+// Floor: a plain loop writing the same lines into memory: six different random numbers from
+// 1 to 49, in order, as "## ## ## ## ## ##" and a line end.
+void NumberSetLinesFloor(benchmark::State& st) {
+  RandomGenerator random;
+  std::string lines;
+  for (auto _ : st) {
+    lines.clear();
+    for (long i = 0; i < st.range(0); ++i) {
+      std::uint64_t drawn = 0;
+      for (int k = 0; k < 6;) {
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<int>(49.0f * random.next()) + 1);
+        if ((drawn & bit) == 0) drawn |= bit, ++k;
+      }
+      char line[19];
+      for (int k = 0; k < 6; ++k, drawn &= drawn - 1) {
+        const int v = std::countr_zero(drawn);
+        line[3 * k] = v >= 10 ? static_cast<char>('0' + v / 10) : ' ';
+        line[3 * k + 1] = static_cast<char>('0' + v % 10);
+        line[3 * k + 2] = ' ';
+      }
+      line[17] = '\n';
+      lines.append(line, 18);
+    }
+    benchmark::DoNotOptimize(lines.data());
+  }
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(NumberSetLinesFloor)->Name("floor/number_set_lines") SET_COUNTS;
 
 }  // namespace
 }  // namespace drawbank::bench

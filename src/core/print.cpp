@@ -22,6 +22,21 @@ void writeWithRoomCheck(Channel& channel, std::string_view text) {
   channel.write(text);
 }
 
+// A whole number of one or two digits (a set's numbers, counts) right-aligned in a field of
+// `width`, exactly as fillField writes it, without the general rounding and conversion.
+// False for every other value.
+bool appendShortField(std::string& out, float v, size_t width) {
+  if (!(v >= 0.0f && v < 100.0f)) return false;
+  const int n = static_cast<int>(v);
+  if (static_cast<float>(n) != v) return false;
+  const size_t digits = n >= 10 ? 2 : 1;
+  if (width < digits) return false;
+  out.append(width - digits, ' ');
+  if (n >= 10) out.push_back(static_cast<char>('0' + n / 10));
+  out.push_back(static_cast<char>('0' + n % 10));
+  return true;
+}
+
 }  // namespace
 
 void print(Channel& channel, std::initializer_list<Item> items, Ending ending) {
@@ -52,27 +67,27 @@ void printUsing(Channel& channel, std::string_view fieldTemplate, std::initializ
 }
 
 void printUsing(Channel& channel, std::string_view tmpl, const float* values, int count, Ending ending) {
-  if (tmpl.find('#') == std::string_view::npos) throw RuntimeFailure("field template without a field");
-  // Split into literal texts and field widths: lit[0] field[0] lit[1] field[1] ... lit[n].
+  const size_t firstField = tmpl.find('#');
+  if (firstField == std::string_view::npos) throw RuntimeFailure("field template without a field");
+  // The template is literal texts and fields: lit[0] field[0] lit[1] field[1] ... lit[n]; the
+  // values use it from the start again once its fields are used up.
+  // Reused from line to line: a set's line needs no memory of its own.
+  static thread_local std::string out;
+  out.clear();
   size_t pos = 0;
-  std::string out;
-  auto literalAt = [&](size_t from) {
-    size_t end = tmpl.find('#', from);
-    return end == std::string_view::npos ? tmpl.size() : end;
-  };
   for (int i = 0; i < count; ++i) {
-    if (pos >= tmpl.size() || tmpl.find('#', pos) == std::string_view::npos) pos = 0;
-    if (pos == 0) {
-      size_t end = literalAt(0);
-      out.append(tmpl.substr(0, end));
-      pos = end;
+    if (pos == 0 || pos >= tmpl.size()) {
+      out.append(tmpl.substr(0, firstField));
+      pos = firstField;
     }
-    size_t fieldEnd = tmpl.find_first_not_of('#', pos);
-    if (fieldEnd == std::string_view::npos) fieldEnd = tmpl.size();
-    out += fillField(values[i], static_cast<int>(fieldEnd - pos));
-    size_t nextField = literalAt(fieldEnd);
+    size_t fieldEnd = pos;
+    while (fieldEnd < tmpl.size() && tmpl[fieldEnd] == '#') ++fieldEnd;
+    if (!appendShortField(out, values[i], fieldEnd - pos)) out += fillField(values[i], static_cast<int>(fieldEnd - pos));
+    size_t nextField = fieldEnd;
+    while (nextField < tmpl.size() && tmpl[nextField] != '#') ++nextField;
     out.append(tmpl.substr(fieldEnd, nextField - fieldEnd));
-    pos = nextField;
+    // After the last field the template starts again.
+    pos = nextField < tmpl.size() ? nextField : 0;
   }
   if (!out.empty()) channel.write(out);
   applyEnding(channel, ending);

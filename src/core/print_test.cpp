@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "core/failure.h"
+#include "core/number_form.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
@@ -93,6 +97,22 @@ TEST(PrintUsing, FieldTemplates) {
     TestMachine t;
     printUsing(t.machine.screen, c.tmpl, c.values.data(), static_cast<int>(c.values.size()), Ending::Continue);
     EXPECT_EQ(t.transcript(), c.written) << "template \"" << c.tmpl << "\"";
+  }
+}
+
+TEST(PrintUsing, EveryValueNearTheShortWayIsWrittenAsItsField) {
+  // Whole numbers of one or two digits take a short way; every value in and around them must
+  // come out as the field filling writes it.
+  std::vector<float> values = {-0.0f, -0.4f, -0.5f, -1, -9, -10, 0.49999997f, 0.5f, 9.5f, 99.49f, 99.5f, 100,
+                               1e7f, std::nextafter(10.0f, 0.0f), std::nextafter(99.0f, 100.0f)};
+  for (int n = 0; n <= 100; ++n) values.push_back(static_cast<float>(n));
+  for (int width = 1; width <= 4; ++width) {
+    const std::string field(static_cast<size_t>(width), '#');
+    for (float v : values) {
+      TestMachine t;
+      printUsing(t.machine.screen, "<" + field + ">", {v}, Ending::Continue);
+      EXPECT_EQ(t.transcript(), "<" + fillField(v, width) + ">") << "value " << v << " width " << width;
+    }
   }
 }
 

@@ -72,7 +72,13 @@ std::string Screen::rowText(int row) const {
 }
 
 void Screen::write(std::string_view bytes) {
-  for (char c : bytes) putChar(c);
+  // Text that fits in the rest of the row of a text screen goes in at once.
+  if (!graphics() && !bytes.empty() && col_ + static_cast<int>(bytes.size()) <= kColumns + 1) {
+    std::memcpy(&cells_[static_cast<size_t>((row_ - 1) * kColumns + (col_ - 1))], bytes.data(), bytes.size());
+    col_ += static_cast<int>(bytes.size());
+  } else {
+    for (char c : bytes) putChar(c);
+  }
   note(bytes);
   ++version_;
 }

@@ -1,6 +1,8 @@
 #include "generator/set_generation.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -9,7 +11,6 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
-#include "core/value.h"
 
 namespace drawbank {
 namespace {
@@ -27,34 +28,49 @@ void header(Channel& channel) {
 }
 
 // Slots 1 to 6, each different from the earlier ones; every draw takes one random number.
-Slots drawSlots(Machine& m, float drawRange, std::array<float, 50>& drawnMarks) {
+// A draw is a whole number from 1 to drawRange (the random value is below 1), so it is its
+// own bit in `drawn`, which marks the numbers of this set.
+Slots drawSlots(Machine& m, float drawRange, std::uint64_t& drawn) {
   Slots slot{};
+  drawn = 0;
   for (size_t k = 1; k <= 6; ++k) {
     for (;;) {
       float value = drawValue(drawRange, m.random.next());
-      slot[k] = value;
-      float& mark = drawnMarks[static_cast<size_t>(roundIndex(value))];
-      mark += 1;
-      if (k == 1 || mark <= 1) break;
+      const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(value);
+      if ((drawn & bit) == 0) {
+        drawn |= bit;
+        slot[k] = value;
+        break;
+      }
     }
   }
   return slot;
 }
 
-// Selection of the smallest, the earliest of equal entries first; taken entries become 99.
-void sortInto(Slots work, std::array<float, 7>& sorted) {
+// Six different whole numbers in order, read off their marks.
+void marksInto(std::uint64_t drawn, std::array<float, 7>& sorted) {
   for (size_t place = 1; place <= 6; ++place) {
-    float smallest = kTakenMark;
-    size_t at = 0;
-    for (size_t e = 1; e <= 6; ++e) {
-      if (work[e] < smallest) {
-        smallest = work[e];
-        at = e;
-      }
-    }
-    sorted[place] = smallest;
-    work[at] = kTakenMark;
+    sorted[place] = static_cast<float>(std::countr_zero(drawn));
+    drawn &= drawn - 1;
   }
+}
+
+// The slots in ascending order, the earliest of equal entries first. Entries of 99 and above
+// (and NaN) are never the smallest: their places are 99, after every other entry.
+void sortInto(const Slots& work, std::array<float, 7>& sorted) {
+  size_t n = 0;
+  for (size_t e = 1; e <= 6; ++e) {
+    const float v = work[e];
+    if (!(v < kTakenMark)) continue;
+    size_t at = n + 1;
+    while (at > 1 && v < sorted[at - 1]) {
+      sorted[at] = sorted[at - 1];
+      --at;
+    }
+    sorted[at] = v;
+    ++n;
+  }
+  for (size_t place = n + 1; place <= 6; ++place) sorted[place] = kTakenMark;
 }
 
 void printChosenBlock(Channel& printer, const GeneratorState& g) {
@@ -92,8 +108,8 @@ void setGeneration(Machine& m, GeneratorMode mode, GeneratorState& g) {
   if (toPrinter) header(m.printer);
 
   const float drawRange = 14.0f + (randomPicks ? 35.0f : 0.0f);
-  std::array<float, 50> drawnMarks{};
   const std::uint64_t limit = setCount(g.budget);
+  std::uint64_t drawn = 0;
   for (std::uint64_t counter = 1; counter <= limit; ++counter) {
     // No key is read while the sets are made: a stop signal is looked for instead, and
     // the display is shown now and then so that a long list is seen to scroll.
@@ -101,13 +117,15 @@ void setGeneration(Machine& m, GeneratorMode mode, GeneratorState& g) {
       throw ProgramStop("stopped while making number sets");
     if (counter % kSetsBetweenDisplayUpdates == 0) m.display.update(m.screen);
 
-    Slots slot = drawSlots(m, drawRange, drawnMarks);
-    if (!randomPicks)
-      for (size_t k = 1; k <= 6; ++k) slot[k] = g.chosen[static_cast<size_t>(roundIndex(slot[k]))];
-    sortInto(slot, g.sortedSet);
+    Slots slot = drawSlots(m, drawRange, drawn);
+    if (randomPicks) {
+      marksInto(drawn, g.sortedSet);
+    } else {
+      for (size_t k = 1; k <= 6; ++k) slot[k] = g.chosen[static_cast<size_t>(slot[k])];
+      sortInto(slot, g.sortedSet);
+    }
     if (toPrinter) printUsing(m.printer, kSetTemplate, &g.sortedSet[1], 6);
     printUsing(m.screen, kSetTemplate, &g.sortedSet[1], 6);
-    drawnMarks.fill(0);
     if (counter == std::numeric_limits<std::uint64_t>::max()) break;
   }
 

@@ -201,6 +201,28 @@ TEST(SetGeneration, GivenSeedGivesTheReferenceSetsInBothModes) {
   }
 }
 
+TEST(SetGeneration, LongRunsGiveTheReferenceSetsInBothModes) {
+  // Long enough for every number to be drawn again and again, redraws and equal neighbours
+  // in the 14-number system included.
+  const float chosen[15] = {0, 49, 1, 25, 13, 37, 2, 48, 24, 26, 12, 38, 3, 47, 7.5f};
+  for (std::string mode : {"yes", "no"}) {
+    TestMachine t;
+    Numpick state;
+    state.menu.generatorMode = mode == "yes" ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
+    t.machine.random.setState(0xABCDEF);
+    if (mode == "yes") t.type("n\n20000\n ");
+    else typeFourteen(t, chosen, "n", "20000");
+    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    ReferenceRandom g{0xABCDEF};
+    std::vector<std::string> sets = shownSets(t.transcript());
+    ASSERT_EQ(sets.size(), 20000u) << "mode " << mode;
+    for (size_t i = 0; i < sets.size(); ++i) {
+      std::string expected = setLine(referenceSet(g, mode == "yes" ? 49 : 14, mode == "yes" ? nullptr : chosen));
+      ASSERT_EQ(sets[i], expected) << "mode " << mode << " set " << i + 1;
+    }
+  }
+}
+
 TEST(SetGeneration, FourteenDownToOneGivesAscendingSetsOfThem) {
   TestMachine t;
   Numpick state;
