@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/screen.h"
 #include "core/text_file.h"
+#include "core/year_window.h"
 
 namespace drawbank {
 
@@ -27,6 +28,7 @@ struct Machine {
   Screen screen;
   PrinterChannel printer;
   RandomGenerator random;
+  YearWindow years;  // the hundred years that a two-digit year names
 };
 
 }  // namespace drawbank

@@ -31,7 +31,7 @@ void loadDrawTable(Machine& m, DrawTable& table) {
       throw RuntimeFailure("the draw file holds more draws than the table has room for");
     DrawRecord& d = table.draws[static_cast<size_t>(table.count)];
     for (float& f : d) f = file.readNumber();
-    d[Year - 1] += 1900.0f;
+    d[Year - 1] = m.years.fullYear(d[Year - 1]);
     ++table.count;
   }
   file.close();

@@ -1,5 +1,6 @@
 #include "draws/winning_entry.h"
 
+#include <optional>
 #include <string>
 
 #include "core/input.h"
@@ -46,6 +47,17 @@ float askChecked(Machine& m, std::string_view prompt, Refusal refusal) {
 
 bool outOfRange(float v, float low, float high) { return v < low || v > high; }
 
+// A year typed in full that a chosen window holds (judged as the draw line rounds it); the
+// window of 1900 takes the two digits alone, so 1992 stays a year the field cannot hold.
+std::optional<int> fourDigitYear(const YearWindow& window, float v) {
+  if (window.first == 1900) return std::nullopt;
+  double field = roundField(v);
+  if (field < 1000 || field > 9999) return std::nullopt;
+  int year = static_cast<int>(field);
+  if (!window.holds(year)) return std::nullopt;
+  return year;
+}
+
 // The numbers typed before `field` (First up to field - 1) holding exactly v.
 bool alreadyPicked(const DrawRecord& typed, int field, float v) {
   for (int f = First; f < field; ++f)
@@ -64,10 +76,14 @@ bool askDraw(Machine& m, DrawRecord& typed) {
   typed[Day - 1] = askChecked(m, "Enter day: ", [](float v) -> std::string_view {
     return outOfRange(v, 1, 31) ? "Day out of range!" : "";
   });
-  typed[Year - 1] = askChecked(m, "Enter last two digits of year : ", [](float v) -> std::string_view {
+  float year = askChecked(m, "Enter last two digits of year : ", [&](float v) -> std::string_view {
+    if (fourDigitYear(m.years, v)) return {};
     double field = roundField(v);
     return field < -9 || field > 99 ? kYearRefused : "";
   });
+  if (std::optional<int> full = fourDigitYear(m.years, year))
+    year = static_cast<float>(m.years.twoDigits(*full));
+  typed[Year - 1] = year;
 
   float first = askChecked(m, "Enter 1st number: ", [](float v) -> std::string_view {
     if (v == 0) return {};
@@ -132,7 +148,7 @@ void winningNumbersEntry(Machine& m, DrawTable& draws) {
       printUsing(file, kDrawLineTemplate, typed.data(), static_cast<int>(typed.size()));
       ++drawsOnFile;
       draws.last.fields = typed;
-      draws.last.fields[Year - 1] += 1900.0f;
+      draws.last.fields[Year - 1] = m.years.fullYear(typed[Year - 1]);
       draws.last.monthName = std::string(monthName(typed[Month - 1]));
     }
 
