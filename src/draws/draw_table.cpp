@@ -1,5 +1,7 @@
 #include "draws/draw_table.h"
 
+#include <string>
+
 #include "core/failure.h"
 #include "core/machine.h"
 #include "core/value.h"
@@ -28,9 +30,15 @@ void loadDrawTable(Machine& m, DrawTable& table) {
   InputFile file(m.files, kDrawFile);
   while (!file.atEnd()) {
     if (table.count == DrawTable::kCapacity)
-      throw RuntimeFailure("the draw file holds more draws than the table has room for");
+      throw RuntimeFailure(std::string(kDrawFile) +
+                           ": more than 1000 draws, the most the table has room for");
     DrawRecord& d = table.draws[static_cast<size_t>(table.count)];
-    for (float& f : d) f = file.readNumber();
+    for (float& f : d) {
+      if (file.atEnd())
+        throw RuntimeFailure(std::string(kDrawFile) + ": the file ends inside draw " +
+                             std::to_string(table.count + 1) + " (a draw is ten numbers)");
+      f = file.readNumber();
+    }
     d[Year - 1] = m.years.fullYear(d[Year - 1]);
     ++table.count;
   }

@@ -23,6 +23,8 @@ void printLines(Machine& m, std::initializer_list<std::string_view> lines) {
 
 void readDisplayMode(Machine& m, Numpick& state) {
   InputFile file(m.files, kDisplayModeFile);
+  if (file.atEnd())
+    throw RuntimeFailure(std::string(kDisplayModeFile) + ": the file is empty (vidsel writes it)");
   state.menu.displayMode = file.readNumber();
   file.close();
 }
@@ -122,7 +124,7 @@ void endSequence(Machine& m) {
   waitForSpace(m);
 }
 
-int runNumpick(Machine& m, Numpick& state) {
+int runNumpick(Machine& m, Numpick& state, std::string* failure) {
   m.random.seedFromSeconds(secondsOfDay(m.clock.hundredthsSinceMidnight()));
   int status = 0;
   try {
@@ -133,7 +135,8 @@ int runNumpick(Machine& m, Numpick& state) {
     loadDrawTable(m, state.draws);
     while (mainMenu(m, state)) {
     }
-  } catch (const RuntimeFailure&) {
+  } catch (const RuntimeFailure& f) {
+    if (failure != nullptr) *failure = f.what();
     errorScreen(m);
     status = 1;
   }

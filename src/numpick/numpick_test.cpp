@@ -126,6 +126,50 @@ TEST(Numpick, ErrorScreenLines) {
   EXPECT_EQ(t.row(22), "");
 }
 
+TEST(Numpick, WhatFailedIsHandedToTheCaller) {
+  struct Case {
+    const char* name;
+    const char* vidsel;  // nullptr: missing
+    const char* draws;   // nullptr: missing
+    const char* keys;
+    bool printerFails;
+    std::string failure;
+  };
+  std::string thousand;
+  for (int i = 0; i < 1001; ++i) thousand += "  1  2 91  1  2  3  4  5  6  7 \r\n";
+  const Case cases[] = {
+      {"display-mode file missing", nullptr, "", " ", false, "vidsel.dat: No such file or directory"},
+      {"display-mode file empty", "", "", " ", false, "vidsel.dat: the file is empty (vidsel writes it)"},
+      {"draw file missing", " 0 \r\n", nullptr, " ", false, "numbers2.dat: No such file or directory"},
+      {"draw cut short", " 0 \r\n", "  3  5 92  3 12\r\n", " ", false,
+       "numbers2.dat: the file ends inside draw 1 (a draw is ten numbers)"},
+      {"trailing empty line", " 0 \r\n", "  3  5 92  3 12 25 33 41 47  9 \r\n\r\n", " ", false,
+       "numbers2.dat: the file ends inside draw 2 (a draw is ten numbers)"},
+      {"too many draws", " 0 \r\n", thousand.c_str(), " ", false,
+       "numbers2.dat: more than 1000 draws, the most the table has room for"},
+      {"printer", " 0 \r\n", "", "B\nB\ny\nA\n ", true, "printer not ready"},
+      {"no failure", " 0 \r\n", "", "H\n ", false, ""},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    if (c.vidsel) t.dir.write("vidsel.dat", c.vidsel);
+    if (c.draws) t.dir.write("numbers2.dat", c.draws);
+    if (c.printerFails) t.printer.failAtWrite = 1;
+    t.type(std::string(c.keys) + " ");
+    Numpick state;
+    std::string failure = "untouched";
+    int status = runNumpick(t.machine, state, &failure);
+    const std::string& expected = c.failure;
+    EXPECT_EQ(failure, c.failure.empty() ? "untouched" : expected) << c.name;
+    EXPECT_EQ(status, c.failure.empty() ? 0 : 1) << c.name;
+    // The error screen itself stays the one fixed screen.
+    EXPECT_EQ(contains(t.transcript(), kErrorPause), !c.failure.empty()) << c.name;
+    if (!expected.empty()) {
+      EXPECT_FALSE(contains(t.transcript(), expected)) << c.name;
+    }
+  }
+}
+
 TEST(Numpick, MenuLettersSetTheirModesFirst) {
   using G = GeneratorMode;
   using S = ChartScope;
