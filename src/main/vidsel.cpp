@@ -5,10 +5,25 @@
 
 #include "core/failure.h"
 #include "core/machine.h"
+#include "main/command_line.h"
 #include "terminal/terminal_devices.h"
 
-int main() {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: vidsel [--help | --version]\n"
+    "\n"
+    "Asks which graphics adapter the charts of numpick are to use, writes the\n"
+    "answer to vidsel.dat in the current folder and starts numpick. It needs a\n"
+    "terminal on standard input and output.\n"
+    "\n"
+    "See vidsel(1).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace drawbank;
+  if (std::optional<int> status = settleCommandLine(argc, argv, "vidsel", kUsage)) return *status;
   try {
     TerminalDevices devices;
     Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
