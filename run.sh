@@ -5,8 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 "$here/scripts/deps.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DDRAWBANK_TERMINAL=ON -DDRAWBANK_SANITIZE=OFF > /dev/null
-cmake --build "$here/build" --target numpick vidsel
+"$here/scripts/build_programs.sh" "$here/build"
 
 data=${DRAWBANK_DATA:-$here/data}
 mkdir -p "$data"

@@ -1,6 +1,7 @@
 # Installing numpick and vidsel like any other Linux program, and packing them for Debian.
 #
 #   cmake --install BUILD [--prefix /usr/local]     programs, manual pages, README and licence
+#   cmake --install BUILD --strip                   the same, programs without debugging symbols
 #   (cd BUILD && cpack -G DEB)                       drawbank_<version>_<arch>.deb
 #
 # The two programs find each other beside their own file, so they need no configured paths.
@@ -30,6 +31,11 @@ foreach(page numpick.1 vidsel.1)
 endforeach()
 add_custom_target(drawbank_man ALL DEPENDS ${drawbank_man_pages})
 install(FILES ${drawbank_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Everything the rules here install, and nothing else: run.sh builds this target, so that
+# `cmake --install` works after it as after the full build. A new installed program joins it.
+add_custom_target(drawbank_programs)
+add_dependencies(drawbank_programs numpick vidsel drawbank_man)
 
 # CMAKE_INSTALL_DOCDIR is share/doc/drawbank; Debian looks there for the licence as "copyright".
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
