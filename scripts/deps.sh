@@ -7,6 +7,7 @@ packages=(
   libncurses-dev libgtest-dev googletest tmux
   libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libbenchmark-dev
   clang libclang-rt-14-dev dpkg-dev procps
+  libcli11-dev libcsv-dev libboost-math-dev
 )
 
 missing=()

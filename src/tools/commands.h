@@ -1,0 +1,46 @@
+#pragma once
+// drawbank's four commands, each given its options once the command line is read.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "tools/draw_file.h"
+#include "tools/drawbank_tool.h"
+#include "tools/result_dates.h"
+
+namespace drawbank::tools {
+
+struct ImportOptions {
+  std::string file;  // "-": standard input
+  DateOrder order = DateOrder::Unknown;
+  bool dryRun = false;
+  bool keepLatest = false;
+};
+
+struct ExportOptions {
+  bool json = false;
+  std::string output;  // empty: standard output
+};
+
+struct StatsOptions {
+  std::optional<std::chrono::year_month> from, to;
+  bool withBonus = false;
+  std::string png;
+  bool show = false;
+};
+
+int importResults(const std::string& dir, const ImportOptions& options, ToolContext& context);
+int exportHistory(const std::string& dir, const ExportOptions& options, ToolContext& context);
+int checkHistory(const std::string& dir, bool fix, ToolContext& context);
+int historyStats(const std::string& dir, const StatsOptions& options, ToolContext& context);
+
+// The draw file's name as messages show it: numbers2.dat, or DIR/numbers2.dat.
+std::string shownDrawFile(const std::string& dir);
+
+// Says on `err` that NUMPICK_YEARS was ignored, when it was.
+void tellWindowProblem(const YearSetting& years, std::ostream& err);
+
+// Lists `problems` as "FILE:LINE: what"; the number listed.
+int listProblems(std::ostream& to, const std::string& file, const std::vector<Problem>& problems);
+
+}  // namespace drawbank::tools

@@ -1,0 +1,103 @@
+#include "tools/drawbank_tool.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+#include "core/failure.h"
+#include "tools/commands.h"
+
+namespace drawbank::tools {
+namespace {
+
+// "2026-12" as a calendar month.
+std::optional<std::chrono::year_month> parseMonth(const std::string& text) {
+  if (text.size() != 7 || text[4] != '-') return std::nullopt;
+  for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u})
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  std::chrono::year_month ym{std::chrono::year{std::stoi(text.substr(0, 4))},
+                             std::chrono::month{static_cast<unsigned>(std::stoi(text.substr(5)))}};
+  if (!ym.ok()) return std::nullopt;
+  return ym;
+}
+
+const std::string kMonthHelp = "a month as YYYY-MM";
+
+}  // namespace
+
+int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
+  CLI::App app{"drawbank: brings a draw history in and out of numbers2.dat, checks it, and shows what chance "
+               "says about it.",
+               "drawbank"};
+  app.set_version_flag("--version", "drawbank 5.01b");
+  app.require_subcommand(1);
+  std::string dir = ".";
+  app.add_option("--data", dir, "the folder of numbers2.dat (the current folder when left out)")
+      ->check(CLI::ExistingDirectory);
+
+  ImportOptions import;
+  std::string order;
+  CLI::App* importCommand = app.add_subcommand("import", "adds the draws of a result file (CSV) to the history");
+  importCommand->add_option("FILE", import.file, "the result file; - reads standard input")->required();
+  importCommand->add_option("--date-order", order, "how dates whose day and month could be swapped read")
+      ->check(CLI::IsMember({"dmy", "mdy", "ymd"}));
+  importCommand->add_flag("--dry-run", import.dryRun, "says what would happen and writes nothing");
+  importCommand->add_flag("--keep-latest", import.keepLatest,
+                          "past 1000 draws, keeps the newest 1000 instead of refusing");
+
+  ExportOptions exported;
+  std::string format = "csv";
+  CLI::App* exportCommand = app.add_subcommand("export", "writes the history as CSV or JSON, in file order");
+  exportCommand->add_option("--format", format, "csv (the default) or json")->check(CLI::IsMember({"csv", "json"}));
+  exportCommand->add_option("--output", exported.output, "the file to write (standard output when left out)");
+
+  bool fix = false;
+  CLI::App* checkCommand = app.add_subcommand("check", "lists every problem of numbers2.dat; status 1 when any");
+  checkCommand->add_flag("--fix", fix, "rewrites line ends and order where that mends the file");
+
+  StatsOptions stats;
+  std::string from, to;
+  auto monthCheck = CLI::Validator(
+      [](std::string& text) { return parseMonth(text) ? std::string() : std::string("not a month as YYYY-MM: ") + text; },
+      "YYYY-MM");
+  CLI::App* statsCommand = app.add_subcommand("stats", "each number's count against chance, and the chi-square test");
+  statsCommand->add_option("--from", from, "the first month counted, " + kMonthHelp)->check(monthCheck);
+  statsCommand->add_option("--to", to, "the last month counted, " + kMonthHelp)->check(monthCheck);
+  statsCommand->add_flag("--with-bonus", stats.withBonus, "counts the bonus numbers too");
+  statsCommand->add_option("--png", stats.png, "also draws the counts as a bar chart into this PNG file");
+  statsCommand->add_flag("--show", stats.show, "also shows the bar chart on a terminal that shows pictures");
+
+  for (CLI::App* command : {importCommand, exportCommand, checkCommand, statsCommand}) command->fallthrough();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e, context.out, context.err);
+    return status == 0 ? kFine : kBadUsage;
+  }
+
+  try {
+    if (importCommand->parsed()) {
+      if (order == "dmy") import.order = DateOrder::DayMonthYear;
+      if (order == "mdy") import.order = DateOrder::MonthDayYear;
+      if (order == "ymd") import.order = DateOrder::YearMonthDay;
+      return importResults(dir, import, context);
+    }
+    if (exportCommand->parsed()) {
+      exported.json = format == "json";
+      return exportHistory(dir, exported, context);
+    }
+    if (checkCommand->parsed()) return checkHistory(dir, fix, context);
+    if (!from.empty()) stats.from = parseMonth(from);
+    if (!to.empty()) stats.to = parseMonth(to);
+    if (stats.from && stats.to && *stats.to < *stats.from) {
+      context.err << "drawbank: --to " << to << " comes before --from " << from << "\n";
+      return kBadUsage;
+    }
+    return historyStats(dir, stats, context);
+  } catch (const RuntimeFailure& failure) {
+    context.err << "drawbank: " << failure.what() << "\n";
+    return kProblems;
+  }
+}
+
+}  // namespace drawbank::tools

@@ -1,0 +1,35 @@
+#pragma once
+// The drawbank command: import, export, check and stats over the draw file of a folder.
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "core/year_window.h"
+
+namespace drawbank {
+class Screen;
+}
+
+namespace drawbank::tools {
+
+// Exit statuses.
+constexpr int kFine = 0;
+constexpr int kProblems = 1;
+constexpr int kBadUsage = 2;
+
+// What the command gets from the program around it.
+struct ToolContext {
+  std::ostream& out;
+  std::ostream& err;
+  std::istream& in;  // the result file "-"
+  YearSetting years;
+  // Writes the graphics screen as a PNG file; throws naming the fault.
+  std::function<void(const Screen&, const std::string&)> writePicture;
+  // Puts the graphics screen on the terminal; returns false, with the reason, when it cannot.
+  std::function<bool(const Screen&, std::string&)> showPicture;
+};
+
+// Runs drawbank with its arguments (argv[0] is the program's name): the exit status.
+int runDrawbank(int argc, const char* const* argv, ToolContext& context);
+
+}  // namespace drawbank::tools
