@@ -8,12 +8,12 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS numpick vidsel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS numpick vidsel drawbank RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages go out compressed, as man-db and Debian expect; plain when gzip is missing.
 find_program(DRAWBANK_GZIP gzip)
 set(drawbank_man_pages)
-foreach(page numpick.1 vidsel.1)
+foreach(page numpick.1 vidsel.1 drawbank.1)
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/man/${page})
   if(DRAWBANK_GZIP)
     set(packed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
@@ -58,7 +58,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "bonus number are drawn from 1 to 49. It lists the history on the screen and on a printer,\n"
   "counts how often each number was drawn and shows the counts as bar charts (real pixels\n"
   "on terminals that show sixel or kitty graphics, block symbols elsewhere), and suggests\n"
-  "number sets for the next draw. vidsel chooses the display mode of the charts.")
+  "number sets for the next draw. vidsel chooses the display mode of the charts. drawbank\n"
+  "imports and exports the history as CSV, checks the draw file, and tests the counts\n"
+  "against chance.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB TGZ)
 

@@ -18,11 +18,13 @@ DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
   s.chance = taken / 49.0;
   s.expected = s.draws * s.chance;
   if (s.draws == 0) return s;
-  // Quantiles of a discrete distribution rounded outwards: at most 2.5 in 100 below the band
-  // and at most 2.5 in 100 above it.
-  boost::math::binomial_distribution<double> one(s.draws, s.chance);
+  // The narrowest band with at most 2.5 in 100 below it and at most 2.5 in 100 above it: the
+  // smallest counts whose distribution reaches 0.025 and 0.975.
+  using RoundUp = boost::math::policies::policy<
+      boost::math::policies::discrete_quantile<boost::math::policies::integer_round_up>>;
+  boost::math::binomial_distribution<double, RoundUp> one(s.draws, s.chance);
   s.bandLow = static_cast<int>(boost::math::quantile(one, 0.025));
-  s.bandHigh = static_cast<int>(boost::math::quantile(boost::math::complement(one, 0.025)));
+  s.bandHigh = static_cast<int>(boost::math::quantile(one, 0.975));
   s.outsideChance = (s.bandLow > 0 ? boost::math::cdf(one, s.bandLow - 1) : 0.0) +
                     boost::math::cdf(boost::math::complement(one, s.bandHigh));
   // A draw takes its numbers without replacement, so the 49 counts vary less than 49 free

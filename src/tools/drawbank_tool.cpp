@@ -68,6 +68,21 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
 
   for (CLI::App* command : {importCommand, exportCommand, checkCommand, statsCommand}) command->fallthrough();
 
+  // The first word that is no option names the command.
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--data") {
+      ++i;
+      continue;
+    }
+    if (word.empty() || word[0] == '-') continue;
+    if (word != "import" && word != "export" && word != "check" && word != "stats") {
+      context.err << "drawbank: no command " << word << "; the commands are import, export, check and stats\n"
+                  << "Run with --help for more information.\n";
+      return kBadUsage;
+    }
+    break;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

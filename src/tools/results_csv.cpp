@@ -69,9 +69,12 @@ std::optional<std::vector<CsvRow>> csvRows(std::string_view bytes, std::string& 
     else ++c.line;
     pos = end;
   }
-  if (ok && csv_fini(&parser, takeField, takeRow, &c) != 0) ok = false;
-  if (!ok)
+  if (!ok) {
     why = "line " + std::to_string(c.line) + ": " + csv_strerror(csv_error(&parser)) + " (a quote out of place?)";
+  } else if (csv_fini(&parser, takeField, takeRow, &c) != 0) {
+    ok = false;
+    why = "the file ends inside a quoted field; a closing quote is missing";
+  }
   csv_free(&parser);
   if (!ok) return std::nullopt;
   return c.rows;

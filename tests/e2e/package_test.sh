@@ -41,10 +41,10 @@ done
 
 root="$E2E_ROOT/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-for file in usr/bin/numpick usr/bin/vidsel; do
+for file in usr/bin/numpick usr/bin/vidsel usr/bin/drawbank; do
   [[ -x $root/$file ]] || fail "$file is not in the package"
 done
-for page in numpick vidsel; do
+for page in numpick vidsel drawbank; do
   man="$root/usr/share/man/man1/$page.1.gz"
   [[ -f $man ]] || fail "no manual page $page.1.gz"
   text=$(gzip -dc "$man")

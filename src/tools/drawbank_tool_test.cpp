@@ -1,0 +1,248 @@
+#include "tools/drawbank_tool.h"
+
+#include <gtest/gtest.h>
+
+#include "tools/tool_test_support.h"
+
+namespace drawbank::tools {
+namespace {
+
+using testing::TempDir;
+
+const std::string kHistory =
+    "  3  5 92  3 12 25 33 41 47  9 \r\n"
+    "  3 12 92 47  1  2  3  4  5  6 \r\n"
+    "  4  2 93 10 20 30 40 49  1 11 \r\n";
+
+std::string csvRow(int day, int month, int year, int first = 1) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d,%d,2,3,4,5,6,7\n", year, month, day, first);
+  return text;
+}
+
+TEST(DrawbankTool, ExportThenImportIntoAnEmptyFolderGivesTheSameFileByteForByte) {
+  for (const char* format : {"csv", "json"}) {
+    TempDir from, to;
+    from.write("numbers2.dat", kHistory);
+    ToolRun exported = runTool(from, {"export", "--format", format});
+    ASSERT_EQ(exported.status, kFine) << exported.err;
+    if (std::string(format) == "json") {
+      EXPECT_NE(exported.out.find("{\"date\": \"1992-03-12\", \"numbers\": [47, 1, 2, 3, 4, 5], \"bonus\": 6}"),
+                std::string::npos)
+          << exported.out;
+      continue;  // JSON is for other programs; import reads CSV
+    }
+    EXPECT_EQ(exported.out.rfind("date,n1,n2,n3,n4,n5,n6,bonus\n1992-03-05,3,12,25,33,41,47,9\n1992-03-12,", 0), 0u)
+        << exported.out;
+    to.write("results.csv", exported.out);
+    ToolRun imported = runTool(to, {"import", (to.path() / "results.csv").string()});
+    ASSERT_EQ(imported.status, kFine) << imported.err;
+    EXPECT_EQ(imported.out, "imported 3, already there 0, left out 0\n");
+    EXPECT_EQ(to.read("numbers2.dat"), kHistory);
+    EXPECT_FALSE(to.exists("numbers2.dat.bak"));
+  }
+}
+
+TEST(DrawbankTool, ExportKeepsFileOrderAndWritesToAFile) {
+  TempDir dir;
+  dir.write("numbers2.dat", "  4  2 93 10 20 30 40 49  1 11 \r\n  3  5 92  3 12 25 33 41 47  9 \r\n");
+  ToolRun run = runTool(dir, {"export", "--output", (dir.path() / "out.csv").string()});
+  ASSERT_EQ(run.status, kFine);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.read("out.csv"), "date,n1,n2,n3,n4,n5,n6,bonus\n1993-04-02,10,20,30,40,49,1,11\n"
+                                 "1992-03-05,3,12,25,33,41,47,9\n");
+  ToolRun empty = runTool(dir, {"export", "--format", "json"});
+  dir.write("numbers2.dat", "");
+  EXPECT_EQ(runTool(dir, {"export", "--format", "json"}).out, "[]\n");
+}
+
+TEST(DrawbankTool, ImportMergesInDateOrderSkipsWhatIsThereAndKeepsABackup) {
+  TempDir dir;
+  dir.write("numbers2.dat", kHistory);
+  // Newest first, one draw already there with its numbers in another order.
+  dir.write("new.csv", "date,n1,n2,n3,n4,n5,n6,bonus\n1993-04-09,1,2,3,4,5,6,7\n"
+                       "1992-03-12,5,4,3,2,1,47,6\n1992-03-01,8,9,10,11,12,13,14\n");
+  ToolRun run = runTool(dir, {"import", (dir.path() / "new.csv").string()});
+  ASSERT_EQ(run.status, kFine) << run.err;
+  EXPECT_EQ(run.out, "imported 2, already there 1, left out 0\n");
+  EXPECT_EQ(dir.read("numbers2.dat"), "  3  1 92  8  9 10 11 12 13 14 \r\n" + kHistory +
+                                          "  4  9 93  1  2  3  4  5  6  7 \r\n");
+  EXPECT_EQ(dir.read("numbers2.dat.bak"), kHistory);
+  EXPECT_FALSE(dir.exists("numbers2.dat.new"));
+  // Again: nothing new, nothing written.
+  ToolRun again = runTool(dir, {"import", (dir.path() / "new.csv").string()});
+  EXPECT_EQ(again.out, "imported 0, already there 3, left out 0\n");
+  EXPECT_EQ(dir.read("numbers2.dat.bak"), kHistory);
+}
+
+TEST(DrawbankTool, OneBadRowOrConflictWritesNothingAndListsEveryOne) {
+  TempDir dir;
+  dir.write("numbers2.dat", kHistory);
+  dir.write("bad.csv", "1993-05-01,1,2,3,4,5,6,7\n1992-03-05,3,12,25,33,41,47,8\n1993-05-08,1,2,3,4,5,6,6\n"
+                       "1993-05-15,1,2,3,4,5,6,7\n1993-05-15,1,2,3,4,5,8,7\n");
+  const std::string file = (dir.path() / "bad.csv").string();
+  ToolRun run = runTool(dir, {"import", file});
+  EXPECT_EQ(run.status, kProblems);
+  EXPECT_EQ(run.out, "");
+  const std::string shown = dir.path().string() + "/numbers2.dat";
+  EXPECT_NE(run.err.find(file + ":2: 1992-03-05 is already there with other numbers (" + shown + ":1)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(file + ":3: the bonus 6 is among the six numbers"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(file + ":5: 1993-05-15 is already there with other numbers (" + file + ":4)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("3 rows of " + file + " cannot be imported; nothing written"), std::string::npos);
+  EXPECT_EQ(dir.read("numbers2.dat"), kHistory);
+  EXPECT_FALSE(dir.exists("numbers2.dat.bak"));
+}
+
+TEST(DrawbankTool, DryRunSaysTheSameAndWritesNothing) {
+  TempDir dir;
+  dir.write("new.csv", csvRow(1, 3, 1992) + csvRow(8, 3, 1992));
+  ToolRun run = runTool(dir, {"import", "--dry-run", (dir.path() / "new.csv").string()});
+  EXPECT_EQ(run.status, kFine) << run.err;
+  EXPECT_EQ(run.out, "imported 2, already there 0, left out 0 (dry run: nothing written)\n");
+  EXPECT_FALSE(dir.exists("numbers2.dat"));
+}
+
+TEST(DrawbankTool, PastAThousandDrawsRefusesUnlessTheNewestAreKept) {
+  TempDir dir;
+  std::string csv;
+  for (int i = 0; i < 1003; ++i) csv += csvRow(i % 28 + 1, i / 28 % 12 + 1, 1900 + i / 336);
+  dir.write("many.csv", csv);
+  dir.write("numbers2.dat", "  1  1 90  1  2  3  4  5  6  7 \r\n");  // newer than all of them
+  const std::string file = (dir.path() / "many.csv").string();
+  ToolRun refused = runTool(dir, {"import", file});
+  EXPECT_EQ(refused.status, kProblems);
+  EXPECT_NE(refused.err.find("the history would hold 1004 draws, more than the 1000 that numpick holds"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(dir.read("numbers2.dat"), "  1  1 90  1  2  3  4  5  6  7 \r\n");
+  ToolRun kept = runTool(dir, {"import", "--keep-latest", file});
+  ASSERT_EQ(kept.status, kFine) << kept.err;
+  EXPECT_EQ(kept.out, "imported 999, already there 0, left out 4\n");
+  const std::string written = dir.read("numbers2.dat");
+  EXPECT_EQ(written.size(), 1000u * 33);
+  EXPECT_EQ(written.substr(0, 33), "  1  5  0  1  2  3  4  5  6  7 \r\n");  // 1900-01-01 to 04 left out
+  EXPECT_EQ(written.substr(999 * 33), "  1  1 90  1  2  3  4  5  6  7 \r\n");
+  // Exactly 1000 is fine.
+  TempDir full;
+  full.write("numbers2.dat", "");
+  full.write("a.csv", csv.substr(0, csv.size() - 3 * csvRow(1, 1, 1902).size()));
+  EXPECT_EQ(runTool(full, {"import", (full.path() / "a.csv").string()}).out, "imported 1000, already there 0, left out 0\n");
+}
+
+TEST(DrawbankTool, YearsOutsideTheWindowAreRefusedWithTheSettingThatTakesThem) {
+  TempDir dir;
+  dir.write("numbers2.dat", kHistory);
+  dir.write("late.csv", csvRow(24, 12, 2026) + csvRow(31, 12, 2026));
+  const std::string file = (dir.path() / "late.csv").string();
+  ToolRun refused = runTool(dir, {"import", file});
+  EXPECT_EQ(refused.status, kProblems);
+  EXPECT_NE(refused.err.find(file + ":1: 2026-12-24 is outside 1900 to 1999"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find(file + ":2: 2026-12-31 is outside"), std::string::npos);
+  EXPECT_NE(refused.err.find("NUMPICK_YEARS=1990 takes every date"), std::string::npos) << refused.err;
+  ToolRun taken = runTool(dir, {"import", file}, "1990");
+  ASSERT_EQ(taken.status, kFine) << taken.err;
+  EXPECT_EQ(dir.read("numbers2.dat"), kHistory + " 12 24 26  1  2  3  4  5  6  7 \r\n 12 31 26  1  2  3  4  5  6  7 \r\n");
+  EXPECT_NE(runTool(dir, {"export"}, "1990").out.find("\n2026-12-24,1,2"), std::string::npos);
+  // A span no hundred years hold.
+  dir.write("wide.csv", csvRow(1, 1, 1880) + csvRow(1, 1, 2026));
+  EXPECT_NE(runTool(dir, {"import", (dir.path() / "wide.csv").string()}).err.find("more than a hundred years"),
+            std::string::npos);
+}
+
+TEST(DrawbankTool, ImportRefusesADrawFileWithProblemsAndMendsLineEndsAndOrder) {
+  TempDir dir;
+  dir.write("new.csv", csvRow(9, 4, 1993));
+  const std::string file = (dir.path() / "new.csv").string();
+  dir.write("numbers2.dat", "  3  5 92  3 12 25 33 41 47 47 \r\n");
+  EXPECT_EQ(runTool(dir, {"import", file}).status, kProblems);
+  // LF line ends and the order are mended by the rewrite itself.
+  dir.write("numbers2.dat", "  4  2 93 10 20 30 40 49  1 11 \n  3  5 92  3 12 25 33 41 47  9 \n");
+  ASSERT_EQ(runTool(dir, {"import", file}).status, kFine);
+  EXPECT_EQ(dir.read("numbers2.dat"), "  3  5 92  3 12 25 33 41 47  9 \r\n  4  2 93 10 20 30 40 49  1 11 \r\n"
+                                      "  4  9 93  1  2  3  4  5  6  7 \r\n");
+}
+
+TEST(DrawbankTool, ImportReadsStandardInput) {
+  TempDir dir;
+  ToolRun run = runTool(dir, {"import", "-", "--date-order", "dmy"}, nullptr, "05/03/1992,3,12,25,33,41,47,9\n");
+  ASSERT_EQ(run.status, kFine) << run.err;
+  EXPECT_EQ(dir.read("numbers2.dat"), "  3  5 92  3 12 25 33 41 47  9 \r\n");
+}
+
+TEST(DrawbankTool, CheckListsProblemsAndFixMendsLineEndsAndOrder) {
+  TempDir dir;
+  const std::string shown = dir.path().string() + "/numbers2.dat";
+  dir.write("numbers2.dat", kHistory);
+  ToolRun clean = runTool(dir, {"check"});
+  EXPECT_EQ(clean.status, kFine);
+  EXPECT_EQ(clean.out, "");
+  const std::string unordered = "  4  2 93 10 20 30 40 49  1 11 \n  3  5 92  3 12 25 33 41 47  9 \r\n";
+  dir.write("numbers2.dat", unordered);
+  ToolRun found = runTool(dir, {"check"});
+  EXPECT_EQ(found.status, kProblems);
+  EXPECT_EQ(found.out, shown + ":1: the line ends with LF alone, which numpick does not read as a line end\n" + shown +
+                           ":2: 1992-03-05 comes after 1993-04-02 of line 1: dates out of order\n");
+  ToolRun fixed = runTool(dir, {"check", "--fix"});
+  EXPECT_EQ(fixed.status, kFine) << fixed.out;
+  EXPECT_EQ(dir.read("numbers2.dat"), "  3  5 92  3 12 25 33 41 47  9 \r\n  4  2 93 10 20 30 40 49  1 11 \r\n");
+  EXPECT_EQ(dir.read("numbers2.dat.bak"), unordered);
+  // What a person must mend stops the rewrite.
+  const std::string broken = "  4  2 93 10 20 30 40 49  1 11 \n\r\n";
+  dir.write("numbers2.dat", broken);
+  ToolRun refused = runTool(dir, {"check", "--fix"});
+  EXPECT_EQ(refused.status, kProblems);
+  EXPECT_NE(refused.err.find("nothing rewritten"), std::string::npos);
+  EXPECT_EQ(dir.read("numbers2.dat"), broken);
+  // Problems a rewrite does not touch leave the file as it is.
+  dir.write("numbers2.dat", "  3  5 92  3 12 25 33 41 47 47 \r\n");
+  EXPECT_EQ(runTool(dir, {"check", "--fix"}).status, kProblems);
+  EXPECT_EQ(dir.read("numbers2.dat.bak"), unordered);
+}
+
+TEST(DrawbankTool, ExitStatusesAndMessages) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // part of standard error
+    const char* out;  // part of standard output
+  } cases[] = {
+      {{}, kBadUsage, "A subcommand is required", ""},
+      {{"frobnicate"}, kBadUsage, "no command frobnicate", ""},
+      {{"--data"}, kBadUsage, "--data", ""},
+      {{"--version"}, kFine, "", "drawbank 5.01b"},
+      {{"--help"}, kFine, "", "import"},
+      {{"import", "--help"}, kFine, "", "--date-order"},
+      {{"stats", "--help"}, kFine, "", "--with-bonus"},
+      {{"import"}, kBadUsage, "FILE is required", ""},
+      {{"import", "x.csv", "--date-order", "ydm"}, kBadUsage, "ydm", ""},
+      {{"export", "--format", "xml"}, kBadUsage, "xml", ""},
+      {{"stats", "--from", "1992-13"}, kBadUsage, "1992-13", ""},
+      {{"stats", "--from", "1993-01", "--to", "1992-12"}, kBadUsage, "comes before", ""},
+      {{"check"}, kProblems, "numbers2.dat: No such file or directory", ""},
+      {{"export"}, kProblems, "numbers2.dat: No such file or directory", ""},
+      {{"import", "/nonexistent/x.csv"}, kProblems, "/nonexistent/x.csv: cannot open", ""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    std::istringstream in;
+    ToolContext context{out, err, in, parseYearSetting(nullptr), {}, {}};
+    std::vector<std::string> words = {"drawbank"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    if (c.status == kProblems) words.insert(words.begin() + 1, {"--data", dir.path().string()});
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    std::string name;
+    for (const std::string& w : c.args) name += w + " ";
+    EXPECT_EQ(runDrawbank(static_cast<int>(argv.size()), argv.data(), context), c.status) << name << err.str();
+    EXPECT_NE(err.str().find(c.err), std::string::npos) << name << err.str();
+    EXPECT_NE(out.str().find(c.out), std::string::npos) << name << out.str();
+  }
+}
+
+}  // namespace
+}  // namespace drawbank::tools
