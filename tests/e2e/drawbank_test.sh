@@ -1,0 +1,71 @@
+#!/bin/bash
+# drawbank's four commands on a real data folder, and numpick showing the imported draws.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+db="$E2E_BIN/drawbank"
+[[ -x $db ]] || fail "no program $db"
+dir=$(new_data_dir)
+put_file "$dir" vidsel.dat ' 0 \r\n'
+: > "$dir/numbers2.dat"
+
+# A result file newest first, semicolons, a header, CR LF, a byte order mark and day-first dates.
+printf '\xef\xbb\xbfDraw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus Ball\r\n' > "$dir/results.csv"
+printf '24/12/2026;3;12;25;33;41;47;9\r\n17/12/2026;1;2;3;4;5;6;7\r\n' >> "$dir/results.csv"
+printf '05/03/1992;10;20;30;40;49;1;11\r\n' >> "$dir/results.csv"
+
+# Without NUMPICK_YEARS the dates past 1999 are refused, with the setting that takes them.
+out=$(cd "$dir" && "$db" import results.csv 2>&1)
+[[ $? -eq 1 ]] || fail "import outside the years did not end with status 1: $out"
+grep -qF "results.csv:2: 2026-12-24 is outside 1900 to 1999" <<<"$out" || fail "no bad row named: $out"
+grep -qF "NUMPICK_YEARS=1990 takes every date" <<<"$out" || fail "no setting named: $out"
+[[ ! -s $dir/numbers2.dat ]] || fail "a refused import wrote the draw file"
+
+out=$(cd "$dir" && NUMPICK_YEARS=1990 "$db" import results.csv --dry-run)
+[[ $out == "imported 3, already there 0, left out 0 (dry run: nothing written)" ]] || fail "dry run said [$out]"
+[[ ! -s $dir/numbers2.dat ]] || fail "the dry run wrote the draw file"
+out=$(cd "$dir" && NUMPICK_YEARS=1990 "$db" import results.csv)
+[[ $? -eq 0 && $out == "imported 3, already there 0, left out 0" ]] || fail "import said [$out]"
+expected=$(printf '  3  5 92 10 20 30 40 49  1 11 \r\n 12 17 26  1  2  3  4  5  6  7 \r\n 12 24 26  3 12 25 33 41 47  9 \r\n' | od -c)
+[[ $(od -c < "$dir/numbers2.dat") == "$expected" ]] || fail "draw file: $(od -c < "$dir/numbers2.dat")"
+[[ -e $dir/numbers2.dat.bak ]] || fail "no backup of the old draw file"
+
+# check: clean, status 0, nothing said; then a file with LF line ends, found and mended.
+out=$(NUMPICK_YEARS=1990 "$db" --data "$dir" check)
+[[ $? -eq 0 && -z $out ]] || fail "check of a sound file said [$out]"
+other=$(new_data_dir)
+printf '  4  2 93 10 20 30 40 49  1 11 \n  3  5 92  3 12 25 33 41 47  9 \n' > "$other/numbers2.dat"
+out=$("$db" --data "$other" check)
+[[ $? -eq 1 ]] || fail "check of a broken file did not end with status 1"
+[[ $(wc -l <<<"$out") -eq 3 ]] || fail "check listed [$out]"
+grep -qF "$other/numbers2.dat:2: 1992-03-05 comes after 1993-04-02 of line 1" <<<"$out" || fail "check: $out"
+"$db" --data "$other" check --fix 2>/dev/null || fail "check --fix did not mend the file"
+"$db" --data "$other" check || fail "the mended file still has problems"
+
+# export, then import into an empty folder: the same draw file, byte for byte.
+(cd "$dir" && NUMPICK_YEARS=1990 "$db" export --output "$E2E_ROOT/history.csv") || fail "export failed"
+[[ $(head -1 "$E2E_ROOT/history.csv") == "date,n1,n2,n3,n4,n5,n6,bonus" ]] || fail "export header"
+empty=$(new_data_dir)
+NUMPICK_YEARS=1990 "$db" --data "$empty" import "$E2E_ROOT/history.csv" >/dev/null || fail "import of the export"
+cmp -s "$empty/numbers2.dat" "$dir/numbers2.dat" || fail "the round trip changed the draw file"
+NUMPICK_YEARS=1990 "$db" --data "$dir" export --format json | grep -qF '"date": "2026-12-24"' || fail "json export"
+
+# stats: pipes, draws its PNG, and shows its chart on the terminal.
+out=$(NUMPICK_YEARS=1990 "$db" --data "$dir" stats --png "$E2E_ROOT/chart.png" | head -3)
+grep -qF "3 draws from the first draw to the last draw" <<<"$out" || fail "stats said [$out]"
+[[ $(od -An -tx1 -N8 "$E2E_ROOT/chart.png" | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no PNG written"
+NUMPICK_YEARS=1990 "$db" --data "$dir" stats --show >/dev/null 2>&1 && fail "--show into a pipe did not fail"
+E2E_ROWS=40 start NUMPICK_YEARS=1990 NUMPICK_GRAPHICS=symbols "$dir" "$db" stats --show
+wait_for "Chance gives counts like these"
+expect_status 0
+
+# Bad usage: status 2.
+"$db" frobnicate 2>/dev/null
+[[ $? -eq 2 ]] || fail "an unknown command did not end with status 2"
+
+# numpick shows the imported draws: the last one on its title screen.
+start NUMPICK_YEARS=1990 "$dir" numpick
+wait_for "Your choice is :"
+expect_row 6 "Numbers Database Updated to : December 24  2026"
+end_from_title
+finish
