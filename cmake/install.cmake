@@ -35,7 +35,7 @@ install(FILES ${drawbank_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Everything the rules here install, and nothing else: run.sh builds this target, so that
 # `cmake --install` works after it as after the full build. A new installed program joins it.
 add_custom_target(drawbank_programs)
-add_dependencies(drawbank_programs numpick vidsel drawbank_man)
+add_dependencies(drawbank_programs numpick vidsel drawbank drawbank_man)
 
 # CMAKE_INSTALL_DOCDIR is share/doc/drawbank; Debian looks there for the licence as "copyright".
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -9,10 +9,11 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 # The files an install must put under PREFIX, and the installed programs must run.
 expect_installed() {
   local prefix=$1 what=$2 file
-  for file in bin/numpick bin/vidsel; do
+  for file in bin/numpick bin/vidsel bin/drawbank; do
     [[ -x $prefix/$file ]] || fail "$what: $file is not installed"
   done
-  for file in share/man/man1/numpick.1.gz share/man/man1/vidsel.1.gz share/doc/drawbank/README.md \
+  for file in share/man/man1/numpick.1.gz share/man/man1/vidsel.1.gz share/man/man1/drawbank.1.gz \
+    share/doc/drawbank/README.md \
     share/doc/drawbank/LICENSE share/doc/drawbank/copyright; do
     [[ -s $prefix/$file ]] || fail "$what: $file is not installed"
   done
@@ -20,6 +21,7 @@ expect_installed() {
     fail "$what: the installed numpick does not run"
   [[ $("$prefix/bin/vidsel" --version) == "vidsel (Drawbank Package) 5.01b" ]] ||
     fail "$what: the installed vidsel does not run"
+  [[ $("$prefix/bin/drawbank" --version) == "drawbank 5.01b" ]] || fail "$what: the installed drawbank does not run"
 }
 
 has_symbols() { readelf -S "$1" | grep -q '\.debug_info\|\.symtab'; }
