@@ -46,32 +46,35 @@ if(TEST e2e.package_test)
   set_tests_properties(e2e.package_test PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
-set(CPACK_PACKAGE_NAME drawbank)
-set(CPACK_PACKAGE_VENDOR "the Drawbank developers")
-set(CPACK_PACKAGE_CONTACT "the Drawbank developers <drawbank@example.org>")
-# The version the programs show on their screens.
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}b")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw history, frequency charts and number sets for a 6 out of 49 lottery")
-# One text: Debian's long description, each line of it indented by CPack.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "numpick keeps the history of the winning draws of a lottery in which six numbers and a\n"
-  "bonus number are drawn from 1 to 49. It lists the history on the screen and on a printer,\n"
-  "counts how often each number was drawn and shows the counts as bar charts (real pixels\n"
-  "on terminals that show sixel or kitty graphics, block symbols elsewhere), and suggests\n"
-  "number sets for the next draw. vidsel chooses the display mode of the charts. drawbank\n"
-  "imports and exports the history as CSV, checks the draw file, and tests the counts\n"
-  "against chance.")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR DEB TGZ)
+# The package rules: with DRAWBANK_PACKAGE only.
+if(DRAWBANK_PACKAGE)
+  set(CPACK_PACKAGE_NAME drawbank)
+  set(CPACK_PACKAGE_VENDOR "the Drawbank developers")
+  set(CPACK_PACKAGE_CONTACT "the Drawbank developers <drawbank@example.org>")
+  # The version the programs show on their screens.
+  set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}b")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw history, frequency charts and number sets for a 6 out of 49 lottery")
+  # One text: Debian's long description, each line of it indented by CPack.
+  string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "numpick keeps the history of the winning draws of a lottery in which six numbers and a\n"
+    "bonus number are drawn from 1 to 49. It lists the history on the screen and on a printer,\n"
+    "counts how often each number was drawn and shows the counts as bar charts (real pixels\n"
+    "on terminals that show sixel or kitty graphics, block symbols elsewhere), and suggests\n"
+    "number sets for the next draw. vidsel chooses the display mode of the charts. drawbank\n"
+    "imports and exports the history as CSV, checks the draw file, and tests the counts\n"
+    "against chance.")
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_GENERATOR DEB TGZ)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Runtime dependencies (ncurses, chafa, libpng, the C++ runtime) as dpkg-shlibdeps finds them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # Runtime dependencies (ncurses, chafa, libpng, the C++ runtime) as dpkg-shlibdeps finds them.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/data/" "\\\\.prn$")
+  set(CPACK_SOURCE_GENERATOR TGZ)
+  set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/data/" "\\\\.prn$")
 
-include(CPack)
+  include(CPack)
+endif()
