@@ -1,11 +1,14 @@
 #include "charts/chart_menu.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "charts/bar_chart.h"
 #include "charts/frequency.h"
 #include "charts/pattern_chart.h"
 #include "charts/text_chart.h"
+#include "core/failure.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
@@ -66,8 +69,14 @@ void display(Machine& m, float displayMode, const FrequencyState& f, ChartSettin
     textChart(m, f, c, carry);
   } else {
     // A display mode outside 0 to 3 leaves the screen-mode number 0: the text screen, on
-    // which the bar chart's first line fails.
+    // which the bar chart could not draw its first line.
     m.screen.enterMode(c.display.screenMode);
+    if (!m.screen.graphics()) {
+      char mode[32];
+      std::snprintf(mode, sizeof mode, "%g", static_cast<double>(displayMode));
+      throw RuntimeFailure(std::string("vidsel.dat: the display mode ") + mode +
+                           " is not 0, 1, 2 or 3 (vidsel chooses one)");
+    }
     barChart(m, f, c, carry);
   }
 }

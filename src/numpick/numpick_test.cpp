@@ -148,6 +148,10 @@ TEST(Numpick, WhatFailedIsHandedToTheCaller) {
       {"too many draws", " 0 \r\n", thousand.c_str(), " ", false,
        "numbers2.dat: more than 1000 draws, the most the table has room for"},
       {"printer", " 0 \r\n", "", "B\nB\ny\nA\n ", true, "printer not ready"},
+      {"display mode 5", " 5 \r\n", "", "F\nA\n ", false,
+       "vidsel.dat: the display mode 5 is not 0, 1, 2 or 3 (vidsel chooses one)"},
+      {"display mode 2.5", " 2.5 \r\n", "", "G\n1\n1\n1\n1\nH\n ", false,
+       "vidsel.dat: the display mode 2.5 is not 0, 1, 2 or 3 (vidsel chooses one)"},
       {"no failure", " 0 \r\n", "", "H\n ", false, ""},
   };
   for (const Case& c : cases) {
