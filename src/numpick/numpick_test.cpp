@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/failure.h"
 #include "testing/test_machine.h"
 #include "numpick/numpick_test_support.h"
 
@@ -172,6 +173,39 @@ TEST(Numpick, WhatFailedIsHandedToTheCaller) {
       EXPECT_FALSE(contains(t.transcript(), expected)) << c.name;
     }
   }
+}
+
+// A display whose picture of the first graphics screen cannot be made, as when the
+// terminal's picture encoder fails.
+struct PictureFailingDisplay : Display {
+  void update(const Screen& s) override {
+    if (s.graphics() && !failed) {
+      failed = true;
+      throw RuntimeFailure("the sixel encoder failed");
+    }
+  }
+  void beep() override {}
+  bool failed = false;
+};
+
+TEST(Numpick, APictureThatCannotBeMadeShowsTheErrorScreenThenTheEnd) {
+  TestMachine t;
+  PictureFailingDisplay display;
+  Machine m(t.keyboard, display, t.printer, t.clock, t.launcher, t.dir);
+  m.screen.keepTranscript(true);
+  t.dir.write("vidsel.dat", " 1 \r\n");
+  t.dir.write("numbers2.dat", "  3  5 92  3 12 25 33 41 47  9 \r\n");
+  t.type("F\nA\n  ");
+  Numpick state;
+  std::string failure;
+  EXPECT_EQ(runNumpick(m, state, &failure), 1);
+  EXPECT_TRUE(display.failed);
+  EXPECT_EQ(failure, "the sixel encoder failed");
+  const std::string& out = m.screen.transcript();
+  size_t error = out.find("There is something wrong with what you have input.");
+  ASSERT_NE(error, std::string::npos);
+  EXPECT_NE(out.find("Program Guarantee", error), std::string::npos);
+  EXPECT_TRUE(t.keyboard.keys.empty());
 }
 
 TEST(Numpick, MenuLettersSetTheirModesFirst) {

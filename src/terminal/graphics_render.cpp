@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/failure.h"
 #include "core/screen.h"
 #include "terminal/screen_palette.h"
 
@@ -337,7 +338,7 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
   }
   if (dither != nullptr) sixel_dither_unref(dither);
   if (output != nullptr) sixel_output_unref(output);
-  if (SIXEL_FAILED(status)) throw std::runtime_error("the sixel encoder failed");
+  if (SIXEL_FAILED(status)) throw RuntimeFailure("the sixel encoder failed");
   return out;
 }
 
@@ -366,7 +367,7 @@ std::string kittyPicture(const Screen& screen, int terminalRows) {
   uLongf deflatedSize = compressBound(static_cast<uLong>(rgb.size()));
   std::vector<Bytef> deflated(deflatedSize);
   if (compress2(deflated.data(), &deflatedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) != Z_OK)
-    throw std::runtime_error("the kitty picture could not be compressed");
+    throw RuntimeFailure("the kitty picture could not be compressed");
   deflated.resize(deflatedSize);
 
   std::string out;
@@ -378,7 +379,7 @@ std::string kittyPicture(const Screen& screen, int terminalRows) {
   // The key for the compression joins the keys of the first command, before its end.
   constexpr std::string_view kEnd = "\033\\";
   if (out.size() < kEnd.size() || out.compare(out.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
-    throw std::runtime_error("unexpected start of a kitty image");
+    throw RuntimeFailure("unexpected start of a kitty image");
   out.insert(out.size() - kEnd.size(), ",o=z");
   constexpr size_t kChunk = 3072;  // 4096 characters of base64, the most one chunk may carry
   for (size_t at = 0; at < deflated.size(); at += kChunk) {
