@@ -27,6 +27,8 @@ expect_installed() {
 has_symbols() { readelf -S "$1" | grep -q '\.debug_info\|\.symtab'; }
 
 build="$E2E_ROOT/build"
+# A few jobs: the other tests run beside this build.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 "$source_dir/scripts/build_programs.sh" "$build" > "$E2E_ROOT/build.log" 2>&1 ||
   { tail -20 "$E2E_ROOT/build.log" >&2; fail "the programs did not build"; }
 [[ ! -e $build/bin/drawbank_tests ]] || fail "the tests were built as well"
