@@ -23,6 +23,14 @@ std::string fileFault(std::string_view name, int error) {
   return std::string(name) + ": " + std::strerror(error);
 }
 
+void writeAll(File& file, std::string_view bytes, size_t& written) {
+  while (written < bytes.size()) {
+    size_t n = file.write(bytes.substr(written));
+    if (n == 0) throw RuntimeFailure(fileFault(file.name(), ENOSPC));
+    written += n;
+  }
+}
+
 InputFile::InputFile(Files& files, std::string_view name)
     : owned_(files.open(name, FileAccess::Read)), file_(owned_.get()) {}
 
@@ -166,13 +174,7 @@ void OutputFile::writeLine() {
   const long long before = file.size();
   size_t written = 0;
   try {
-    // A short write is followed by one for the rest, which either finishes the line or names
-    // why the disk took no more.
-    while (written < line.size()) {
-      size_t n = file.write(std::string_view(line).substr(written));
-      if (n == 0) throw RuntimeFailure(fileFault(file.name(), ENOSPC));
-      written += n;
-    }
+    writeAll(file, line, written);
   } catch (const RuntimeFailure&) {
     // Never leave half a line behind: cut our own partial bytes off again.
     try {

@@ -67,4 +67,8 @@ class OutputFile : public ByteChannel {
 // The cause of a file fault, as its text reads: "numbers2.dat: No such file or directory".
 std::string fileFault(std::string_view name, int error);
 
+// All of `bytes` to the file: a short write is followed by one for the rest, which finishes
+// them or names why the disk took no more. `written` counts what went out, also on a fault.
+void writeAll(File& file, std::string_view bytes, size_t& written);
+
 }  // namespace drawbank

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 
 #include "draws/draw_table.h"
@@ -60,6 +62,60 @@ TEST(InitializeDataFiles, AnEmptyOrMissingFileEndsEmpty) {
     initializeDataFiles(t.machine);
     EXPECT_TRUE(t.dir.exists("numbers2.dat")) << present;
     EXPECT_EQ(t.dir.read("numbers2.dat"), "") << present;
+  }
+}
+
+// What the file held stays as numbers2.dat.bak, on disk before the file is emptied.
+TEST(InitializeDataFiles, WhatTheFileHeldIsKeptAsTheBackup) {
+  const std::string twoDraws = std::string(kDrawLine) + kDrawLine;
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: missing
+    const char* backup;
+    std::string backupAfter;  // "": none
+  };
+  const Case cases[] = {
+      {"two draws, no backup before", twoDraws.c_str(), nullptr, twoDraws},
+      {"two draws replace the previous backup", twoDraws.c_str(), "older draws\r\n", twoDraws},
+      {"an empty file keeps the previous backup", "", "older draws\r\n", "older draws\r\n"},
+      {"a missing file makes none", nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    if (c.file) t.dir.write("numbers2.dat", c.file);
+    if (c.backup) t.dir.write("numbers2.dat.bak", c.backup);
+    t.type("Y\n");
+    initializeDataFiles(t.machine);
+    EXPECT_EQ(t.dir.read("numbers2.dat"), "") << c.name;
+    EXPECT_TRUE(t.dir.exists("numbers2.dat")) << c.name;
+    EXPECT_EQ(t.dir.exists("numbers2.dat.bak"), !c.backupAfter.empty()) << c.name;
+    EXPECT_EQ(t.dir.read("numbers2.dat.bak"), c.backupAfter) << c.name;
+    EXPECT_FALSE(t.dir.exists("numbers2.dat.bak.part")) << c.name;
+    if (c.file && *c.file) {
+      // The backup written, synced and in place, its name synced, and only then the emptying.
+      const std::deque<std::string>& log = t.dir.log;
+      auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+      EXPECT_LT(at("lock numbers2.dat"), at("open numbers2.dat.bak.part create")) << c.name;
+      EXPECT_LT(at("sync numbers2.dat.bak.part"), at("rename numbers2.dat.bak.part numbers2.dat.bak")) << c.name;
+      EXPECT_LT(at("rename numbers2.dat.bak.part numbers2.dat.bak"), at("sync folder")) << c.name;
+      EXPECT_LT(at("sync folder"), at("truncate numbers2.dat 0")) << c.name;
+      EXPECT_LT(at("truncate numbers2.dat 0"), static_cast<long>(log.size())) << c.name;
+    }
+  }
+}
+
+// A backup that cannot be written leaves the draws where they are.
+TEST(InitializeDataFiles, NoBackupNoEmptying) {
+  for (long long room : {0LL, 20LL}) {
+    TestMachine t;
+    t.dir.write("numbers2.dat", std::string(kDrawLine) + kDrawLine);
+    t.dir.write("numbers2.dat.bak", "older\r\n");
+    t.dir.room = 66 + 7 + room;  // the files there, and `room` bytes more
+    t.type("Y\n");
+    EXPECT_THROW(initializeDataFiles(t.machine), RuntimeFailure) << room;
+    EXPECT_EQ(t.dir.read("numbers2.dat"), std::string(kDrawLine) + kDrawLine) << room;
+    EXPECT_EQ(t.dir.read("numbers2.dat.bak"), "older\r\n") << room;
+    EXPECT_FALSE(t.dir.exists("numbers2.dat.bak.part")) << room;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "draws/winning_entry.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -58,10 +59,19 @@ std::optional<int> fourDigitYear(const YearWindow& window, float v) {
   return year;
 }
 
-// The numbers typed before `field` (First up to field - 1) holding exactly v.
+// A number of the draw outside 1 to 49, as typed or as the draw line rounds it.
+bool numberOutOfRange(float v) {
+  const double written = roundField(v);
+  return outOfRange(v, 1, 49) || !(written >= 1 && written <= 49);
+}
+
+// A number typed before `field` (First up to field - 1) that equals v, as typed or as the draw
+// line rounds both: 7.2 after 7 would store the same number twice.
 bool alreadyPicked(const DrawRecord& typed, int field, float v) {
-  for (int f = First; f < field; ++f)
-    if (typed[static_cast<size_t>(f - 1)] == v) return true;
+  for (int f = First; f < field; ++f) {
+    const float earlier = typed[static_cast<size_t>(f - 1)];
+    if (earlier == v || roundField(earlier) == roundField(v)) return true;
+  }
   return false;
 }
 
@@ -87,7 +97,7 @@ bool askDraw(Machine& m, DrawRecord& typed) {
 
   float first = askChecked(m, "Enter 1st number: ", [](float v) -> std::string_view {
     if (v == 0) return {};
-    return outOfRange(v, 1, 49) ? "Number Out of range !" : "";
+    return numberOutOfRange(v) ? "Number Out of range !" : "";
   });
   if (first == 0) return false;
   typed[First - 1] = first;
@@ -97,12 +107,12 @@ bool askDraw(Machine& m, DrawRecord& typed) {
   for (int field = Second; field <= Sixth; ++field) {
     typed[static_cast<size_t>(field - 1)] =
         askChecked(m, kPrompts[field - Second], [&](float v) -> std::string_view {
-          if (outOfRange(v, 1, 49)) return "Number Out of Range !";
+          if (numberOutOfRange(v)) return "Number Out of Range !";
           return alreadyPicked(typed, field, v) ? "Number already picked!" : "";
         });
   }
   typed[Bonus - 1] = askChecked(m, "Enter bonus number : ", [&](float v) -> std::string_view {
-    if (outOfRange(v, 1, 49)) return "Number Out of Range !";
+    if (numberOutOfRange(v)) return "Number Out of Range !";
     return alreadyPicked(typed, Bonus, v) ? "Number already picked !" : "";
   });
   return true;
@@ -115,23 +125,42 @@ std::string askYesDefault(Machine& m, std::string_view prompt) {
   return answer;
 }
 
-// Draws in the file now: the next load reads the file, so it decides what the table must hold.
-int drawsInFile(Machine& m) {
-  InputFile in(m.files, kDrawFile);
+// Draws in the file: the next load reads the file, so it decides what the table must hold.
+int drawsIn(File& file) {
+  InputFile in(file);
   long items = 0;
   while (!in.atEnd()) {
     in.readNumber();
     ++items;
   }
-  in.close();
   return static_cast<int>((items + 9) / 10);
+}
+
+// Appends the draw line to the file that bears the name now (created again when it is gone),
+// counted and written under its lock so that two programs never pass the table's capacity
+// together. False when the file holds a full table already.
+bool storeDraw(Machine& m, const DrawRecord& typed) {
+  std::unique_ptr<File> file = m.files.open(kDrawFile, FileAccess::Append);
+  file->lock();
+  if (drawsIn(*file) >= DrawTable::kCapacity) return false;
+  OutputFile line(*file);
+  printUsing(line, kDrawLineTemplate, typed.data(), static_cast<int>(typed.size()));
+  if (file->created()) m.files.syncFolder();
+  file->close();
+  return true;
+}
+
+// The draw file is there when the entry starts, created empty when missing.
+void makeSureOfTheFile(Machine& m) {
+  std::unique_ptr<File> file = m.files.open(kDrawFile, FileAccess::Append);
+  if (file->created()) m.files.syncFolder();
+  file->close();
 }
 
 }  // namespace
 
 void winningNumbersEntry(Machine& m, DrawTable& draws) {
-  OutputFile file(m.files, kDrawFile, FileAccess::Append);
-  int drawsOnFile = drawsInFile(m);
+  makeSureOfTheFile(m);
   for (;;) {
     entryScreen(m, draws.last);
     DrawRecord typed{};
@@ -142,11 +171,9 @@ void winningNumbersEntry(Machine& m, DrawTable& draws) {
     if (isOneOf(answer, {"n", "N", "no", "NO"})) continue;
     if (isOneOf(answer, {"Q", "q"})) break;
 
-    if (drawsOnFile >= DrawTable::kCapacity) {
+    if (!storeDraw(m, typed)) {
       print(m.screen, {kTableFull});
     } else {
-      printUsing(file, kDrawLineTemplate, typed.data(), static_cast<int>(typed.size()));
-      ++drawsOnFile;
       draws.last.fields = typed;
       draws.last.fields[Year - 1] = m.years.fullYear(typed[Year - 1]);
       draws.last.monthName = std::string(monthName(typed[Month - 1]));
@@ -154,12 +181,10 @@ void winningNumbersEntry(Machine& m, DrawTable& draws) {
 
     print(m.screen, {""});
     if (!isOneOf(askYesDefault(m, "Any more winning numbers ??? [Y] or No [Y default] "), {"Y", "y"})) {
-      file.close();
       loadDrawTable(m, draws);
       return;
     }
   }
-  file.close();
 }
 
 }  // namespace drawbank

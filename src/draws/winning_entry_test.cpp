@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "draws/draw_table.h"
@@ -116,6 +119,19 @@ TEST(WinningEntry, EachCheckRefusesWithItsOwnMessageAndAsksAgain) {
        "Enter bonus number : ? 25\nNumber already picked !\nEnter bonus number : ? "},
       {"bonus equals sixth", "3\n5\n92\n3\n12\n25\n33\n41\n47\n47\n",
        "Enter bonus number : ? 47\nNumber already picked !\nEnter bonus number : ? "},
+      // Refused as the draw line would write them: the same number twice.
+      {"7.2 after 7", "3\n5\n92\n7\n7.2\n", "Enter 2nd number: ? 7.2\nNumber already picked!\nEnter 2nd number: ? "},
+      {"2.4 after 2", "3\n5\n92\n2\n2.4\n", "Enter 2nd number: ? 2.4\nNumber already picked!\nEnter 2nd number: ? "},
+      {"2.3 after 2.4", "3\n5\n92\n2.4\n2.3\n", "Enter 2nd number: ? 2.3\nNumber already picked!\nEnter 2nd number: ? "},
+      {"2.5 after 3 (halves away from zero)", "3\n5\n92\n3\n2.5\n",
+       "Enter 2nd number: ? 2.5\nNumber already picked!\nEnter 2nd number: ? "},
+      {"3.4 after 3, fourth", "3\n5\n92\n2\n10\n3\n3.4\n",
+       "Enter 4th number: ? 3.4\nNumber already picked!\nEnter 4th number: ? "},
+      {"bonus 2.1 after 2", "3\n5\n92\n2\n3\n4\n5\n6\n7\n2.1\n",
+       "Enter bonus number : ? 2.1\nNumber already picked !\nEnter bonus number : ? "},
+      {"first 49.6", "3\n5\n92\n49.6\n", "Enter 1st number: ? 49.6\nNumber Out of range !\nEnter 1st number: ? "},
+      {"bonus 49.6", "3\n5\n92\n2\n3\n4\n5\n6\n7\n49.6\n",
+       "Enter bonus number : ? 49.6\nNumber Out of Range !\nEnter bonus number : ? "},
   };
   for (const CheckCase& c : cases) {
     Entry e;
@@ -141,7 +157,8 @@ TEST(WinningEntry, ValuesAtTheEdgesAreTaken) {
       {"year empty", "2\n3\n\n", "Enter last two digits of year : ? \nEnter 1st number: ? "},
       {"year 99.4", "2\n3\n99.4\n", "? 99.4\nEnter 1st number: ? "},
       {"year -9", "2\n3\n-9\n", "? -9\nEnter 1st number: ? "},
-      {"7 and 7.2", "2\n3\n92\n7\n7.2\n", "Enter 2nd number: ? 7.2\nEnter 3rd number: ? "},
+      {"7 and 7.5 (written as 8)", "2\n3\n92\n7\n7.5\n", "Enter 2nd number: ? 7.5\nEnter 3rd number: ? "},
+      {"48.6 (written as 49)", "2\n3\n92\n48.6\n", "Enter 1st number: ? 48.6\nEnter 2nd number: ? "},
       {"bonus 49", "2\n3\n92\n1\n2\n3\n4\n5\n6\n49\n",
        "Enter bonus number : ? 49\n\nIs the above correct [Y]es  No  Quit [Y default] : ? "},
   };
@@ -162,8 +179,10 @@ TEST(WinningEntry, TheDrawLineBytes) {
   };
   const Case cases[] = {
       {"example draw", kDraw, kDrawLine},
-      {"7.2 written as 7, year 0", "12\n31\n0\n7\n7.2\n49\n1\n10\n11\n48\n", " 12 31  0  7  7 49  1 10 11 48 \r\n"},
-      {"halves away from zero", "1.4\n1.5\n-9.4\n2.5\n3.5\n4.49\n48.5\n1\n5\n6\n", "  1  2 -9  3  4  4 49  1  5  6 \r\n"},
+      {"7.2 written as 7, year 0", "12\n31\n0\n7.2\n8\n49\n1\n10\n11\n48\n", " 12 31  0  7  8 49  1 10 11 48 \r\n"},
+      {"halves away from zero", "1.4\n1.5\n-9.4\n2.5\n3.5\n5.49\n48.5\n1\n6\n7\n", "  1  2 -9  3  4  5 49  1  6  7 \r\n"},
+      {"a number refused as a duplicate once rounded", "3\n5\n92\n3\n12\n25\n33\n41\n47\n47.4\n46.6\n9\n",
+       "  3  5 92  3 12 25 33 41 47  9 \r\n"},
       {"refused answers leave no trace", "13\n3\n32\n5\n1992\n92\n50\n3\n3\n12\n25\n33\n41\n47\n47\n9\n", kDrawLine},
   };
   for (const Case& c : cases) {
@@ -280,10 +299,10 @@ TEST(WinningEntry, AnOlderDrawIsAppendedAndBecomesTheLast) {
 
 TEST(WinningEntry, TheTypedValuesStayAsTypedInTheLastStoredDraw) {
   Entry e;
-  EXPECT_FALSE(e.run("3\n5\n92.4\n7\n7.2\n25\n33\n41\n47\n9\n\n"));
-  EXPECT_EQ(e.file(), "  3  5 92  7  7 25 33 41 47  9 \r\n");
+  EXPECT_FALSE(e.run("3\n5\n92.4\n7\n8.2\n25\n33\n41\n47\n9\n\n"));
+  EXPECT_EQ(e.file(), "  3  5 92  7  8 25 33 41 47  9 \r\n");
   EXPECT_EQ(e.state.draws.last.fields[Year - 1], 1900.0f + 92.4f);
-  EXPECT_EQ(e.state.draws.last.fields[Second - 1], 7.2f);
+  EXPECT_EQ(e.state.draws.last.fields[Second - 1], 8.2f);
 }
 
 TEST(WinningEntry, AMissingFileIsCreated) {
@@ -338,6 +357,69 @@ TEST(WinningEntry, TheDrawIsOnDiskBeforeTheNextQuestion) {
   EXPECT_FALSE(e.run(std::string(kDraw) + "\n"));
   ASSERT_TRUE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? "));
   EXPECT_EQ(e.file(), kDrawLine);
+}
+
+// Just before the confirmation's Enter is taken: the draw is typed, the entry waits.
+int atTheConfirmation() { return static_cast<int>(std::string(kDraw).size()); }
+
+bool logged(const testing::MemoryFiles& dir, const std::string& entry) {
+  return std::find(dir.log.begin(), dir.log.end(), entry) != dir.log.end();
+}
+
+// Another program replaces or removes the draw file while the entry waits for the
+// confirmation: the draw goes to the file that bears the name then, and what it holds stays.
+TEST(WinningEntry, TheDrawLandsInTheFileThatBearsTheNameNow) {
+  struct Case {
+    const char* name;
+    std::function<void(testing::MemoryFiles&)> meanwhile;
+    std::string file;
+    bool created;
+  };
+  const Case cases[] = {
+      {"replaced by another file", [](testing::MemoryFiles& d) { d.write("numbers2.dat", kOtherLine); },
+       std::string(kOtherLine) + kDrawLine, false},
+      {"removed", [](testing::MemoryFiles& d) { d.remove("numbers2.dat"); }, kDrawLine, true},
+      {"untouched", [](testing::MemoryFiles&) {}, lines(2) + kDrawLine, false},
+  };
+  for (const Case& c : cases) {
+    Entry e(lines(2));
+    e.t.keyboard.before(atTheConfirmation(), [&] {
+      c.meanwhile(e.t.dir);
+      e.t.dir.log.clear();
+    });
+    EXPECT_FALSE(e.run(std::string(kDraw) + "\n")) << c.name;
+    ASSERT_TRUE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? ")) << c.name;
+    EXPECT_EQ(e.file(), c.file) << c.name;
+    // Whole and synced before the next question; a file made again also has its name synced.
+    const std::deque<std::string>& log = e.t.dir.log;
+    auto synced = std::find(log.begin(), log.end(), "sync numbers2.dat");
+    ASSERT_NE(synced, log.end()) << c.name;
+    EXPECT_EQ(std::find(synced, log.end(), "sync folder") != log.end(), c.created) << c.name;
+    EXPECT_EQ(e.state.draws.last.monthName, "March") << c.name;
+  }
+}
+
+// The count that refuses the 1001st draw is of the file there at the confirmation.
+TEST(WinningEntry, TheTableFullCountIsOfTheFileThatBearsTheNameNow) {
+  Entry e(lines(2));
+  e.t.keyboard.before(atTheConfirmation(), [&] { e.t.dir.write("numbers2.dat", lines(1000)); });
+  EXPECT_FALSE(e.run(std::string(kDraw) + "\n"));
+  EXPECT_NE(e.t.transcript().find("The database is full (1000 draws) : this draw is not stored !"), std::string::npos);
+  EXPECT_EQ(e.file(), lines(1000));
+}
+
+// The draws are counted and the line appended under the file's lock, taken before either, so
+// that another program's draw cannot come between the count and the append.
+TEST(WinningEntry, CountAndAppendUnderTheLock) {
+  Entry e(lines(3));
+  e.t.keyboard.before(atTheConfirmation(), [&] { e.t.dir.log.clear(); });
+  EXPECT_FALSE(e.run(std::string(kDraw) + "\n"));
+  const std::deque<std::string> want = {"open numbers2.dat append", "lock numbers2.dat", "read numbers2.dat",
+                                        "read numbers2.dat",        "write numbers2.dat 33", "sync numbers2.dat",
+                                        "close numbers2.dat"};
+  EXPECT_EQ(e.t.dir.log, want);
+  EXPECT_FALSE(logged(e.t.dir, "sync folder")) << "the file was there: its name needs no sync";
+  EXPECT_EQ(e.t.dir.openNow(), 0);
 }
 
 TEST(WinningEntry, ADirectoryInPlaceOfTheFileFails) {

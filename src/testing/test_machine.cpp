@@ -11,6 +11,7 @@
 namespace drawbank::testing {
 
 int ScriptedKeyboard::next() {
+  if (auto action = actions.find(taken); action != actions.end()) action->second();
   if (keys.empty()) throw ProgramStop("no more scripted keys");
   int k = keys.front();
   keys.pop_front();

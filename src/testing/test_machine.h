@@ -3,6 +3,8 @@
 // files in a data folder in memory and pixels out; a fixed clock.
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,12 @@ class ScriptedKeyboard : public Keyboard {
   int next() override;
   void type(std::string_view text);  // "\n" types Enter
   void press(int key) { keys.push_back(key); }
+  // Runs `action` just before the key with this number (from 0) is handed out: another
+  // program at work while this one waits.
+  void before(int keyNumber, std::function<void()> action) { actions[keyNumber] = std::move(action); }
   std::deque<int> keys;
   int taken = 0;
+  std::map<int, std::function<void()>> actions;
 };
 
 class RecordingDisplay : public Display {

@@ -1,0 +1,26 @@
+#pragma once
+// Whole files of the data folder kept durably: a file put in place of another in one step, and
+// the backup kept before a file is emptied or rewritten.
+#include <string>
+#include <string_view>
+
+#include "core/devices.h"
+
+namespace drawbank {
+
+// The name of the backup of `name`: "numbers2.dat.bak".
+std::string backupName(std::string_view name);
+
+// `bytes` become the contents of `name` in one step: written to a fresh file beside it, synced,
+// renamed over `name`, the folder synced. A fault leaves `name` as it was.
+void replaceWhole(Files& files, std::string_view name, std::string_view bytes);
+
+// What `from` holds, from its read position on, becomes the backup of its name, in place of the
+// previous backup and in one step.
+void keepBackup(Files& files, File& from);
+
+// Under the lock of `name` (created when missing): what it holds is kept as its backup when it
+// holds anything, then `bytes` are put in its place.
+void rewriteWithBackup(Files& files, std::string_view name, std::string_view bytes);
+
+}  // namespace drawbank
