@@ -23,16 +23,8 @@ dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 0 \r\n'
 : > "$dir/numbers2.dat"
 
-# Two programs, each in a tmux server of its own: `use N` points the helpers at one of them.
-start "$dir" numpick
-socket1=$E2E_SOCKET state1=$E2E_STATE
-E2E_SOCKET=""  # start would end the first server
-start "$dir" numpick
-socket2=$E2E_SOCKET state2=$E2E_STATE
-trap 'tmux -L "$socket1" kill-server 2>/dev/null; e2e_cleanup' EXIT
-use() {
-  if [[ $1 == 1 ]]; then E2E_SOCKET=$socket1 E2E_STATE=$state1; else E2E_SOCKET=$socket2 E2E_STATE=$state2; fi
-}
+# Two programs, each in a tmux server of its own.
+start_two "$dir" numpick
 
 for p in 1 2; do
   use $p

@@ -67,15 +67,7 @@ echo "draw file: emptied by menu E, its draws kept in numbers2.dat.bak"
 dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 0 \r\n'
 draws 999 > "$dir/numbers2.dat"
-start "$dir" numpick
-socket1=$E2E_SOCKET state1=$E2E_STATE
-E2E_SOCKET=""  # start would end the first server
-start "$dir" numpick
-socket2=$E2E_SOCKET state2=$E2E_STATE
-trap 'status=$?; tmux -L "$socket1" kill-server 2>/dev/null; (exit $status); e2e_cleanup' EXIT
-use() {
-  if [[ $1 == 1 ]]; then E2E_SOCKET=$socket1 E2E_STATE=$state1; else E2E_SOCKET=$socket2 E2E_STATE=$state2; fi
-}
+start_two "$dir" numpick
 for p in 1 2; do
   use $p
   wait_for "Your choice is :"
@@ -113,6 +105,8 @@ echo "draw file: two programs in the entry at 999 draws: one stored, one told th
 use 1
 stop_server
 use 2
+stop_server
+E2E_PAIR1=""
 start "$dir" numpick
 wait_for "Your choice is :"
 end_from_title

@@ -35,6 +35,8 @@
 #   assert_terminal_sane         after the end: stty -g equal before and after, echo and
 #                                canonical mode on, cursor visible, normal screen (no alternate)
 #   stop_server                  ends the tmux server of the current program (start does it too)
+#   start_two DIR PROG           starts PROG twice in DIR, each in a tmux server of its own; then
+#   use N                        points the helpers at the first (1) or the second (2)
 #   end_at_guarantee [CODE]      the guarantee screen, space, exit status CODE (default 0) and a
 #                                sane terminal
 #   end_from_title               H at the title screen, then end_at_guarantee 0
@@ -53,6 +55,8 @@ E2E_ROOT=""
 E2E_SOCKET=""
 E2E_STATE=""
 E2E_COUNT=0
+E2E_PAIR1=""
+E2E_PAIR2=""
 E2E_NAME=$(basename "${0:-e2e}" .sh)
 
 e2e_init() {
@@ -65,6 +69,11 @@ e2e_init() {
 
 e2e_cleanup() {
   local status=$?
+  if [[ -n $E2E_PAIR1 ]]; then
+    use 1
+    stop_server
+    use 2
+  fi
   stop_server
   local left
   left=$(e2e_left_behind)
@@ -196,6 +205,20 @@ start() {
     sleep 0.05
   done
   fail "the program did not start"
+}
+
+start_two() {
+  start "$1" "$2"
+  E2E_PAIR1="$E2E_SOCKET $E2E_STATE"
+  E2E_SOCKET=""  # start would end the first server
+  start "$1" "$2"
+  E2E_PAIR2="$E2E_SOCKET $E2E_STATE"
+}
+
+use() {
+  local pair=$E2E_PAIR1
+  [[ $1 == 2 ]] && pair=$E2E_PAIR2
+  E2E_SOCKET=${pair%% *} E2E_STATE=${pair#* }
 }
 
 type_text() {
