@@ -4,11 +4,16 @@
 #   cmake --install BUILD --strip                   the same, programs without debugging symbols
 #   (cd BUILD && cpack -G DEB)                       drawbank_<version>_<arch>.deb
 #
-# The two programs find each other beside their own file, so they need no configured paths.
+# The two programs find each other beside their own file, and numpick its graphics module in
+# ../lib/drawbank/modules/ from there, so they need no configured paths.
 
 include(GNUInstallDirs)
 
 install(TARGETS numpick vidsel drawbank RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The graphics module where numpick looks for it: ../lib/drawbank/modules/ from its own
+# folder. A private module, outside the linker's folders (so no ldconfig for it either).
+install(TARGETS drawbank_graphics LIBRARY DESTINATION lib/drawbank/modules
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Manual pages go out compressed, as man-db and Debian expect; plain when gzip is missing.
 find_program(DRAWBANK_GZIP gzip)
@@ -35,16 +40,84 @@ install(FILES ${drawbank_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Everything the rules here install, and nothing else: run.sh builds this target, so that
 # `cmake --install` works after it as after the full build. A new installed program joins it.
 add_custom_target(drawbank_programs)
-add_dependencies(drawbank_programs numpick vidsel drawbank drawbank_man)
+add_dependencies(drawbank_programs numpick vidsel drawbank drawbank_graphics drawbank_man)
 
-# CMAKE_INSTALL_DOCDIR is share/doc/drawbank; Debian looks there for the licence as "copyright".
+# CMAKE_INSTALL_DOCDIR is share/doc/drawbank. Debian looks there for "copyright" in its
+# machine-readable form, made here from the licence texts, and for changelog.Debian.gz.
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-
-# The package test only skips (exit 77) when the packaging tools are not there.
-if(TEST e2e.package_test)
-  set_tests_properties(e2e.package_test PROPERTIES SKIP_RETURN_CODE 77)
+function(drawbank_license_paragraph text out)
+  # Each line indented by one blank, an empty line as " .".
+  string(REGEX REPLACE "\n+$" "" text "${text}")
+  string(REPLACE "\n" "\n " text " ${text}")
+  string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+  string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE drawbank_license)
+string(REGEX REPLACE "^MIT License\n\nCopyright[^\n]*\n\n" "" drawbank_license "${drawbank_license}")
+drawbank_license_paragraph("${drawbank_license}" drawbank_license)
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/src/core/FONT-LICENSE drawbank_font_license)
+drawbank_license_paragraph("${drawbank_font_license}" drawbank_font_license)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: drawbank\n"
+  "Upstream-Contact: the Drawbank developers <drawbank@example.org>\n"
+  "\n"
+  "Files: *\n"
+  "Copyright: the Drawbank developers\n"
+  "License: Expat\n"
+  "\n"
+  "Files: src/core/font_glyphs.inc\n"
+  "Copyright: 2010-2014 Dimitar Toshkov Zhekov\n"
+  "License: OFL-1.1 and public-domain\n"
+  " The 8 x 16 and 8 x 14 cells come from Terminus Font (OFL-1.1), the 8 x 8 cells from\n"
+  " the public domain Misc Fixed 5x8 font. The full notice follows.\n"
+  " .\n"
+  "${drawbank_font_license}\n"
+  "\n"
+  "License: Expat\n"
+  "${drawbank_license}\n"
+  "\n"
+  "License: OFL-1.1\n"
+  " The SIL Open Font License 1.1, given in full above.\n"
+  "\n"
+  "License: public-domain\n"
+  " \"Public domain font.  Share and enjoy.\"\n")
+# One entry for each packed version: the version the programs show, Debian revision 1.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian
+  "drawbank (${PROJECT_VERSION}b-1) unstable; urgency=medium\n"
+  "\n"
+  "  * Built and packed with CMake and CPack.\n"
+  "\n"
+  " -- the Drawbank developers <drawbank@example.org>  Tue, 22 Dec 2026 12:00:00 +0000\n")
+set(drawbank_doc_files ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright)
+if(DRAWBANK_GZIP)
+  add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz
+    COMMAND ${DRAWBANK_GZIP} -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian
+            > ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian
+    VERBATIM)
+  add_custom_target(drawbank_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz)
+  add_dependencies(drawbank_programs drawbank_changelog)
+  list(APPEND drawbank_doc_files ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz)
+else()
+  list(APPEND drawbank_doc_files ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian)
 endif()
+install(FILES ${drawbank_doc_files} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The package is not uploaded to Debian's archive, so its first version closes no bug there.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/lintian-overrides
+  "# Packed outside Debian's archive: no request for packaging to close.\n"
+  "drawbank: initial-upload-closes-no-bugs\n")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME drawbank)
+
+# The package tests only skip (exit 77) when the packaging tools are not there.
+foreach(test e2e.package_test e2e.lintian_test)
+  if(TEST ${test})
+    set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
+endforeach()
 
 # The package rules: with DRAWBANK_PACKAGE only.
 if(DRAWBANK_PACKAGE)
@@ -54,14 +127,16 @@ if(DRAWBANK_PACKAGE)
   # The version the programs show on their screens.
   set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}b")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw history, frequency charts and number sets for a 6 out of 49 lottery")
-  # One text: Debian's long description, each line of it indented by CPack.
+  # One text: Debian's long description, each line of it indented by CPack, so none longer
+  # than 79 characters.
   string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "numpick keeps the history of the winning draws of a lottery in which six numbers and a\n"
-    "bonus number are drawn from 1 to 49. It lists the history on the screen and on a printer,\n"
-    "counts how often each number was drawn and shows the counts as bar charts (real pixels\n"
-    "on terminals that show sixel or kitty graphics, block symbols elsewhere), and suggests\n"
-    "number sets for the next draw. vidsel chooses the display mode of the charts. drawbank\n"
-    "imports and exports the history as CSV, checks the draw file, and tests the counts\n"
+    "numpick keeps the history of the winning draws of a lottery in which six\n"
+    "numbers and a bonus number are drawn from 1 to 49. It lists the history on\n"
+    "the screen and on a printer, counts how often each number was drawn and\n"
+    "shows the counts as bar charts (real pixels on terminals that show sixel or\n"
+    "kitty graphics, block symbols elsewhere), and suggests number sets for the\n"
+    "next draw. vidsel chooses the display mode of the charts. drawbank imports\n"
+    "and exports the history as CSV, checks the draw file, and tests the counts\n"
     "against chance.")
   set(CPACK_STRIP_FILES ON)
   set(CPACK_GENERATOR DEB TGZ)

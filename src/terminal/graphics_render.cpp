@@ -1,9 +1,5 @@
 #include "terminal/graphics_render.h"
 
-#include <chafa.h>
-#include <sixel.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,26 +10,14 @@
 
 #include "core/failure.h"
 #include "core/screen.h"
+#include "terminal/graphics_library.h"
+#include "terminal/png_snapshot.h"
 #include "terminal/screen_palette.h"
 
 namespace drawbank {
 namespace {
 
 constexpr int kSymbolCellSize = 8;  // chafa matches each terminal cell as 8 x 8 pixels
-
-template <typename T, void (*Release)(T*)>
-struct Releaser {
-  void operator()(T* p) const {
-    if (p != nullptr) Release(p);
-  }
-};
-using CanvasConfig = std::unique_ptr<ChafaCanvasConfig, Releaser<ChafaCanvasConfig, chafa_canvas_config_unref>>;
-using Canvas = std::unique_ptr<ChafaCanvas, Releaser<ChafaCanvas, chafa_canvas_unref>>;
-using SymbolMap = std::unique_ptr<ChafaSymbolMap, Releaser<ChafaSymbolMap, chafa_symbol_map_unref>>;
-using TermInfo = std::unique_ptr<ChafaTermInfo, Releaser<ChafaTermInfo, chafa_term_info_unref>>;
-
-void freeString(GString* s) { g_string_free(s, TRUE); }
-using String = std::unique_ptr<GString, Releaser<GString, freeString>>;
 
 const char* lookUp(char** environment, std::string_view name) {
   for (char** e = environment; e != nullptr && *e != nullptr; ++e) {
@@ -42,10 +26,6 @@ const char* lookUp(char** environment, std::string_view name) {
       return *e + name.size() + 1;
   }
   return nullptr;
-}
-
-TermInfo detectTerminal(char** environment) {
-  return TermInfo(chafa_term_db_detect(chafa_term_db_get_default(), environment));
 }
 
 // The colour that most of the pixel rows from `from` to `to` show in column x other than black:
@@ -62,10 +42,10 @@ int reducedPixel(const Screen& screen, int x, int from, int to) {
 
 // The screen's pixels as RGBA for the symbols, each terminal row as 8 pixel rows made of the
 // pixel rows of the text rows it shows (`place`: the terminal row of each text row).
-std::vector<guint8> symbolPixels(const Screen& screen, const std::vector<int>& place, int terminalRows) {
+std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<int>& place, int terminalRows) {
   const ModeInfo& mode = screen.mode();
   const int height = terminalRows * kSymbolCellSize;
-  std::vector<guint8> rgba(static_cast<size_t>(mode.width) * static_cast<size_t>(height) * 4);
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(mode.width) * static_cast<size_t>(height) * 4);
   std::vector<int> first(static_cast<size_t>(terminalRows), mode.rows),
       count(static_cast<size_t>(terminalRows), 0);
   for (int r = 0; r < mode.rows; ++r) {
@@ -81,7 +61,7 @@ std::vector<guint8> symbolPixels(const Screen& screen, const std::vector<int>& p
     const int to = std::max(from + 1, top + (j + 1) * length / kSymbolCellSize);
     for (int x = 0; x < mode.width; ++x) {
       Rgb c = paletteColour(mode, reducedPixel(screen, x, from, to));
-      guint8* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(mode.width) + static_cast<size_t>(x)) * 4];
+      std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(mode.width) + static_cast<size_t>(x)) * 4];
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;
@@ -97,7 +77,7 @@ bool isCharacter(char c) {
 }
 
 // The palette entry nearest to a packed 0xRRGGBB colour, among the colours the mode shows.
-int nearestColour(const ModeInfo& mode, gint packed) {
+int nearestColour(const ModeInfo& mode, std::int32_t packed) {
   if (packed < 0) return 0;
   const int r = (packed >> 16) & 255, g = (packed >> 8) & 255, b = packed & 255;
   int best = 0;
@@ -113,10 +93,48 @@ int nearestColour(const ModeInfo& mode, gint packed) {
   return paletteSize(mode) == 2 && best != 0 ? 15 : best;
 }
 
-std::string utf8(gunichar c) {
-  char bytes[8] = {};
-  int n = g_unichar_to_utf8(c, bytes);
-  return std::string(bytes, static_cast<size_t>(n));
+std::string utf8(std::uint32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+void appendTo(const char* bytes, size_t size, void* context) { static_cast<std::string*>(context)->append(bytes, size); }
+
+std::string base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const auto n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]) << 16 |
+                                              static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                                              static_cast<unsigned char>(bytes[i + 2]));
+    for (int shift = 18; shift >= 0; shift -= 6) out += kDigits[(n >> shift) & 63];
+  }
+  if (i < bytes.size()) {
+    std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]) << 16);
+    if (i + 1 < bytes.size()) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1]) << 8);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
 }
 
 // The block symbol that covers exactly the other dots of a cell, where there is one.
@@ -143,11 +161,6 @@ void colourInFront(SymbolCell& cell) {
   cell.bg = 0;
 }
 
-int writeTo(char* data, int size, void* priv) {
-  static_cast<std::string*>(priv)->append(data, static_cast<size_t>(size));
-  return 0;
-}
-
 }  // namespace
 
 GraphicsMethod chooseGraphicsMethod(const char* setting, char** environment) {
@@ -156,11 +169,9 @@ GraphicsMethod chooseGraphicsMethod(const char* setting, char** environment) {
   if (s == "kitty") return GraphicsMethod::Kitty;
   if (s == "symbols") return GraphicsMethod::Symbols;
   if (lookUp(environment, "TMUX") != nullptr) return GraphicsMethod::Symbols;
-  chafa_set_n_threads(1);
-  TermInfo info = detectTerminal(environment);
-  if (info && chafa_term_info_have_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-    return GraphicsMethod::Kitty;
-  if (info && chafa_term_info_have_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_SIXELS)) return GraphicsMethod::Sixel;
+  const int pictures = graphicsModule().terminalPictures(environment);
+  if (pictures == 2) return GraphicsMethod::Kitty;
+  if (pictures == 1) return GraphicsMethod::Sixel;
   return GraphicsMethod::Symbols;
 }
 
@@ -245,56 +256,40 @@ std::vector<int> textRowPlaces(const Screen& screen, int terminalRows) {
   return place;
 }
 
-std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows) {
+std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows, SymbolSearch search) {
   if (!screen.graphics()) throw std::logic_error("symbol cells of the text screen");
   const ModeInfo& mode = screen.mode();
   const int columns = Screen::kColumns;
   const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
   const std::vector<int> place = textRowPlaces(screen, rows);
-  chafa_set_n_threads(1);
 
-  SymbolMap symbols(chafa_symbol_map_new());
-  chafa_symbol_map_add_by_tags(symbols.get(), set == SymbolSet::Blocks
-                                                  ? ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
-                                                  : ChafaSymbolTags(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE));
-  CanvasConfig config(chafa_canvas_config_new());
-  chafa_canvas_config_set_geometry(config.get(), columns, rows);
-  chafa_canvas_config_set_cell_geometry(config.get(), kSymbolCellSize, kSymbolCellSize);
-  chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_SYMBOLS);
-  chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
-  chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
-  Canvas canvas(chafa_canvas_new(config.get()));
-
-  // Each cell arrives at chafa's own cell size, so chafa never resamples across cells.
-  std::vector<guint8> rgba = symbolPixels(screen, place, rows);
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), mode.width,
-                               rows * kSymbolCellSize, mode.width * 4);
+  const auto count = static_cast<size_t>(columns * rows);
+  std::vector<std::uint32_t> symbols(count);
+  std::vector<std::int32_t> fgs(count), bgs(count);
+  const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows);
+  if (graphicsModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
+                                    search == SymbolSearch::Thorough ? 1 : 0, symbols.data(), fgs.data(),
+                                    bgs.data()) != 0)
+    throw RuntimeFailure("the symbols of the graphics screen could not be found");
 
   // The characters of the text rows, a later row's over an earlier one's on a shared row.
-  std::vector<char> text(static_cast<size_t>(columns * rows), ' ');
+  std::vector<char> text(count, ' ');
   for (int r = 0; r < mode.rows; ++r)
     for (int c = 0; c < columns; ++c)
       if (const char ch = screen.cell(r + 1, c + 1); isCharacter(ch))
         text[static_cast<size_t>(place[static_cast<size_t>(r)] * columns + c)] = ch;
 
-  std::vector<SymbolCell> cells(static_cast<size_t>(columns * rows));
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      SymbolCell& cell = cells[static_cast<size_t>(r * columns + c)];
-      if (const char ch = text[static_cast<size_t>(r * columns + c)]; ch != ' ') {
-        cell = {std::string(1, ch), 15, 0};
-        continue;
-      }
-      gint fg = 0, bg = 0;
-      chafa_canvas_get_colors_at(canvas.get(), c, r, &fg, &bg);
-      cell.glyph = utf8(chafa_canvas_get_char_at(canvas.get(), c, r));
-      cell.bg = nearestColour(mode, bg);
-      cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fg);
-      if (set == SymbolSet::Blocks) colourInFront(cell);
+  std::vector<SymbolCell> cells(count);
+  for (size_t i = 0; i < count; ++i) {
+    SymbolCell& cell = cells[i];
+    if (const char ch = text[i]; ch != ' ') {
+      cell = {std::string(1, ch), 15, 0};
+      continue;
     }
+    cell.glyph = utf8(symbols[i]);
+    cell.bg = nearestColour(mode, bgs[i]);
+    cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
+    if (set == SymbolSet::Blocks) colourInFront(cell);
   }
   return cells;
 }
@@ -326,19 +321,8 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
   }
 
   std::string out;
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  SIXELSTATUS status = sixel_output_new(&output, writeTo, &out, nullptr);
-  if (SIXEL_SUCCEEDED(status)) status = sixel_dither_new(&dither, paletteSize(mode), nullptr);
-  if (SIXEL_SUCCEEDED(status)) {
-    sixel_output_set_8bit_availability(output, 0);
-    sixel_dither_set_palette(dither, palette.data());
-    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-    status = sixel_encode(indexed.data(), width, height, 0, dither, output);
-  }
-  if (dither != nullptr) sixel_dither_unref(dither);
-  if (output != nullptr) sixel_output_unref(output);
-  if (SIXEL_FAILED(status)) throw RuntimeFailure("the sixel encoder failed");
+  if (graphicsModule().encodeSixel(indexed.data(), width, height, palette.data(), paletteSize(mode), appendTo, &out) != 0)
+    throw RuntimeFailure("the sixel encoder failed");
   return out;
 }
 
@@ -346,50 +330,19 @@ std::string kittyPicture(const Screen& screen, int terminalRows) {
   if (!screen.graphics()) throw std::logic_error("kitty picture of the text screen");
   const ModeInfo& mode = screen.mode();
   const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
-  chafa_set_n_threads(1);
-  char term[] = "TERM=xterm-kitty";
-  char* environment[] = {term, nullptr};
-  TermInfo info = detectTerminal(environment);
-  // The pixels go out as they are, in RGB: chafa's canvas would resample them and leave
-  // stray alpha. The terminal scales the image into the cells.
-  Rgb colours[16];
-  for (int a = 0; a < 16; ++a) colours[a] = paletteColour(mode, a);
-  const std::vector<std::uint8_t>& pixels = screen.pixels();
-  std::vector<Bytef> rgb(pixels.size() * 3);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const Rgb& c = colours[pixels[i] & 15];
-    rgb[i * 3] = c.r;
-    rgb[i * 3 + 1] = c.g;
-    rgb[i * 3 + 2] = c.b;
+  // The palette PNG of the snapshots: a chart is mostly long runs of one colour at 4 bits a
+  // pixel. The terminal scales it into the cells.
+  const std::string data = base64(screenPng(screen));
+  std::string out = "\033_Ga=T,f=100,s=" + std::to_string(mode.width) + ",v=" + std::to_string(mode.height) +
+                    ",c=" + std::to_string(Screen::kColumns) + ",r=" + std::to_string(rows) + ",m=1\033\\";
+  constexpr size_t kChunk = 4096;  // characters of base64, the most one chunk may carry
+  out.reserve(out.size() + data.size() + (data.size() / kChunk + 2) * 16);
+  for (size_t at = 0; at < data.size(); at += kChunk) {
+    out += "\033_Gm=1;";
+    out.append(data, at, kChunk);
+    out += "\033\\";
   }
-  // Deflated: a chart is mostly long runs of one colour, so a VGA picture shrinks from 670 KB
-  // to a few KB. The fastest level already finds those runs.
-  uLongf deflatedSize = compressBound(static_cast<uLong>(rgb.size()));
-  std::vector<Bytef> deflated(deflatedSize);
-  if (compress2(deflated.data(), &deflatedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) != Z_OK)
-    throw RuntimeFailure("the kitty picture could not be compressed");
-  deflated.resize(deflatedSize);
-
-  std::string out;
-  gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX + 1];
-  auto emit = [&](gchar* end) { out.append(seq, static_cast<size_t>(end - seq)); };
-  emit(chafa_term_info_emit_begin_kitty_immediate_image_v1(info.get(), seq, 24, static_cast<guint>(mode.width),
-                                                             static_cast<guint>(mode.height), Screen::kColumns,
-                                                             static_cast<guint>(rows)));
-  // The key for the compression joins the keys of the first command, before its end.
-  constexpr std::string_view kEnd = "\033\\";
-  if (out.size() < kEnd.size() || out.compare(out.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
-    throw RuntimeFailure("unexpected start of a kitty image");
-  out.insert(out.size() - kEnd.size(), ",o=z");
-  constexpr size_t kChunk = 3072;  // 4096 characters of base64, the most one chunk may carry
-  for (size_t at = 0; at < deflated.size(); at += kChunk) {
-    emit(chafa_term_info_emit_begin_kitty_image_chunk(info.get(), seq));
-    gchar* text = g_base64_encode(&deflated[at], std::min(kChunk, deflated.size() - at));
-    out.append(text);
-    g_free(text);
-    emit(chafa_term_info_emit_end_kitty_image_chunk(info.get(), seq));
-  }
-  emit(chafa_term_info_emit_end_kitty_image(info.get(), seq));
+  out += "\033_Gm=0\033\\";
   return out;
 }
 

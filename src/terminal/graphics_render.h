@@ -27,11 +27,16 @@ struct SymbolCell {
 
 enum class SymbolSet { Blocks, Ascii };  // Unicode block elements, or ASCII only
 
+// How hard the symbols are searched for: the quick search the terminal gets, or every pair of
+// colours in every cell.
+enum class SymbolSearch { Quick, Thorough };
+
 // The cells of the terminal rows, 80 to a row, row by row: rows 1 to screen.rows(), or, when
 // `terminalRows` is fewer, the whole screen reduced to that many rows (the text rows placed by
 // textRowPlaces, each with its own pixels). Cells of the text grid that hold a printed character
 // show that character, white on black.
-std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows = 0);
+std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows = 0,
+                                    SymbolSearch search = SymbolSearch::Quick);
 
 // The terminal row (from 0) of each text row (index 0 for row 1) when the screen is shown on
 // `terminalRows` rows: rows in order, each terminal row showing one or more whole text rows.
@@ -51,8 +56,9 @@ constexpr int kMostPicturePixels = 4096;
 // picture larger than kMostPicturePixels a side are taken as the largest that do not.
 std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows = 0);
 
-// The exact picture as a kitty graphics image over 80 x screen.rows() cells from the cursor, or
-// over 80 x `terminalRows` cells when that is fewer (the terminal scales it).
+// The exact picture as a kitty graphics image (the palette PNG of screenPng) over 80 x
+// screen.rows() cells from the cursor, or over 80 x `terminalRows` cells when that is fewer
+// (the terminal scales it).
 std::string kittyPicture(const Screen& screen, int terminalRows = 0);
 
 }  // namespace drawbank

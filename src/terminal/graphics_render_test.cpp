@@ -2,10 +2,14 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sixel.h>
-#include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -15,6 +19,7 @@
 #include "numpick/numpick.h"
 #include "core/print.h"
 #include "core/screen.h"
+#include "terminal/png_snapshot.h"
 #include "terminal/screen_palette.h"
 #include "testing/test_machine.h"
 #include "numpick/numpick_test_support.h"
@@ -308,6 +313,64 @@ TEST(SymbolCells, ErrorScreenAndEndSequenceOnTheGraphicsScreenStayReadable) {
   }
 }
 
+// Draws of every number, some often, some seldom: bars of every height.
+std::string variedDraws(int count) {
+  std::string file;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < count; ++i) {
+    int numbers[7];
+    for (int k = 0; k < 7; ++k) {
+      for (;;) {
+        state = state * 1103515245u + 12345u;
+        // Squared, so that low numbers come up more often than high ones.
+        const auto r = static_cast<double>((state >> 8) & 0xFFFF) / 65536.0;
+        const int n = 1 + static_cast<int>(49 * r * r);
+        if (std::find(numbers, numbers + k, n) == numbers + k) {
+          numbers[k] = n;
+          break;
+        }
+      }
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d \r\n", 1 + (i / 28) % 12, 1 + i % 28, 90 + i / 336,
+                  numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]);
+    file += line;
+  }
+  return file;
+}
+
+TEST(SymbolCells, QuickSearchFindsTheCellsOfTheThoroughOneOnEveryChart) {
+  // Every chart of the chart menu in every graphics display mode, on the mode's rows and
+  // reduced to 25. (ASCII symbols always take the thorough search.)
+  const std::string draws = variedDraws(300);
+  int compared = 0;
+  for (int displayMode = 1; displayMode <= 3; ++displayMode) {
+    for (const char* answer : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"}) {
+      testing::TestMachine t;
+      t.dir.write("vidsel.dat", " " + std::to_string(displayMode) + " \r\n");
+      t.dir.write("numbers2.dat", draws);
+      t.type(std::string("F\n") + answer + "\n");
+      Numpick state;
+      testing::runNumpickWith(t, state);  // stops at the pause under the chart
+      const Screen& s = t.machine.screen;
+      if (!s.graphics()) continue;
+      for (int rows : {s.mode().rows, 25}) {
+        const std::vector<SymbolCell> quick = symbolCells(s, SymbolSet::Blocks, rows, SymbolSearch::Quick);
+        const std::vector<SymbolCell> thorough = symbolCells(s, SymbolSet::Blocks, rows, SymbolSearch::Thorough);
+        ASSERT_EQ(quick.size(), thorough.size());
+        int differ = 0;
+        for (size_t i = 0; i < quick.size(); ++i)
+          if (quick[i].glyph != thorough[i].glyph || quick[i].fg != thorough[i].fg || quick[i].bg != thorough[i].bg)
+            ++differ;
+        EXPECT_EQ(differ, 0) << "display mode " << displayMode << ", chart " << answer << " on " << rows << " rows";
+        ++compared;
+      }
+    }
+  }
+  // Charts A to I show bars in each of the three modes.
+  EXPECT_GE(compared, 3 * 9 * 2);
+}
+
 TEST(SymbolCells, VgaBarChartOnTwentyFiveToTwentyNineRows) {
   testing::TestMachine t;
   t.dir.write("vidsel.dat", " 1 \r\n");
@@ -485,25 +548,61 @@ TEST(KittyPicture, OverTheTerminalsRowsWhenFewer) {
   } cases[] = {{25, 25}, {29, 29}, {30, 30}, {40, 30}, {0, 30}};
   for (const Case& c : cases) {
     const std::string out = kittyPicture(s, c.rows);
-    const std::string start = "\033_Ga=T,f=24,s=640,v=480,c=80,r=" + std::to_string(c.placed) + ",";
+    const std::string start = "\033_Ga=T,f=100,s=640,v=480,c=80,r=" + std::to_string(c.placed) + ",";
     EXPECT_EQ(out.rfind(start, 0), 0u) << c.rows << ": " << out.substr(0, 60);
   }
 }
 
-TEST(KittyPicture, ScreenSizedDeflatedImageOverTheTextCells) {
+// A PNG read back from memory as RGB, 0 x 0 when it is not one.
+struct DecodedPng {
+  png_uint_32 width = 0, height = 0;
+  std::vector<png_byte> rgb;
+};
+
+DecodedPng decodePng(const std::string& bytes) {
+  struct Reader {
+    const std::string& bytes;
+    size_t at = 0;
+  } reader{bytes};
+  DecodedPng d;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return {};
+  }
+  png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, png_size_t size) {
+    auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+    if (r->bytes.size() - r->at < size) png_error(p, "short");
+    std::memcpy(data, r->bytes.data() + r->at, size);
+    r->at += size;
+  });
+  png_read_info(png, info);
+  png_set_palette_to_rgb(png);
+  png_set_packing(png);
+  png_read_update_info(png, info);
+  d.width = png_get_image_width(png, info);
+  d.height = png_get_image_height(png, info);
+  d.rgb.resize(static_cast<size_t>(d.width) * d.height * 3);
+  std::vector<png_bytep> rows(d.height);
+  for (png_uint_32 y = 0; y < d.height; ++y) rows[y] = &d.rgb[static_cast<size_t>(y) * d.width * 3];
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  return d;
+}
+
+TEST(KittyPicture, ScreenSizedPaletteImageOverTheTextCells) {
   for (int mode : {9, 12, 2}) {
     Screen s = chartLikeScreen(mode);
     const ModeInfo& m = s.mode();
-    const size_t bytes = static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 3;
     const std::string out = kittyPicture(s);
-    const std::string start = "\033_Ga=T,f=24,s=" + std::to_string(m.width) + ",v=" + std::to_string(m.height) +
+    const std::string start = "\033_Ga=T,f=100,s=" + std::to_string(m.width) + ",v=" + std::to_string(m.height) +
                               ",c=80,r=" + std::to_string(m.rows);
     ASSERT_EQ(out.rfind(start, 0), 0u) << "mode " << mode << ": " << out.substr(0, 60);
-    // The first command tells that the data is deflated, and carries none of it.
+    // The first command carries none of the data.
     const std::string first = out.substr(0, out.find("\033\\"));
-    EXPECT_NE((first + ",").find(",o=z,"), std::string::npos) << first;
     EXPECT_EQ(first.find(';'), std::string::npos) << first;
-    // The payload of every chunk, joined and inflated, is the picture in RGB.
+    // The payload of every chunk, joined and decoded, is the palette PNG of the snapshots.
     std::string payload;
     int chunks = 0;
     for (size_t at = out.find("\033_G"); at != std::string::npos; at = out.find("\033_G", at + 1)) {
@@ -516,19 +615,21 @@ TEST(KittyPicture, ScreenSizedDeflatedImageOverTheTextCells) {
       }
     }
     ASSERT_GT(chunks, 0) << "mode " << mode;
-    EXPECT_LT(out.size(), bytes / 20) << "mode " << mode << ": the picture is hardly compressed";
+    EXPECT_EQ(out.substr(out.size() - 8), "\033_Gm=0\033\\") << "mode " << mode;
     gsize length = 0;
-    guchar* deflated = g_base64_decode(payload.c_str(), &length);
-    std::vector<Bytef> rgb(bytes + 1);  // one byte more: a longer picture shows
-    uLongf size = static_cast<uLongf>(rgb.size());
-    const int inflated = uncompress(rgb.data(), &size, deflated, static_cast<uLong>(length));
-    g_free(deflated);
-    ASSERT_EQ(inflated, Z_OK) << "mode " << mode;
-    ASSERT_EQ(size, bytes) << "mode " << mode;
+    guchar* decoded = g_base64_decode(payload.c_str(), &length);
+    const std::string png(reinterpret_cast<const char*>(decoded), length);
+    g_free(decoded);
+    const std::string snapshot = screenPng(s);
+    EXPECT_EQ(png, snapshot) << "mode " << mode;
+    EXPECT_LE(static_cast<double>(out.size()), 1.5 * static_cast<double>(snapshot.size())) << "mode " << mode;
+    const DecodedPng d = decodePng(png);
+    ASSERT_EQ(d.width, static_cast<png_uint_32>(m.width)) << "mode " << mode;
+    ASSERT_EQ(d.height, static_cast<png_uint_32>(m.height)) << "mode " << mode;
     int wrong = 0;
     for (int y = 0; y < m.height; ++y)
       for (int x = 0; x < m.width; ++x) {
-        const Bytef* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x)) * 3];
+        const png_byte* p = &d.rgb[(static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x)) * 3];
         if (!same({p[0], p[1], p[2]}, paletteColour(m, s.pixel(x, y)))) ++wrong;
       }
     EXPECT_EQ(wrong, 0) << "mode " << mode;

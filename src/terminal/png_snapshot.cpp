@@ -1,7 +1,6 @@
 #include "terminal/png_snapshot.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,58 +12,27 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/screen.h"
+#include "terminal/graphics_library.h"
 #include "terminal/screen_palette.h"
 
 namespace drawbank {
 namespace {
 
-struct PngImage {
-  int width;
-  int height;
-  int bitDepth;
-  std::vector<png_color> palette;
-  std::vector<png_bytep> rows;
-};
-
-// libpng reports faults by longjmp; nothing here has a destructor to skip.
-bool encode(std::FILE* out, const PngImage& image, char* message, size_t messageSize) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) {
-    std::snprintf(message, messageSize, "cannot start the PNG encoder");
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::snprintf(message, messageSize, "the PNG encoder failed");
-    return false;
-  }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height),
-               image.bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
-  png_write_info(png, info);
-  png_write_image(png, const_cast<png_bytepp>(image.rows.data()));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 // The pixels packed at the depth of the palette, leftmost pixel in the highest bits.
-std::vector<png_byte> packRows(const Screen& screen, int bitDepth, size_t& rowBytes) {
+std::vector<std::uint8_t> packRows(const Screen& screen, int bitDepth, size_t& rowBytes) {
   const ModeInfo& mode = screen.mode();
   const int perByte = 8 / bitDepth;
   rowBytes = static_cast<size_t>((mode.width + perByte - 1) / perByte);
-  std::vector<png_byte> packed(rowBytes * static_cast<size_t>(mode.height), 0);
+  std::vector<std::uint8_t> packed(rowBytes * static_cast<size_t>(mode.height), 0);
   const int mask = (1 << bitDepth) - 1;
   for (int y = 0; y < mode.height; ++y) {
-    png_byte* row = &packed[rowBytes * static_cast<size_t>(y)];
+    std::uint8_t* row = &packed[rowBytes * static_cast<size_t>(y)];
     for (int x = 0; x < mode.width; ++x) {
       int value = screen.pixel(x, y) & mask;
       int shift = 8 - bitDepth * (x % perByte + 1);
-      row[x / perByte] = static_cast<png_byte>(row[x / perByte] | (value << shift));
+      row[x / perByte] = static_cast<std::uint8_t>(row[x / perByte] | (value << shift));
     }
   }
   return packed;
@@ -101,18 +69,29 @@ int pictureNumber(const std::string& name) {
 
 }  // namespace
 
-void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
+std::string screenPng(const Screen& screen) {
   if (!screen.graphics()) throw std::runtime_error("the screen shows no graphics");
   const ModeInfo& mode = screen.mode();
-  PngImage image{mode.width, mode.height, paletteSize(mode) == 2 ? 1 : 4, {}, {}};
+  const int bitDepth = paletteSize(mode) == 2 ? 1 : 4;
+  std::vector<std::uint8_t> palette;
   for (int a = 0; a < paletteSize(mode); ++a) {
     Rgb c = paletteColour(mode, a);
-    image.palette.push_back(png_color{c.r, c.g, c.b});
+    palette.insert(palette.end(), {c.r, c.g, c.b});
   }
   size_t rowBytes = 0;
-  std::vector<png_byte> packed = packRows(screen, image.bitDepth, rowBytes);
-  for (int y = 0; y < mode.height; ++y) image.rows.push_back(&packed[rowBytes * static_cast<size_t>(y)]);
+  const std::vector<std::uint8_t> packed = packRows(screen, bitDepth, rowBytes);
+  std::string png;
+  auto append = [](const char* bytes, size_t size, void* context) {
+    static_cast<std::string*>(context)->append(bytes, size);
+  };
+  if (graphicsModule().encodePng(packed.data(), rowBytes, mode.width, mode.height, bitDepth, palette.data(),
+                                 paletteSize(mode), append, &png) != 0)
+    throw RuntimeFailure("the PNG encoder failed");
+  return png;
+}
 
+void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
+  const std::string png = screenPng(screen);
   // Written beside the final name under a name of its own, made here and never followed as a
   // link, and renamed: no half picture is ever seen, and a planted name leads nowhere.
   const std::string name = file.string();
@@ -127,12 +106,12 @@ void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
     std::remove(partial.c_str());
     throw std::runtime_error("cannot write " + name + ": " + std::strerror(error));
   }
-  char message[128] = "";
-  bool encoded = encode(out, image, message, sizeof message);
-  bool closed = std::fclose(out) == 0;
-  if (!encoded || !closed) {
+  bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+  written = std::fclose(out) == 0 && written;
+  if (!written) {
+    const std::string why = std::strerror(errno);
     std::remove(partial.c_str());
-    throw std::runtime_error("cannot write " + name + ": " + (encoded ? std::strerror(errno) : message));
+    throw std::runtime_error("cannot write " + name + ": " + why);
   }
   std::error_code ec;
   std::filesystem::rename(partial, file, ec);

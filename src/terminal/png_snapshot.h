@@ -8,6 +8,9 @@ namespace drawbank {
 
 class Screen;
 
+// The graphics screen as PNG bytes (16 colours, or black and white in the 2-colour mode).
+std::string screenPng(const Screen& screen);
+
 // Writes the graphics screen to `file` (16 colours, or black and white in the 2-colour mode).
 // Throws std::runtime_error naming the fault.
 void writeScreenPng(const Screen& screen, const std::filesystem::path& file);

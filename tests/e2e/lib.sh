@@ -376,3 +376,28 @@ expect_marks() {
     fi
   done
 }
+
+# The package tests skip (exit 77) without the packaging tools.
+need_package_tools() {
+  local tool
+  for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    command -v "$tool" >/dev/null || { echo "SKIP $1: $tool is missing (apt-get install cmake dpkg-dev)"; exit 77; }
+  done
+}
+
+# The Debian package of the build beside the programs, made with cpack in $E2E_ROOT/package;
+# its file in E2E_DEB.
+build_package() {
+  local build out debs
+  build=$(cd "$E2E_BIN/.." && pwd)
+  [[ -f $build/CPackConfig.cmake ]] || fail "no CPackConfig.cmake in $build"
+  out="$E2E_ROOT/package"
+  mkdir -p "$out"
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out/cpack.log" 2>&1 ||
+    { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
+  shopt -s nullglob
+  debs=("$out"/drawbank_*.deb)
+  shopt -u nullglob
+  [[ ${#debs[@]} -eq 1 ]] || { cat "$out/cpack.log" >&2; fail "expected one drawbank_*.deb in $out"; }
+  E2E_DEB=${debs[0]}
+}

@@ -4,26 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-skip() {
-  echo "SKIP package_test: $*"
-  exit 77
-}
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-  command -v "$tool" >/dev/null || skip "$tool is missing (apt-get install cmake dpkg-dev)"
-done
-
-build=$(cd "$E2E_BIN/.." && pwd)
-[[ -f $build/CPackConfig.cmake ]] || fail "no CPackConfig.cmake in $build"
-
-out="$E2E_ROOT/package"
-mkdir -p "$out"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out/cpack.log" 2>&1 ||
-  { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
-shopt -s nullglob
-debs=("$out"/drawbank_*.deb)
-shopt -u nullglob
-[[ ${#debs[@]} -eq 1 ]] || { cat "$out/cpack.log" >&2; fail "expected one drawbank_*.deb in $out"; }
-deb=${debs[0]}
+need_package_tools package_test
+build_package
+deb=$E2E_DEB
 
 # The control fields: the runtime libraries were found by dpkg-shlibdeps (the C++ runtime
 # where the programs load it as a shared library, not where it is linked into them).
@@ -44,6 +27,17 @@ dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 for file in usr/bin/numpick usr/bin/vidsel usr/bin/drawbank; do
   [[ -x $root/$file ]] || fail "$file is not in the package"
 done
+module="$root/usr/lib/drawbank/modules/drawbank-graphics.so"
+[[ -f $module ]] || fail "the graphics module is not in the package"
+for lib in libchafa0 libsixel1 libpng16-16; do
+  [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] ||
+    fail "Depends [$depends] does not name $lib, which the graphics module loads"
+done
+for doc in changelog.Debian.gz copyright; do
+  [[ -s $root/usr/share/doc/drawbank/$doc ]] || fail "no $doc in usr/share/doc/drawbank"
+done
+head -n 1 "$root/usr/share/doc/drawbank/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in Debian's machine-readable form"
 for page in numpick vidsel drawbank; do
   man="$root/usr/share/man/man1/$page.1.gz"
   [[ -f $man ]] || fail "no manual page $page.1.gz"
@@ -59,9 +53,19 @@ done
 for doc in README.md LICENSE copyright; do
   [[ -s $root/usr/share/doc/drawbank/$doc ]] || fail "no $doc in usr/share/doc/drawbank"
 done
-# Nothing of the build folder may leak into the programs.
+# Nothing of the build folder may leak into the programs; the programs link no picture
+# library (the module does, as shared libraries) and are hardened.
 if command -v readelf >/dev/null; then
   ! readelf -d "$root/usr/bin/numpick" | grep -qE 'R(UN)?PATH' || fail "numpick carries a run path"
+  for program in usr/bin/numpick usr/bin/vidsel usr/bin/drawbank; do
+    ! readelf -d "$root/$program" | grep -E 'NEEDED' | grep -qE 'chafa|glib|sixel|png|libz' ||
+      fail "$program links a picture library"
+    readelf -d "$root/$program" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$program is not bound at start"
+    readelf -l "$root/$program" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+    readelf -h "$root/$program" | grep -q 'DYN' || fail "$program is not position-independent"
+  done
+  ! readelf -s "$root/usr/bin/numpick" | grep -qE ' (png_|deflate|chafa_|g_malloc|sixel_)' ||
+    fail "numpick carries a picture library of its own"
 fi
 
 # The packaged numpick, from a data folder: title screen, H, the end sequence, the space bar.
@@ -72,6 +76,26 @@ start "$dir" "$root/usr/bin/numpick"
 wait_for "Your choice is :"
 expect_row 2 "Drawbank Package   Version 5.01b"
 expect_row 6 "Numbers Database Updated to : March 5  1992"
+end_from_title
+
+# The picture libraries come in with the first graphics screen, not before.
+mapped() { grep -cE 'libchafa|libglib|libsixel|libpng' "/proc/$(program_pid)/maps" || true; }
+dir=$(new_data_dir)
+put_file "$dir" vidsel.dat ' 1 \r\n'
+put_file "$dir" numbers2.dat '%s\r\n' '  3  5 92  3 12 25 33 41 47  9 '
+E2E_ROWS=30 start NUMPICK_GRAPHICS=symbols "$dir" "$root/usr/bin/numpick"
+wait_for "Your choice is :"
+[[ $(mapped) -eq 0 ]] || fail "the title screen has the picture libraries mapped"
+send_line "F"
+wait_for "View Charts Menu"
+[[ $(mapped) -eq 0 ]] || fail "the chart menu has the picture libraries mapped"
+send_line "D"
+wait_for "Press spacebar to continue ...."
+[[ $(mapped) -gt 0 ]] || fail "the chart was shown without the picture libraries"
+press " "
+wait_for "View Charts Menu"
+send_line "M"
+wait_for "Your choice is :"
 end_from_title
 
 # The packaged vidsel in a folder without programs starts the packaged numpick beside it.

@@ -1,0 +1,50 @@
+#include "terminal/graphics_library.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "core/failure.h"
+
+namespace drawbank {
+namespace {
+
+const DrawbankGraphicsModule* open(std::string& fault) {
+  const std::string path = graphicsModulePath();
+  // Every symbol bound at once: a module that lacks one fails here, not in the middle of a picture.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    fault = "cannot load the graphics module " + path + ": " + (why != nullptr ? why : "unknown fault");
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<const DrawbankGraphicsModule* (*)()>(dlsym(handle, DRAWBANK_GRAPHICS_MODULE_ENTRY));
+  const DrawbankGraphicsModule* module = entry != nullptr ? entry() : nullptr;
+  if (module == nullptr || module->version != DRAWBANK_GRAPHICS_MODULE_VERSION) {
+    fault = "the graphics module " + path + " does not belong to this program";
+    return nullptr;
+  }
+  return module;  // kept open for the rest of the program
+}
+
+}  // namespace
+
+std::string graphicsModulePath() {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string folder = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
+  const size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+  return folder + "/../lib/drawbank/modules/drawbank-graphics.so";
+}
+
+const DrawbankGraphicsModule& graphicsModule() {
+  static std::string fault;
+  static const DrawbankGraphicsModule* module = open(fault);
+  if (module == nullptr) throw RuntimeFailure(fault);
+  return *module;
+}
+
+}  // namespace drawbank
