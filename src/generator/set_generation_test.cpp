@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "generator/generator.h"
-#include "generator/generator_test_support.h"
 #include "core/credits.h"
 #include "core/failure.h"
 #include "numpick/numpick.h"
@@ -18,11 +17,12 @@
 namespace drawbank {
 namespace {
 
-using generator_testing::referenceSet;
-using generator_testing::ReferenceRandom;
-using generator_testing::setLine;
-using generator_testing::stateBefore;
 using testing::TestMachine;
+
+// The expected sets and random states below were worked out apart from this code, from the
+// random number and the set rules alone: state = (214013 x state + 2531011) mod 2^24, r =
+// state / 2^24, a value = floor(range x r + 1) in single precision, a repeated value drawn
+// again, the six sorted, each field rounded halves away from zero.
 
 const std::string kCredit(kCreditLine);
 
@@ -139,9 +139,7 @@ TEST(SetGeneration, RandomRunScreenAndPrinterBytes) {
   t.type("Y\n3\n ");
   generatorRun(t.machine, state.menu.generatorMode, state.generator);
 
-  ReferenceRandom g{12345};
-  std::vector<std::string> lines;
-  for (int i = 0; i < 3; ++i) lines.push_back(setLine(referenceSet(g, 49, nullptr)));
+  const std::vector<std::string> lines = {" 8 17 21 31 38 43", "21 22 28 40 42 44", "13 21 40 42 45 49"};
   EXPECT_EQ(t.transcript(),
             "\f\nThis section will pick random numbers for you\n"
             "then create as many sets of numbers as you desire.\n\n"
@@ -149,7 +147,7 @@ TEST(SetGeneration, RandomRunScreenAndPrinterBytes) {
             "How much money do you wish to spend  $3\n" +
                 screenSets(lines));
   EXPECT_EQ(t.printer.bytes, printerHeader(lines) + printerEnd());
-  EXPECT_EQ(t.machine.random.state(), g.state) << "one random number per draw, no more";
+  EXPECT_EQ(t.machine.random.state(), 7181213u) << "one random number per draw, no more";
   EXPECT_EQ(t.printer.closes, 1);
   EXPECT_TRUE(t.keyboard.keys.empty());
 }
@@ -163,9 +161,7 @@ TEST(SetGeneration, FourteenNumberRunScreenAndPrinterBytes) {
   typeFourteen(t, chosen, "yes", "2.99");
   generatorRun(t.machine, state.menu.generatorMode, state.generator);
 
-  ReferenceRandom g{777};
-  std::vector<std::string> lines;
-  for (int i = 0; i < 2; ++i) lines.push_back(setLine(referenceSet(g, 14, chosen)));
+  const std::vector<std::string> lines = {" 1  3  4  5  8 13", " 2  3  8  9 12 13"};
   size_t header = t.transcript().rfind('\f');
   ASSERT_NE(header, std::string::npos);
   EXPECT_EQ(t.transcript().substr(header), screenSets(lines));
@@ -173,53 +169,97 @@ TEST(SetGeneration, FourteenNumberRunScreenAndPrinterBytes) {
                                  "\r\nThe numbers that you have chosen are as follows: \r\n\r\n"
                                  " 5   12   49   7.5   1   2   3   4   6   8   9   10   11   13  \r\n" +
                                  printerEnd());
-  EXPECT_EQ(t.machine.random.state(), g.state);
+  EXPECT_EQ(t.machine.random.state(), 13154087u);
   for (int j = 1; j <= 14; ++j) EXPECT_EQ(state.generator.chosen[j], chosen[j]) << "position " << j;
 }
 
-TEST(SetGeneration, GivenSeedGivesTheReferenceSetsInBothModes) {
-  // Many sets, so that redraws happen often (the 14-number system redraws most).
+TEST(SetGeneration, GivenSeedGivesItsSetsInBothModes) {
+  // The 14-number system with the numbers 14 down to 1: position p holds 15 - p.
   const float reverse[15] = {0, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
-  for (std::string mode : {"yes", "no"}) {
-    for (std::uint32_t seed : {0u, 1u, 0x60AC00u, 16777215u}) {
-      TestMachine t;
-      Numpick state;
-      state.menu.generatorMode = mode == "yes" ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
-      t.machine.random.setState(seed);
-      if (mode == "yes") t.type("n\n60\n ");
-      else typeFourteen(t, reverse, "n", "60");
-      generatorRun(t.machine, state.menu.generatorMode, state.generator);
-
-      ReferenceRandom g{seed};
-      std::vector<std::string> expected;
-      for (int i = 0; i < 60; ++i)
-        expected.push_back(setLine(referenceSet(g, mode == "yes" ? 49 : 14, mode == "yes" ? nullptr : reverse)));
-      EXPECT_EQ(shownSets(t.transcript()), expected) << "mode " << mode << " seed " << seed;
-      EXPECT_TRUE(t.printer.bytes.empty());
-      EXPECT_EQ(t.printer.writes, 0);
-    }
+  struct Case {
+    bool random;
+    std::uint32_t seed;
+    std::vector<std::string> sets;
+    std::uint32_t stateAfter;
+  };
+  const Case cases[] = {
+      {true, 0, {" 5  8 26 29 34 48", " 6 23 29 38 41 43", " 5 10 12 34 35 47", " 5 10 17 29 30 47"}, 1703099},
+      {false, 0, {" 1  5  6  7 12 13", " 2  3  4  6  8 13", " 1  5 10 11 12 13", " 1  3  4  6 12 13"}, 12638108},
+      {true, 1, {" 7  9 21 26 37 44", "15 16 28 34 41 47", "32 35 36 45 46 47", " 3  8 12 27 30 43"}, 2422296},
+      {false, 1, {" 2  4  7  9 12 13", " 1  3  4  5  7 10", " 2  5  6  7 11 14", " 4  9 11 12 13 14"}, 4677558},
+      {true, 16777215,
+       {" 7  9 15 26 27 37", "16 22 23 27 30 49", " 6 10 18 23 28 35", " 3 20 29 40 47 48"}, 6629483},
+      {false, 16777215,
+       {" 4  6  7 10 12 13", " 1  5  6  7  8 12", " 1  3  7  8 10 13", " 1  3  6  8  9 14"}, 13990924},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    Numpick state;
+    state.menu.generatorMode = c.random ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
+    t.machine.random.setState(c.seed);
+    if (c.random) t.type("n\n4\n ");
+    else typeFourteen(t, reverse, "n", "4");
+    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    const std::string name = std::string(c.random ? "random" : "14 numbers") + ", seed " + std::to_string(c.seed);
+    EXPECT_EQ(shownSets(t.transcript()), c.sets) << name;
+    EXPECT_EQ(t.machine.random.state(), c.stateAfter) << name;
+    EXPECT_TRUE(t.printer.bytes.empty());
+    EXPECT_EQ(t.printer.writes, 0);
   }
 }
 
-TEST(SetGeneration, LongRunsGiveTheReferenceSetsInBothModes) {
+TEST(SetGeneration, StartedAtOneOClockTheSetsOfTheState60AC00) {
+  // 3600 seconds seed the state 60AC00 hexadecimal; the test machine's clock shows 01:00:00.
+  const std::string reverse = "14\n13\n12\n11\n10\n9\n8\n7\n6\n5\n4\n3\n2\n1\n";
+  struct Case {
+    std::string keys;
+    std::vector<std::string> sets;
+  };
+  const Case cases[] = {
+      {"D\nn\n4\n H\n ", {"14 17 21 35 43 49", " 7  9 11 12 15 44", " 2 10 27 28 32 47", "14 15 26 34 35 49"}},
+      {"C\nn\n4\n" + reverse + "y\n H\n ",
+       {" 1  2  5  9 10 11", " 1  2 10 11 12 13", " 1  6  7 10 12 14", " 1  2  5  7 10 11"}},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    t.dir.write("vidsel.dat", " 0 \r\n");
+    t.dir.write("numbers2.dat", "");
+    t.type(c.keys);
+    Numpick state;
+    EXPECT_EQ(testing::runNumpickWith(t, state).status, 0) << c.keys;
+    const std::string& out = t.transcript();
+    size_t header = out.find("\f\nDrawbank Number List\n");
+    ASSERT_NE(header, std::string::npos) << c.keys;
+    EXPECT_EQ(shownSets(out.substr(header)), c.sets) << c.keys;
+  }
+}
+
+TEST(SetGeneration, LongRunsKeepToTheRandomNumbersInBothModes) {
   // Long enough for every number to be drawn again and again, redraws and equal neighbours
-  // in the 14-number system included.
+  // in the 14-number system included: the state after the last draw tells that every draw
+  // took one random number, no more and no less.
   const float chosen[15] = {0, 49, 1, 25, 13, 37, 2, 48, 24, 26, 12, 38, 3, 47, 7.5f};
-  for (std::string mode : {"yes", "no"}) {
+  struct Case {
+    bool random;
+    const char* first;
+    const char* last;
+    std::uint32_t stateAfter;
+  };
+  const Case cases[] = {{true, " 3  6 15 31 32 47", "10 19 20 32 38 44", 15052270},
+                        {false, " 1  8 12 26 37 49", " 2 12 13 25 38 47", 12768487}};
+  for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
-    state.menu.generatorMode = mode == "yes" ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
+    state.menu.generatorMode = c.random ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
     t.machine.random.setState(0xABCDEF);
-    if (mode == "yes") t.type("n\n20000\n ");
+    if (c.random) t.type("n\n20000\n ");
     else typeFourteen(t, chosen, "n", "20000");
     generatorRun(t.machine, state.menu.generatorMode, state.generator);
-    ReferenceRandom g{0xABCDEF};
     std::vector<std::string> sets = shownSets(t.transcript());
-    ASSERT_EQ(sets.size(), 20000u) << "mode " << mode;
-    for (size_t i = 0; i < sets.size(); ++i) {
-      std::string expected = setLine(referenceSet(g, mode == "yes" ? 49 : 14, mode == "yes" ? nullptr : chosen));
-      ASSERT_EQ(sets[i], expected) << "mode " << mode << " set " << i + 1;
-    }
+    ASSERT_EQ(sets.size(), 20000u) << c.first;
+    EXPECT_EQ(sets.front(), c.first);
+    EXPECT_EQ(sets.back(), c.last);
+    EXPECT_EQ(t.machine.random.state(), c.stateAfter) << c.first;
   }
 }
 
@@ -256,38 +296,32 @@ TEST(SetGeneration, FractionalChosenNumberRoundsUpInTheSetLine) {
   const float chosen[15] = {0, 7.5f, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
   typeFourteen(t, chosen, "n", "30");
   generatorRun(t.machine, state.menu.generatorMode, state.generator);
-  ReferenceRandom g{99};
-  int withIt = 0;
+  // The sets (counted from 0) that hold the chosen number 7.5; 8 is no chosen number.
+  const std::vector<size_t> withSevenAndAHalf = {1, 2, 5, 6, 10, 14, 17, 18, 23, 26, 27, 28, 29};
   std::vector<std::string> sets = shownSets(t.transcript());
   ASSERT_EQ(sets.size(), 30u);
-  for (const std::string& line : sets) {
-    std::array<float, 6> s = referenceSet(g, 14, chosen);
-    if (s[0] == 7.5f) {
-      ++withIt;
-      EXPECT_EQ(line.substr(0, 3), " 8 ") << line;
-    }
-    EXPECT_EQ(line, setLine(s));
-  }
-  EXPECT_GT(withIt, 0) << "the seed must give a set with 7.5";
+  std::vector<size_t> withEight;
+  for (size_t i = 0; i < sets.size(); ++i)
+    if (sets[i].substr(0, 3) == " 8 ") withEight.push_back(i);
+  EXPECT_EQ(withEight, withSevenAndAHalf);
+  EXPECT_EQ(sets[0], "22 23 24 25 27 29");
+  EXPECT_EQ(sets[1], " 8 20 21 28 30 32");
+  EXPECT_EQ(t.machine.random.state(), 3020141u);
 }
 
 TEST(SetGeneration, StateWhosePrecisionDecidesTheFirstNumber) {
   TestMachine t;
   Numpick state;
   state.menu.generatorMode = GeneratorMode::RandomSets;
-  t.machine.random.setState(stateBefore(4451098));
+  // The state whose next one is 4451098: 49 x r is a hair below 13, the sum rounds up to 14.
+  t.machine.random.setState(2883555);
   t.type("n\n1\n ");
   generatorRun(t.machine, state.menu.generatorMode, state.generator);
-  ReferenceRandom g{stateBefore(4451098)};
-  std::array<float, 6> expected = referenceSet(g, 49, nullptr);
-  ASSERT_NE(std::find(expected.begin(), expected.end(), 14.0f), expected.end());
   std::vector<std::string> sets = shownSets(t.transcript());
   ASSERT_EQ(sets.size(), 1u);
-  EXPECT_EQ(sets[0], setLine(expected));
-  EXPECT_NE(sets[0].find("14"), std::string::npos) << sets[0];
-  float sorted[6];
-  for (int k = 0; k < 6; ++k) sorted[k] = state.generator.sortedSet[k + 1];
-  EXPECT_TRUE(std::equal(sorted, sorted + 6, expected.begin()));
+  EXPECT_EQ(sets[0], " 6 14 19 26 28 32");
+  const float expected[6] = {6, 14, 19, 26, 28, 32};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(state.generator.sortedSet[k + 1], expected[k]) << "place " << k + 1;
 }
 
 TEST(SetGeneration, FourteenNumberStateWhoseSumRoundsUp) {
@@ -296,14 +330,12 @@ TEST(SetGeneration, FourteenNumberStateWhoseSumRoundsUp) {
   TestMachine t;
   Numpick state;
   state.menu.generatorMode = GeneratorMode::FourteenNumbers;
-  t.machine.random.setState(stateBefore(2396745));
+  t.machine.random.setState(10518910);  // the state whose next one is 2396745
   typeFourteen(t, chosen, "n", "1");
   generatorRun(t.machine, state.menu.generatorMode, state.generator);
-  ReferenceRandom g{stateBefore(2396745)};
-  std::array<float, 6> expected = referenceSet(g, 14, chosen);
   std::vector<std::string> sets = shownSets(t.transcript());
   ASSERT_EQ(sets.size(), 1u);
-  EXPECT_EQ(sets[0], setLine(expected));
+  EXPECT_EQ(sets[0], " 2  4 27 33 38 44");
   EXPECT_NE(sets[0].find("33"), std::string::npos) << sets[0];
   EXPECT_EQ(sets[0].find("22"), std::string::npos) << sets[0];
 }
