@@ -191,8 +191,7 @@ TEST(GeneratorSetup, MainMenuCAndDReachTheGeneratorAndComeBack) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    t.dir.write("vidsel.dat", " 0 \r\n");
-    t.dir.write("numbers2.dat", "");
+    testing::writeEmptyDataFolder(t);
     t.type(c.keys);
     Numpick state;
     auto run = testing::runNumpickWith(t, state);

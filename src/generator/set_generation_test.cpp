@@ -222,8 +222,7 @@ TEST(SetGeneration, StartedAtOneOClockTheSetsOfTheState60AC00) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    t.dir.write("vidsel.dat", " 0 \r\n");
-    t.dir.write("numbers2.dat", "");
+    testing::writeEmptyDataFolder(t);
     t.type(c.keys);
     Numpick state;
     EXPECT_EQ(testing::runNumpickWith(t, state).status, 0) << c.keys;

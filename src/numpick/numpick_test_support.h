@@ -16,6 +16,12 @@ struct NumpickRun {
   std::string handedOverTo;
 };
 
+// The data folder of a first run: no graphics and an empty draw file.
+inline void writeEmptyDataFolder(TestMachine& t) {
+  t.dir.write("vidsel.dat", " 0 \r\n");
+  t.dir.write("numbers2.dat", "");
+}
+
 // Runs numpick with a state of its own until the keys run out or it ends.
 inline NumpickRun runNumpickWith(TestMachine& t, Numpick& state) {
   NumpickRun run;
