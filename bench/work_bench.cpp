@@ -7,6 +7,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 #include <map>
 #include <fstream>
 #include <memory>
@@ -153,20 +155,61 @@ BENCHMARK(PrinterFileFloor)->Name("floor/one_write_to_file") DRAW_COUNTS;
 
 #define SET_COUNTS ->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond)
 
-// Random sets on the screen, one per unit of the budget, then the space bar.
-void NumberSets(benchmark::State& st) {
-  BenchMachine b(dataOf(10));
+// Random sets, one per unit of the budget, then the space bar; `printer` answers the printer
+// question, and a printer file is emptied between the runs, outside the timing.
+void randomSets(benchmark::State& st, BenchMachine& b, const char* printer, const std::string& printerFile = "") {
   auto state = std::make_unique<Numpick>();
   state->menu.generatorMode = GeneratorMode::RandomSets;
-  std::string keys = "N\n" + std::to_string(st.range(0)) + "\n ";
+  std::string keys = std::string(printer) + "\n" + std::to_string(st.range(0)) + "\n ";
   for (auto _ : st) {
     b.keyboard.keys.clear();
     b.keyboard.type(keys);
     generatorRun(b.machine, state->menu.generatorMode, state->generator);
+    if (printerFile.empty()) continue;
+    st.PauseTiming();
+    truncate(printerFile.c_str(), 0);
+    st.ResumeTiming();
   }
   st.SetComplexityN(st.range(0));
 }
+
+// The sets on the screen.
+void NumberSets(benchmark::State& st) {
+  BenchMachine b(dataOf(10));
+  randomSets(st, b, "N");
+}
 BENCHMARK(NumberSets)->Name("work/number_sets") SET_COUNTS;
+
+// The same sets on the screen and on a printer file.
+void NumberSetsToPrinterFile(benchmark::State& st) {
+  std::string path = dataOf(10).str() + "/sets.prn";
+  FilePrinterPort port(path);
+  BenchMachine b(dataOf(10), nullptr, &port);
+  randomSets(st, b, "y", path);
+}
+BENCHMARK(NumberSetsToPrinterFile)->Name("work/number_sets_to_printer_file") SET_COUNTS;
+
+// Floor: the printer's lines of the sets, made beforehand, written to a file by a plain loop
+// through the C library's buffer.
+void PrinterLinesFloor(benchmark::State& st) {
+  std::string path = dataOf(10).str() + "/floor-sets.prn";
+  std::vector<std::string> lines;
+  RandomGenerator random;
+  for (long i = 0; i < st.range(0); ++i) {
+    char line[32];
+    int n[6];
+    for (int& v : n) v = static_cast<int>(random.next() * 49) + 1;
+    std::snprintf(line, sizeof line, "%2d %2d %2d %2d %2d %2d\r\n", n[0], n[1], n[2], n[3], n[4], n[5]);
+    lines.emplace_back(line);
+  }
+  for (auto _ : st) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+  }
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(PrinterLinesFloor)->Name("floor/plain_loop_writing_the_lines") SET_COUNTS;
 
 // Floor: the six random numbers of each set, and nothing else.
 void NumberSetsFloor(benchmark::State& st) {

@@ -37,6 +37,7 @@ struct Rig {
     devices.printer.bytes.clear();
     devices.printer.failAtWrite = 0;
     devices.printer.writes = 0;
+    devices.printer.handedOn = 0;
     devices.launcher.started.clear();
     auto m = std::make_unique<Machine>(devices.keyboard, devices.display, devices.printer, devices.clock,
                                        devices.launcher, devices.dir);

@@ -41,12 +41,15 @@ class Display {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // Bytes for the printer, opening it at the first write. Any fault is a RuntimeFailure.
+  // Bytes for the printer, opening it at the first write. They may wait in a buffer until the
+  // next flush or close. Any fault is a RuntimeFailure.
   virtual void write(std::string_view bytes) = 0;
-  // Called at each line end: the bytes so far must have reached the destination.
+  // Hands every waiting byte on to the destination: the program is about to wait for a key.
   virtual void flush() = 0;
-  // The page is ended; a spooler may take the job now.
-  virtual void close() = 0;
+  // A form feed ended the page and `lineEnd` follows it: the job is complete and a spooler may
+  // take it. A file or device gets the line end as it is; a spooler, whose text filter would
+  // start a blank page with it, does not.
+  virtual void close(std::string_view lineEnd) = 0;
 };
 
 // How a file is opened. Read: from its start. Append: writes go to its end, reads start at

@@ -13,8 +13,10 @@ struct Machine {
   Machine(Keyboard& k, Display& d, PrinterPort& p, Clock& c, Launcher& l, Files& f)
       : keyboard(k), display(d), printerPort(p), clock(c), launcher(l), files(f), printer(p) {}
 
-  // The next key press; the display is brought up to date first.
+  // The next key press; what was printed is handed on to the printer and the display is
+  // brought up to date first.
   int nextKey() {
+    printerPort.flush();
     display.update(screen);
     return keyboard.next();
   }

@@ -133,6 +133,24 @@ TEST(PrinterChannel, SameOperationsWithCrLfAndFormFeedEndsThePage) {
   EXPECT_EQ(t.printer.closes, 1);
 }
 
+// Lines are handed on in batches: before a wait for a key and at the page's end, never one
+// by one.
+TEST(PrinterChannel, LinesWaitForAKeyWaitOrThePagesEnd) {
+  TestMachine t;
+  PrinterChannel& p = t.machine.printer;
+  for (int i = 0; i < 3; ++i) printUsing(p, "## ## ## ## ## ##", {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(t.printer.handedOn, 0u) << "a line end handed the lines on";
+  t.type(" ");
+  t.machine.nextKey();
+  EXPECT_EQ(t.printer.handedOn, 3 * 19u) << "a wait for a key must hand the lines on first";
+  print(p, {"last"});
+  EXPECT_EQ(t.printer.handedOn, 3 * 19u);
+  print(p, {"\f"});
+  EXPECT_EQ(t.printer.handedOn, t.printer.bytes.size()) << "the page's end hands the job on";
+  EXPECT_EQ(t.printer.bytes.substr(3 * 19), "last\r\n\f\r\n");
+  EXPECT_EQ(t.printer.closes, 1);
+}
+
 TEST(PrinterChannel, FailureReachesTheCaller) {
   TestMachine t;
   t.printer.failAtWrite = 1;

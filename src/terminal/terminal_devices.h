@@ -15,7 +15,7 @@ namespace drawbank {
 struct TerminalDevices {
   TerminalDevices()
       : keyboard(session, display),
-        printer(FilePrinterPort::destinationFromEnvironment()),
+        printer(FilePrinterPort::destinationFromEnvironment(), &TerminalSession::stopSignal),
         launcher(session) {}
 
   TerminalSession session;

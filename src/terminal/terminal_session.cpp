@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "terminal/file_printer_port.h"
 
 namespace drawbank {
 namespace {
@@ -77,6 +78,7 @@ void onStop(int sig) {
   int saved = errno;
   if (gStop != 0) {
     // A second stop signal while the first waits for the next key read: end now.
+    endPrinterCommandNow();
     giveTerminalBack();
     _exit(128 + sig);
   }
@@ -93,6 +95,7 @@ void onResize(int) {
 }
 
 void onFatal(int sig) {
+  endPrinterCommandNow();
   giveTerminalBack();
   signal(sig, SIG_DFL);
   raise(sig);

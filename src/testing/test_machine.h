@@ -34,13 +34,19 @@ class RecordingDisplay : public Display {
   int beeps = 0;
 };
 
-// Collects printer bytes; can be told to fail at the n-th write (0: never).
+// Collects printer bytes, the line end after a job's form feed included; can be told to fail
+// at the n-th write (0: never). `handedOn` counts the bytes that a flush or close passed on.
 class MemoryPrinter : public PrinterPort {
  public:
   void write(std::string_view bytes) override;
-  void flush() override {}
-  void close() override { ++closes; }
+  void flush() override { handedOn = bytes.size(); }
+  void close(std::string_view lineEnd) override {
+    write(lineEnd);
+    handedOn = bytes.size();
+    ++closes;
+  }
   std::string bytes;
+  size_t handedOn = 0;
   int failAtWrite = 0;
   int writes = 0;
   int closes = 0;
