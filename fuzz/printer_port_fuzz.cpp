@@ -43,7 +43,8 @@ bool startsWith(const std::string& text, const std::string& start) { return text
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::signal(SIGPIPE, SIG_IGN);
-  const std::filesystem::path out = fuzz::rig().devices.dir.path() / "printer.prn";
+  static const testing::TempDir folder;  // one for the whole run
+  const std::filesystem::path out = folder.path() / "printer.prn";
   std::filesystem::remove(out);
   // One input in eight feeds a command, which costs a process for each page.
   const bool spooler = data[0] % 8 == 0;

@@ -85,7 +85,20 @@ wait_for "There is something wrong with what you have input." 15
 expect_ended "$(cat "$dir/command.pid")" "the printer command after its 30 seconds"
 press Space
 end_at_guarantee 1
+wait_for "exec sleep 300: did not take its job and end within 30 seconds"  # the line wraps
+screen | grep -q '^numpick: printer |echo ' || fail "the line does not name the printer"
 echo "printer: a command that never takes its job: error screen after 30 seconds, the command ended"
+
+# --- What a failing spooler says on standard error names the failure, after the end ---------
+put_file "$dir" lp '#!/bin/sh\necho "lp: scheduler is not running" >&2\nexit 1\n'
+chmod +x "$dir/lp"
+print_sets "NUMPICK_PRINTER=|./lp"
+wait_for "There is something wrong with what you have input."
+press Space
+end_at_guarantee 1
+wait_for "numpick: printer |./lp: lp: scheduler is not running"
+[[ $(screen | grep -c '^numpick: ') == 1 ]] || fail "not one line on standard error"
+echo "printer: a spooler's failure: error screen, then its words on standard error"
 
 # --- A command that stops reading ---------------------------------------------------------
 print_sets "NUMPICK_PRINTER=|head -c 10 > /dev/null"
