@@ -18,9 +18,9 @@ void chartEntry(Machine& m, const DrawTable& draws, float displayMode, Frequency
 void specialDateEntry(Machine& m, const DrawTable& draws, float displayMode, FrequencyState& frequency,
                       ChartSettings& chart, ChartCarryOver& carry) {
   m.screen.clear();
-  print(m.screen, {""});
-  print(m.screen, {"View Graphs from specified date"});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "View Graphs from specified date",
+                        ""});
   // Taken as typed: a range whose start lies after its end simply counts no draw.
   DateRange& r = frequency.range;
   r.startYear =

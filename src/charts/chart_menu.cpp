@@ -20,30 +20,27 @@ constexpr std::string_view kBoxEdge = "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%
 
 void menuScreen(Machine& m) {
   m.screen.clear();
-  for (std::string_view line : {
-           std::string_view(""),
-           kBoxEdge,
-           std::string_view("%%%%%                   View Charts Menu                        %%%%%"),
-           kBoxEdge,
-           std::string_view("%%%%%     Barcharts           %%%        Barcharts              %%%%%"),
-           std::string_view("%%%%% With Bonus Numbers      %%%   Without Bonus Numbers       %%%%%"),
-           kBoxEdge,
-           std::string_view("%%%%% (A) low numbers         %%%   (E) Low numbers             %%%%%"),
-           std::string_view("%%%%% (B) Average Numbers     %%%   (F) Average Numbers         %%%%%"),
-           std::string_view("%%%%% (C) High Numbers        %%%   (G) High Numbers            %%%%%"),
-           std::string_view("%%%%% (D) All Numbers         %%%   (H) All Numbers             %%%%%"),
-           kBoxEdge,
-           std::string_view("%%%%%               Other Options Available ....                %%%%%"),
-           kBoxEdge,
-           std::string_view("%%%%%         (I)   View Bonus Number Barchart                  %%%%%"),
-           std::string_view("%%%%%         (J)   View Normal Chart, no Bonus Numbers         %%%%%"),
-           std::string_view("%%%%%         (K)   View Normal Chart, with Bonus Numbers       %%%%%"),
-           std::string_view("%%%%%         (L)   Change Graphics Mode for display            %%%%%"),
-           std::string_view("%%%%%         (M)   Return to Main Menu                         %%%%%"),
-           kBoxEdge,
-           std::string_view(""),
-       })
-    print(m.screen, {line});
+  printLines(m.screen, {"",
+                        kBoxEdge,
+                        "%%%%%                   View Charts Menu                        %%%%%",
+                        kBoxEdge,
+                        "%%%%%     Barcharts           %%%        Barcharts              %%%%%",
+                        "%%%%% With Bonus Numbers      %%%   Without Bonus Numbers       %%%%%",
+                        kBoxEdge,
+                        "%%%%% (A) low numbers         %%%   (E) Low numbers             %%%%%",
+                        "%%%%% (B) Average Numbers     %%%   (F) Average Numbers         %%%%%",
+                        "%%%%% (C) High Numbers        %%%   (G) High Numbers            %%%%%",
+                        "%%%%% (D) All Numbers         %%%   (H) All Numbers             %%%%%",
+                        kBoxEdge,
+                        "%%%%%               Other Options Available ....                %%%%%",
+                        kBoxEdge,
+                        "%%%%%         (I)   View Bonus Number Barchart                  %%%%%",
+                        "%%%%%         (J)   View Normal Chart, no Bonus Numbers         %%%%%",
+                        "%%%%%         (K)   View Normal Chart, with Bonus Numbers       %%%%%",
+                        "%%%%%         (L)   Change Graphics Mode for display            %%%%%",
+                        "%%%%%         (M)   Return to Main Menu                         %%%%%",
+                        kBoxEdge,
+                        ""});
 }
 
 // Lowest count from 99 and highest count from 0 over the chart values 1 to 49.

@@ -28,13 +28,13 @@ void chartLines(Channel& channel, const std::array<float, 51>& values) {
 
 void patternChart(Machine& m, FrequencyState& frequency, const ChartSettings& chart, ChartCarryOver& carry) {
   m.screen.clear();
-  print(m.screen, {"Number Pattern"});
-  print(m.screen, {"--------------"});
-  print(m.screen, {""});
-  print(m.screen, {"This sections displays the number pattern for winning #s that have"});
-  print(m.screen, {"been entered. The amount of times each number has been picked is "});
-  print(m.screen, {"displayed as in the chart below."});
-  print(m.screen, {""});
+  printLines(m.screen, {"Number Pattern",
+                        "--------------",
+                        "",
+                        "This sections displays the number pattern for winning #s that have",
+                        "been entered. The amount of times each number has been picked is ",
+                        "displayed as in the chart below.",
+                        ""});
 
   // "Y" and these spellings of yes mean a printer.
   const std::string answer = inputText(m, "Do you have a printer online [Y]es or [N]o : ", QuestionMark::Shown);

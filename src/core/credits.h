@@ -12,10 +12,5 @@ constexpr std::string_view kCreditLine = "Drawbank Package, written by the Drawb
 
 // The end of a printed page of sets or counts: an empty line, the credit line, an empty line
 // and the form feed that ejects the page.
-inline void closePrintedPage(Channel& printer) {
-  print(printer, {""});
-  print(printer, {kCreditLine});
-  print(printer, {""});
-  print(printer, {"\f"});
-}
+inline void closePrintedPage(Channel& printer) { printLines(printer, {"", kCreditLine, "", "\f"}); }
 }  // namespace drawbank

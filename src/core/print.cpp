@@ -93,4 +93,8 @@ void printUsing(Channel& channel, std::string_view tmpl, const float* values, in
   applyEnding(channel, ending);
 }
 
+void printLines(Channel& channel, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) print(channel, {line});
+}
+
 }  // namespace drawbank

@@ -27,6 +27,9 @@ enum class Ending { LineEnd, Continue, NextZone };
 // Items in order, each after the room check, then the ending.
 void print(Channel& channel, std::initializer_list<Item> items, Ending ending = Ending::LineEnd);
 
+// Fixed lines in order, each a text item and a line end.
+void printLines(Channel& channel, std::initializer_list<std::string_view> lines);
+
 // Number items laid out by a field template of "#" fields and literal text.
 // A template without a field is a run-time failure.
 void printUsing(Channel& channel, std::string_view fieldTemplate, std::initializer_list<float> values,

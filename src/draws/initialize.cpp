@@ -10,12 +10,12 @@ namespace drawbank {
 
 void initializeDataFiles(Machine& m) {
   m.screen.clear();
-  print(m.screen, {""});
-  print(m.screen, {"Initialize data files"});
-  print(m.screen, {""});
-  print(m.screen, {"This option clears all of the data files for the winning Drawbank"});
-  print(m.screen, {"numbers. Are you sure you want to do this ??? "});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "Initialize data files",
+                        "",
+                        "This option clears all of the data files for the winning Drawbank",
+                        "numbers. Are you sure you want to do this ??? ",
+                        ""});
   const std::string answer = inputText(m, "Are you sure you want to do this [Y]es or [N]o : ", QuestionMark::None);
   if (!isOneOf(answer, {"YES", "Yes", "yES", "Y", "y"})) return;
   // Emptied under the lock, so that no draw appended meanwhile is lost unseen; what the file

@@ -21,14 +21,14 @@ constexpr std::string_view kYearRefused = "Year must be the last two digits !";
 void entryScreen(Machine& m, const LastStoredDraw& last) {
   m.screen.clear();
   const DrawRecord& f = last.fields;
-  print(m.screen, {""});
-  print(m.screen, {"Winning Numbers Entry"});
-  print(m.screen, {"---------------------"});
-  print(m.screen, {""});
-  print(m.screen, {"This section allows you to enter winning numbers from each draw."});
-  print(m.screen, {"It then stores the numbers in a database for use with the chart"});
-  print(m.screen, {"used in section B."});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "Winning Numbers Entry",
+                        "---------------------",
+                        "",
+                        "This section allows you to enter winning numbers from each draw.",
+                        "It then stores the numbers in a database for use with the chart",
+                        "used in section B.",
+                        ""});
   print(m.screen, {"Date last updated    : ", last.monthName, f[Day - 1], f[Year - 1]});
   print(m.screen, {"Last numbers entered : ", f[First - 1], f[Second - 1], f[Third - 1], f[Fourth - 1],
                    f[Fifth - 1], f[Sixth - 1], f[Bonus - 1]});

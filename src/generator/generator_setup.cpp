@@ -58,9 +58,9 @@ bool enterFourteen(Machine& m, GeneratorState& g) {
 // The review of the 14 numbers; true when they are accepted.
 bool reviewAccepted(Machine& m, const GeneratorState& g) {
   m.screen.clear();
-  print(m.screen, {""});
-  print(m.screen, {"You have picked the following numbers: "});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "You have picked the following numbers: ",
+                        ""});
   for (int j = 1; j <= kChosenCount; ++j)
     print(m.screen, {"Entry # ", j, " ", g.chosen[static_cast<size_t>(j)]});
   print(m.screen, {""});

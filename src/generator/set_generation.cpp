@@ -21,10 +21,10 @@ constexpr float kTakenMark = 99;  // above every value a set can hold
 using Slots = std::array<float, 7>;  // slots 1 to 6
 
 void header(Channel& channel) {
-  print(channel, {""});
-  print(channel, {"Drawbank Number List"});
-  print(channel, {"---------------------"});
-  print(channel, {""});
+  printLines(channel, {"",
+                       "Drawbank Number List",
+                       "---------------------",
+                       ""});
 }
 
 // Slots 1 to 6, each different from the earlier ones; every draw takes one random number.
@@ -74,9 +74,9 @@ void sortInto(const Slots& work, std::array<float, 7>& sorted) {
 }
 
 void printChosenBlock(Channel& printer, const GeneratorState& g) {
-  print(printer, {""});
-  print(printer, {"The numbers that you have chosen are as follows: "});
-  print(printer, {""});
+  printLines(printer, {"",
+                       "The numbers that you have chosen are as follows: ",
+                       ""});
   for (size_t j = 1; j <= 14; ++j) print(printer, {g.chosen[j], " "}, Ending::Continue);
   print(printer, {""});
 }

@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::string_view kDisplayModeFile = "vidsel.dat";
 
-void printLines(Machine& m, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) print(m.screen, {line});
-}
-
 void readDisplayMode(Machine& m, Numpick& state) {
   InputFile file(m.files, kDisplayModeFile);
   if (file.atEnd())
@@ -63,64 +59,64 @@ bool mainMenu(Machine& m, Numpick& state) {
 void titleScreen(Machine& m, const Numpick& state) {
   m.screen.clear();
   const LastStoredDraw& last = state.draws.last;
-  print(m.screen, {""});
-  print(m.screen, {"Drawbank Package   Version 5.01b"});
-  print(m.screen, {"------------------------------------------------------"});
-  print(m.screen, {""});
-  print(m.screen, {"Release Date : March 5 1992"});
+  printLines(m.screen, {"",
+                        "Drawbank Package   Version 5.01b",
+                        "------------------------------------------------------",
+                        "",
+                        "Release Date : March 5 1992"});
   print(m.screen, {"Numbers Database Updated to : ", last.monthName, last.fields[Day - 1], last.fields[Year - 1]});
-  print(m.screen, {kCreditLine1});
-  print(m.screen, {kCreditLine2});
-  printLines(m, {"",
-                 "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
-                 "%%%   [A]  Enter winning numbers   [B]  Search and Print Menus   %%%",
-                 "%%%   [C]  Use 14 number system    [D]  Pick random numbers      %%%",
-                 "%%%   [E]  Initialize data files   [F]  Bargraph Menu            %%%",
-                 "%%%   [G]  Special date bargraphs  [H]  End Program              %%%",
-                 "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
-                 ""});
+  printLines(m.screen, {kCreditLine1,
+                        kCreditLine2,
+                        "",
+                        "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+                        "%%%   [A]  Enter winning numbers   [B]  Search and Print Menus   %%%",
+                        "%%%   [C]  Use 14 number system    [D]  Pick random numbers      %%%",
+                        "%%%   [E]  Initialize data files   [F]  Bargraph Menu            %%%",
+                        "%%%   [G]  Special date bargraphs  [H]  End Program              %%%",
+                        "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+                        ""});
 }
 
 void errorScreen(Machine& m) {
   m.screen.clear();
-  printLines(m, {"",
-                 "There is something wrong with what you have input. Either you said",
-                 "that you have a printer online, when in fact you don't or you have",
-                 "tried to read a non-existant file.",
-                 "",
-                 "In the above case if you do have a printer online, make sure that",
-                 "it is turned on, is online and has paper in it.",
-                 "",
-                 "If you are trying to read the chart, and get this error, then make ",
-                 "sure that the 'numbers2.dat' file exists. It can be created with ",
-                 "the [I]nitialize program option.",
-                 "",
-                 "If you are using the barchart menu, and are trying to display a chart",
-                 "when this error occurrs, then it is most likely that you have the ",
-                 "wrong graphics mode set. Try reseting your graphics mode.",
-                 "",
-                 "If all else fails, and the error keeps coming up, then it is obviously",
-                 "a program error. Please let me know about it and I will try to fix it.",
-                 "",
-                 "",
-                 "Press the Spacebar to continue ..."});
+  printLines(m.screen, {"",
+                        "There is something wrong with what you have input. Either you said",
+                        "that you have a printer online, when in fact you don't or you have",
+                        "tried to read a non-existant file.",
+                        "",
+                        "In the above case if you do have a printer online, make sure that",
+                        "it is turned on, is online and has paper in it.",
+                        "",
+                        "If you are trying to read the chart, and get this error, then make ",
+                        "sure that the 'numbers2.dat' file exists. It can be created with ",
+                        "the [I]nitialize program option.",
+                        "",
+                        "If you are using the barchart menu, and are trying to display a chart",
+                        "when this error occurrs, then it is most likely that you have the ",
+                        "wrong graphics mode set. Try reseting your graphics mode.",
+                        "",
+                        "If all else fails, and the error keeps coming up, then it is obviously",
+                        "a program error. Please let me know about it and I will try to fix it.",
+                        "",
+                        "",
+                        "Press the Spacebar to continue ..."});
   waitForSpace(m);
 }
 
 void endSequence(Machine& m) {
   m.screen.clear();
-  printLines(m, {"",
-                 "Program Guarantee",
-                 "-----------------",
-                 "",
-                 "The only guarantee that this program has is that if you use it, you will",
-                 "probably spend more money on lotteries. I do not guarantee winning of ",
-                 "the lotteries with the use of this program, nor do I take any responsibility",
-                 "for losses incurred by the use of this program.",
-                 "",
-                 "Thanks for using Drawbank Package Version 5.01b",
-                 "",
-                 "Press the spacebar to continue ...."});
+  printLines(m.screen, {"",
+                        "Program Guarantee",
+                        "-----------------",
+                        "",
+                        "The only guarantee that this program has is that if you use it, you will",
+                        "probably spend more money on lotteries. I do not guarantee winning of ",
+                        "the lotteries with the use of this program, nor do I take any responsibility",
+                        "for losses incurred by the use of this program.",
+                        "",
+                        "Thanks for using Drawbank Package Version 5.01b",
+                        "",
+                        "Press the spacebar to continue ...."});
   waitForSpace(m);
 }
 

@@ -16,10 +16,10 @@ void labelled(Machine& m, std::string_view label, float value) {
 
 void resultScreen(Machine& m, const DrawTable& draws, int i) {
   m.screen.clear();
-  print(m.screen, {""});
-  print(m.screen, {"Winning Numbers List"});
-  print(m.screen, {"--------------------"});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "Winning Numbers List",
+                        "--------------------",
+                        ""});
   labelled(m, "Month : ", draws.field(i, Month));
   labelled(m, "Day   : ", draws.field(i, Day));
   labelled(m, "Year  : ", draws.field(i, Year));
@@ -31,9 +31,9 @@ void resultScreen(Machine& m, const DrawTable& draws, int i) {
   labelled(m, "5th   : ", draws.field(i, Fifth));
   labelled(m, "6th   : ", draws.field(i, Sixth));
   labelled(m, "Bonus : ", draws.field(i, Bonus));
-  print(m.screen, {""});
-  print(m.screen, {"Press Spacebar to continue ... "});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "Press Spacebar to continue ... ",
+                        ""});
   waitForSpace(m);
 }
 
@@ -41,10 +41,10 @@ void resultScreen(Machine& m, const DrawTable& draws, int i) {
 
 void searchByDate(Machine& m, const DrawTable& draws) {
   m.screen.clear();
-  print(m.screen, {""});
-  print(m.screen, {"Search for Winning Numbers by Date"});
-  print(m.screen, {"----------------------------------"});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "Search for Winning Numbers by Date",
+                        "----------------------------------",
+                        ""});
 
   float month = inputNumber(m, "Enter Month: ", QuestionMark::Shown);
   while (month < 1 || month > 12) {

@@ -11,14 +11,14 @@ namespace drawbank {
 void searchAndPrintMenu(Machine& m, const DrawTable& draws, DateRange& range) {
   for (;;) {
     m.screen.clear();
-    print(m.screen, {""});
-    print(m.screen, {"Search and Print Menu"});
-    print(m.screen, {"---------------------"});
-    print(m.screen, {""});
-    print(m.screen, {"[A]  Search for Winning Numbers by date"});
-    print(m.screen, {"[B]  Print out list of Winning Numbers"});
-    print(m.screen, {"[C]  Return to Main Menu"});
-    print(m.screen, {""});
+    printLines(m.screen, {"",
+                          "Search and Print Menu",
+                          "---------------------",
+                          "",
+                          "[A]  Search for Winning Numbers by date",
+                          "[B]  Print out list of Winning Numbers",
+                          "[C]  Return to Main Menu",
+                          ""});
     const std::string answer = inputText(m, "Your Choice Is: ", QuestionMark::Shown);
     if (isOneOf(answer, {"c", "C", ""})) return;
     if (isOneOf(answer, {"b", "B"})) {

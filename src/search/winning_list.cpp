@@ -12,10 +12,10 @@ namespace {
 
 PrinterUse askPrinter(Machine& m) {
   m.screen.clear();
-  print(m.screen, {""});
-  print(m.screen, {"This section prints out the list of Drawbank numbers that"});
-  print(m.screen, {"is stored in the file 'numbers2.dat'"});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "This section prints out the list of Drawbank numbers that",
+                        "is stored in the file 'numbers2.dat'",
+                        ""});
   const std::string answer = inputText(m, "Do you have a printer on-line [Y] or [N] : ", QuestionMark::Shown);
   // The "Y" that the question offers is yes too, as at every other printer question.
   return isOneOf(answer, {"y", "Y", "Yes", "yes", "YES", "yES"}) ? PrinterUse::On : PrinterUse::Off;
@@ -47,13 +47,13 @@ bool askPartialRange(Machine& m, DateRange& range) {
 // The headings and one row per listed draw, in table order: every draw, or those inside
 // the range.
 void printTable(Channel& out, const DrawTable& draws, const DateRange* range) {
-  print(out, {""});
-  print(out, {"List of Drawbank Winning Numbers"});
-  print(out, {"---------------------------------"});
-  print(out, {""});
-  print(out, {"Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus"});
-  print(out, {"----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----"});
-  print(out, {""});
+  printLines(out, {"",
+                   "List of Drawbank Winning Numbers",
+                   "---------------------------------",
+                   "",
+                   "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus",
+                   "----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----",
+                   ""});
   for (int i = 1; i <= draws.count; ++i) {
     if (range && !insideRange(*range, draws.field(i, Month), draws.field(i, Year))) continue;
     float row[10];
@@ -69,9 +69,9 @@ void showList(Machine& m, PrinterUse printer, const DrawTable& draws, const Date
   }
   // The screen is not cleared: the list follows the menu or the prompts and scrolls past.
   printTable(m.screen, draws, range);
-  print(m.screen, {""});
-  print(m.screen, {"Press the spacebar to continue ... "});
-  print(m.screen, {""});
+  printLines(m.screen, {"",
+                        "Press the spacebar to continue ... ",
+                        ""});
   waitForSpace(m);
 }
 
@@ -82,14 +82,14 @@ void winningNumbersList(Machine& m, const DrawTable& draws, DateRange& range) {
   const PrinterUse printer = askPrinter(m);
   for (;;) {
     m.screen.clear();
-    print(m.screen, {""});
-    print(m.screen, {"Drawbank Print Menu"});
-    print(m.screen, {"--------------------"});
-    print(m.screen, {""});
-    print(m.screen, {"[A] Print entire list"});
-    print(m.screen, {"[B] Print partial list"});
-    print(m.screen, {"[C] Goto Main Menu"});
-    print(m.screen, {""});
+    printLines(m.screen, {"",
+                          "Drawbank Print Menu",
+                          "--------------------",
+                          "",
+                          "[A] Print entire list",
+                          "[B] Print partial list",
+                          "[C] Goto Main Menu",
+                          ""});
     const std::string answer = inputText(m, "Your choice is: ", QuestionMark::Shown);
     if (isOneOf(answer, {"c", "C", ""})) return;
     if (isOneOf(answer, {"a", "A"})) {

@@ -14,28 +14,27 @@ constexpr std::string_view kDisplayModeFile = "vidsel.dat";
 
 void setupScreen(Machine& m) {
   m.screen.clear();
-  for (std::string_view line : {"",
-                                "This program is used to set up the graphics mode for ",
-                                "Drawbank Package Version 5.01b. Note that only CGA, ",
-                                "EGA and VGA are supported at this time. If your graphic",
-                                "mode is not supported, please use option A for the time being.",
-                                "",
-                                "Other graphic modes will be added if there is demand.",
-                                "",
-                                "Note also that this program is not required for previous versions",
-                                "of Drawbank Package (before version 5.01b).",
-                                "",
-                                "Graphics Mode Setup",
-                                "-------------------",
-                                "",
-                                "[A]  -  No Graphics Card",
-                                "[B]  -  VGA Graphics Card",
-                                "[C]  -  EGA Graphics Card",
-                                "[D]  -  CGA Graphics Card",
-                                "",
-                                "[Return] defaults to VGA mode ...",
-                                ""})
-    print(m.screen, {line});
+  printLines(m.screen, {"",
+                        "This program is used to set up the graphics mode for ",
+                        "Drawbank Package Version 5.01b. Note that only CGA, ",
+                        "EGA and VGA are supported at this time. If your graphic",
+                        "mode is not supported, please use option A for the time being.",
+                        "",
+                        "Other graphic modes will be added if there is demand.",
+                        "",
+                        "Note also that this program is not required for previous versions",
+                        "of Drawbank Package (before version 5.01b).",
+                        "",
+                        "Graphics Mode Setup",
+                        "-------------------",
+                        "",
+                        "[A]  -  No Graphics Card",
+                        "[B]  -  VGA Graphics Card",
+                        "[C]  -  EGA Graphics Card",
+                        "[D]  -  CGA Graphics Card",
+                        "",
+                        "[Return] defaults to VGA mode ...",
+                        ""});
 }
 
 struct Choice {
