@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "core/failure.h"
 #include "core/screen.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
+#include "terminal/posix_files.h"
 #include "terminal/screen_palette.h"
 #include "tools/drawbank_tool.h"
 
@@ -70,7 +72,15 @@ bool showOnTerminal(const Screen& screen, std::string& why) {
 int main(int argc, char** argv) {
   using namespace drawbank;
   std::ios::sync_with_stdio(false);
-  tools::ToolContext context{std::cout, std::cerr, std::cin, yearSettingFromEnvironment(),
+  std::unique_ptr<PosixFiles> folder;
+  tools::ToolContext context{std::cout,
+                             std::cerr,
+                             std::cin,
+                             yearSettingFromEnvironment(),
+                             [&folder](const std::string& dir) -> Files& {
+                               folder = std::make_unique<PosixFiles>(dir);
+                               return *folder;
+                             },
                              [](const Screen& screen, const std::string& file) { writeScreenPng(screen, file); },
                              showOnTerminal};
   try {

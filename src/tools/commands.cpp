@@ -26,7 +26,7 @@ void tellWindowProblem(const YearSetting& years, std::ostream& err) {
 
 int exportHistory(const std::string& dir, const ExportOptions& options, ToolContext& context) {
   tellWindowProblem(context.years, context.err);
-  const DrawFileScan scan = scanDrawFile(readDrawFile(dir), context.years.window);
+  const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.years.window);
   if (!scan.rewritable) {
     context.err << "drawbank: " << shownDrawFile(dir)
                 << " holds lines that are not draws with real dates; drawbank check lists them\n";
@@ -68,11 +68,12 @@ int checkHistory(const std::string& dir, bool fix, ToolContext& context) {
   tellWindowProblem(context.years, context.err);
   const std::string shown = shownDrawFile(dir);
   if (!fix) {
-    const DrawFileScan scan = scanDrawFile(readDrawFile(dir), context.years.window);
+    const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.years.window);
     return listProblems(context.out, shown, scan.problems) ? kProblems : kFine;
   }
-  (void)readDrawFile(dir);  // a missing file or one that is no draw file is named as such
-  LockedDrawFile file(dir, context.err);
+  Files& files = context.dataFolder(dir);
+  (void)readDrawFile(files);  // a missing file is named as such, not created
+  LockedDrawFile file(files);
   const DrawFileScan scan = scanDrawFile(file.bytes(), context.years.window);
   if (!scan.lineEndsOrOrder) return listProblems(context.out, shown, scan.problems) ? kProblems : kFine;
   if (!scan.rewritable) {

@@ -7,7 +7,6 @@
 namespace drawbank::tools {
 namespace {
 
-using testing::TempDir;
 
 const std::string kHistory =
     "  3  5 92  3 12 25 33 41 47  9 \r\n"
@@ -22,7 +21,7 @@ std::string csvRow(int day, int month, int year, int first = 1) {
 
 TEST(DrawbankTool, ExportThenImportIntoAnEmptyFolderGivesTheSameFileByteForByte) {
   for (const char* format : {"csv", "json"}) {
-    TempDir from, to;
+    ToolFolder from, to;
     from.write("numbers2.dat", kHistory);
     ToolRun exported = runTool(from, {"export", "--format", format});
     ASSERT_EQ(exported.status, kFine) << exported.err;
@@ -44,7 +43,7 @@ TEST(DrawbankTool, ExportThenImportIntoAnEmptyFolderGivesTheSameFileByteForByte)
 }
 
 TEST(DrawbankTool, ExportKeepsFileOrderAndWritesToAFile) {
-  TempDir dir;
+  ToolFolder dir;
   dir.write("numbers2.dat", "  4  2 93 10 20 30 40 49  1 11 \r\n  3  5 92  3 12 25 33 41 47  9 \r\n");
   ToolRun run = runTool(dir, {"export", "--output", (dir.path() / "out.csv").string()});
   ASSERT_EQ(run.status, kFine);
@@ -57,7 +56,7 @@ TEST(DrawbankTool, ExportKeepsFileOrderAndWritesToAFile) {
 }
 
 TEST(DrawbankTool, ImportMergesInDateOrderSkipsWhatIsThereAndKeepsABackup) {
-  TempDir dir;
+  ToolFolder dir;
   dir.write("numbers2.dat", kHistory);
   // Newest first, one draw already there with its numbers in another order.
   dir.write("new.csv", "date,n1,n2,n3,n4,n5,n6,bonus\n1993-04-09,1,2,3,4,5,6,7\n"
@@ -76,7 +75,7 @@ TEST(DrawbankTool, ImportMergesInDateOrderSkipsWhatIsThereAndKeepsABackup) {
 }
 
 TEST(DrawbankTool, OneBadRowOrConflictWritesNothingAndListsEveryOne) {
-  TempDir dir;
+  ToolFolder dir;
   dir.write("numbers2.dat", kHistory);
   dir.write("bad.csv", "1993-05-01,1,2,3,4,5,6,7\n1992-03-05,3,12,25,33,41,47,8\n1993-05-08,1,2,3,4,5,6,6\n"
                        "1993-05-15,1,2,3,4,5,6,7\n1993-05-15,1,2,3,4,5,8,7\n");
@@ -97,8 +96,37 @@ TEST(DrawbankTool, OneBadRowOrConflictWritesNothingAndListsEveryOne) {
   EXPECT_FALSE(dir.exists("numbers2.dat.bak"));
 }
 
+TEST(DrawbankTool, TheRewriteHappensUnderTheEntrysLockAndAFaultLeavesTheFileWhole) {
+  ToolFolder dir;
+  dir.write("numbers2.dat", kHistory);
+  dir.write("new.csv", csvRow(9, 4, 1993) + csvRow(16, 4, 1993));
+  const std::string file = (dir.path() / "new.csv").string();
+  ASSERT_EQ(runTool(dir, {"import", file}).status, kFine);
+  std::string log;
+  for (const std::string& entry : dir.data.log) log += entry + "\n";
+  const size_t locked = log.find("open numbers2.dat append\nlock numbers2.dat\nread numbers2.dat");
+  const size_t renamed = log.find("rename numbers2.dat.new numbers2.dat");
+  const size_t closed = log.rfind("close numbers2.dat\n");
+  EXPECT_LT(locked, renamed) << log;
+  EXPECT_LT(renamed, closed) << log;  // the lock is given back after the rename
+
+  // A disk that fails at any byte of the rewrite: the draw file stays as it was.
+  const std::string before = dir.read("numbers2.dat");
+  for (long long at : {0LL, 40LL, 99LL, 133LL, 200LL}) {
+    dir.write("numbers2.dat", before);
+    dir.data.failAtByte = at;
+    dir.write("more.csv", csvRow(23, 4, 1993));
+    ToolRun run = runTool(dir, {"import", (dir.path() / "more.csv").string()});
+    EXPECT_EQ(run.status, kProblems) << at;
+    EXPECT_NE(run.err.find("drawbank: numbers2.dat"), std::string::npos) << at << run.err;
+    EXPECT_EQ(dir.read("numbers2.dat"), before) << at;
+    EXPECT_FALSE(dir.exists("numbers2.dat.new")) << at;
+    dir.data.failAtByte = -1;
+  }
+}
+
 TEST(DrawbankTool, DryRunSaysTheSameAndWritesNothing) {
-  TempDir dir;
+  ToolFolder dir;
   dir.write("new.csv", csvRow(1, 3, 1992) + csvRow(8, 3, 1992));
   ToolRun run = runTool(dir, {"import", "--dry-run", (dir.path() / "new.csv").string()});
   EXPECT_EQ(run.status, kFine) << run.err;
@@ -107,7 +135,7 @@ TEST(DrawbankTool, DryRunSaysTheSameAndWritesNothing) {
 }
 
 TEST(DrawbankTool, PastAThousandDrawsRefusesUnlessTheNewestAreKept) {
-  TempDir dir;
+  ToolFolder dir;
   std::string csv;
   for (int i = 0; i < 1003; ++i) csv += csvRow(i % 28 + 1, i / 28 % 12 + 1, 1900 + i / 336);
   dir.write("many.csv", csv);
@@ -127,14 +155,14 @@ TEST(DrawbankTool, PastAThousandDrawsRefusesUnlessTheNewestAreKept) {
   EXPECT_EQ(written.substr(0, 33), "  1  5  0  1  2  3  4  5  6  7 \r\n");  // 1900-01-01 to 04 left out
   EXPECT_EQ(written.substr(999 * 33), "  1  1 90  1  2  3  4  5  6  7 \r\n");
   // Exactly 1000 is fine.
-  TempDir full;
+  ToolFolder full;
   full.write("numbers2.dat", "");
   full.write("a.csv", csv.substr(0, csv.size() - 3 * csvRow(1, 1, 1902).size()));
   EXPECT_EQ(runTool(full, {"import", (full.path() / "a.csv").string()}).out, "imported 1000, already there 0, left out 0\n");
 }
 
 TEST(DrawbankTool, YearsOutsideTheWindowAreRefusedWithTheSettingThatTakesThem) {
-  TempDir dir;
+  ToolFolder dir;
   dir.write("numbers2.dat", kHistory);
   dir.write("late.csv", csvRow(24, 12, 2026) + csvRow(31, 12, 2026));
   const std::string file = (dir.path() / "late.csv").string();
@@ -154,7 +182,7 @@ TEST(DrawbankTool, YearsOutsideTheWindowAreRefusedWithTheSettingThatTakesThem) {
 }
 
 TEST(DrawbankTool, ImportRefusesADrawFileWithProblemsAndMendsLineEndsAndOrder) {
-  TempDir dir;
+  ToolFolder dir;
   dir.write("new.csv", csvRow(9, 4, 1993));
   const std::string file = (dir.path() / "new.csv").string();
   dir.write("numbers2.dat", "  3  5 92  3 12 25 33 41 47 47 \r\n");
@@ -167,14 +195,14 @@ TEST(DrawbankTool, ImportRefusesADrawFileWithProblemsAndMendsLineEndsAndOrder) {
 }
 
 TEST(DrawbankTool, ImportReadsStandardInput) {
-  TempDir dir;
+  ToolFolder dir;
   ToolRun run = runTool(dir, {"import", "-", "--date-order", "dmy"}, nullptr, "05/03/1992,3,12,25,33,41,47,9\n");
   ASSERT_EQ(run.status, kFine) << run.err;
   EXPECT_EQ(dir.read("numbers2.dat"), "  3  5 92  3 12 25 33 41 47  9 \r\n");
 }
 
 TEST(DrawbankTool, CheckListsProblemsAndFixMendsLineEndsAndOrder) {
-  TempDir dir;
+  ToolFolder dir;
   const std::string shown = dir.path().string() + "/numbers2.dat";
   dir.write("numbers2.dat", kHistory);
   ToolRun clean = runTool(dir, {"check"});
@@ -204,7 +232,7 @@ TEST(DrawbankTool, CheckListsProblemsAndFixMendsLineEndsAndOrder) {
 }
 
 TEST(DrawbankTool, ExitStatusesAndMessages) {
-  TempDir dir;
+  ToolFolder dir;
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -230,7 +258,8 @@ TEST(DrawbankTool, ExitStatusesAndMessages) {
   for (const Case& c : cases) {
     std::ostringstream out, err;
     std::istringstream in;
-    ToolContext context{out, err, in, parseYearSetting(nullptr), {}, {}};
+    ToolContext context{out, err, in, parseYearSetting(nullptr),
+                        [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
     std::vector<std::string> words = {"drawbank"};
     words.insert(words.end(), c.args.begin(), c.args.end());
     if (c.status == kProblems) words.insert(words.begin() + 1, {"--data", dir.path().string()});

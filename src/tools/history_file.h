@@ -1,40 +1,40 @@
 #pragma once
-// The draw file of a folder as drawbank reads and rewrites it. All of drawbank's file calls are
-// here, in one place.
-#include <iosfwd>
+// The draw file of the data folder as drawbank reads and rewrites it.
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/devices.h"
+
 namespace drawbank::tools {
 
-// The whole draw file of `dir`; a missing file, one that is not a regular file or one far larger
-// than any draw file is a RuntimeFailure that names the file and the cause.
-std::string readDrawFile(const std::string& dir);
+// The whole draw file; a missing one, or one far larger than any draw file, is a RuntimeFailure
+// that names the file and the cause.
+std::string readDrawFile(Files& files);
 
-// The draw file held under the lock that the winning-numbers entry takes for each draw, from
-// its reading to its replacing.
+// The draw file held under the lock that the winning-numbers entry takes, from its reading to
+// its replacing.
 class LockedDrawFile {
  public:
-  // Opens and locks the draw file of `dir`; a missing file reads as an empty one. Waits while
-  // another program holds the lock, saying so on `notes` once.
-  LockedDrawFile(std::string dir, std::ostream& notes);
+  // Opens the draw file as the entry does (created when missing) and waits for its lock. A file
+  // that this open created is removed again when nothing replaced it.
+  explicit LockedDrawFile(Files& files);
   ~LockedDrawFile();
   LockedDrawFile(const LockedDrawFile&) = delete;
   LockedDrawFile& operator=(const LockedDrawFile&) = delete;
 
-  bool exists() const { return fd_ >= 0; }
-  // What the file held when the lock was taken.
+  // What the file held when the lock was taken; empty for a file that was not there.
   const std::string& bytes() const { return bytes_; }
-  // Puts `text` in the file's place in one step: the file read is kept as numbers2.dat.bak,
-  // the new file is synced before it takes the name, and the folder after.
+  // Puts `text` in the file's place in one step; the file read is kept as numbers2.dat.bak when
+  // there was one.
   void replace(std::string_view text);
 
  private:
-  std::string path(std::string_view name) const;
-  void writeSynced(const std::string& file, std::string_view text);
-  std::string dir_;
-  int fd_ = -1;
+  Files& files_;
+  std::unique_ptr<File> file_;
   std::string bytes_;
+  bool created_ = false;
+  bool replaced_ = false;
 };
 
 }  // namespace drawbank::tools

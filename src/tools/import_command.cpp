@@ -57,7 +57,7 @@ int importResults(const std::string& dir, const ImportOptions& options, ToolCont
     context.err << source << ":" << p.line << ": warning: " << p.what << "; imported by its date\n";
 
   // The history under the lock from its reading to its replacing.
-  LockedDrawFile locked(dir, context.err);
+  LockedDrawFile locked(context.dataFolder(dir));
   const std::string& current = locked.bytes();
   const DrawFileScan history = scanDrawFile(current, window);
   if (history.othersToMend) {

@@ -5,10 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "testing/memory_files.h"
 #include "testing/test_machine.h"
 #include "tools/drawbank_tool.h"
 
 namespace drawbank::tools {
+
+// A folder on disk for result and export files, with the data folder in memory beside it: the
+// draw file and the files written next to it (numbers2.dat*) live there.
+struct ToolFolder {
+  testing::TempDir dir;
+  testing::MemoryFiles data;
+  std::filesystem::path path() const { return dir.path(); }
+  static bool inData(const std::string& name) { return name.rfind("numbers2.dat", 0) == 0; }
+  void write(const std::string& name, std::string_view bytes) {
+    inData(name) ? data.write(name, bytes) : dir.write(name, bytes);
+  }
+  std::string read(const std::string& name) const { return inData(name) ? data.read(name) : dir.read(name); }
+  bool exists(const std::string& name) const { return inData(name) ? data.exists(name) : dir.exists(name); }
+};
 
 struct ToolRun {
   int status = -1;
@@ -16,11 +31,12 @@ struct ToolRun {
 };
 
 // drawbank ARGS with --data set to `dir`, NUMPICK_YEARS as `years` (nullptr: unset).
-inline ToolRun runTool(const testing::TempDir& dir, std::initializer_list<std::string> args,
+inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args,
                        const char* years = nullptr, const std::string& input = "") {
   std::ostringstream out, err;
   std::istringstream in(input);
-  ToolContext context{out, err, in, parseYearSetting(years), {}, {}};
+  ToolContext context{out, err, in, parseYearSetting(years), [&dir](const std::string&) -> Files& { return dir.data; },
+                      {}, {}};
   std::vector<std::string> words = {"drawbank", "--data", dir.path().string()};
   words.insert(words.end(), args);
   std::vector<const char*> argv;
