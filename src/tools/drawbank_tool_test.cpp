@@ -67,7 +67,7 @@ TEST(DrawbankTool, ImportMergesInDateOrderSkipsWhatIsThereAndKeepsABackup) {
   EXPECT_EQ(dir.read("numbers2.dat"), "  3  1 92  8  9 10 11 12 13 14 \r\n" + kHistory +
                                           "  4  9 93  1  2  3  4  5  6  7 \r\n");
   EXPECT_EQ(dir.read("numbers2.dat.bak"), kHistory);
-  EXPECT_FALSE(dir.exists("numbers2.dat.new"));
+  EXPECT_FALSE(dir.exists("numbers2.dat.part"));
   // Again: nothing new, nothing written.
   ToolRun again = runTool(dir, {"import", (dir.path() / "new.csv").string()});
   EXPECT_EQ(again.out, "imported 0, already there 3, left out 0\n");
@@ -105,7 +105,7 @@ TEST(DrawbankTool, TheRewriteHappensUnderTheEntrysLockAndAFaultLeavesTheFileWhol
   std::string log;
   for (const std::string& entry : dir.data.log) log += entry + "\n";
   const size_t locked = log.find("open numbers2.dat append\nlock numbers2.dat\nread numbers2.dat");
-  const size_t renamed = log.find("rename numbers2.dat.new numbers2.dat");
+  const size_t renamed = log.find("rename numbers2.dat.part numbers2.dat");
   const size_t closed = log.rfind("close numbers2.dat\n");
   EXPECT_LT(locked, renamed) << log;
   EXPECT_LT(renamed, closed) << log;  // the lock is given back after the rename
@@ -120,7 +120,7 @@ TEST(DrawbankTool, TheRewriteHappensUnderTheEntrysLockAndAFaultLeavesTheFileWhol
     EXPECT_EQ(run.status, kProblems) << at;
     EXPECT_NE(run.err.find("drawbank: numbers2.dat"), std::string::npos) << at << run.err;
     EXPECT_EQ(dir.read("numbers2.dat"), before) << at;
-    EXPECT_FALSE(dir.exists("numbers2.dat.new")) << at;
+    EXPECT_FALSE(dir.exists("numbers2.dat.part")) << at;
     dir.data.failAtByte = -1;
   }
 }
