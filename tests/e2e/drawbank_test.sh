@@ -28,7 +28,7 @@ out=$(cd "$dir" && NUMPICK_YEARS=1990 "$db" import results.csv)
 [[ $? -eq 0 && $out == "imported 3, already there 0, left out 0" ]] || fail "import said [$out]"
 expected=$(printf '  3  5 92 10 20 30 40 49  1 11 \r\n 12 17 26  1  2  3  4  5  6  7 \r\n 12 24 26  3 12 25 33 41 47  9 \r\n' | od -c)
 [[ $(od -c < "$dir/numbers2.dat") == "$expected" ]] || fail "draw file: $(od -c < "$dir/numbers2.dat")"
-[[ -e $dir/numbers2.dat.bak ]] || fail "no backup of the old draw file"
+[[ ! -e $dir/numbers2.dat.bak ]] || fail "an empty draw file was kept as a backup"
 
 # check: clean, status 0, nothing said; then a file with LF line ends, found and mended.
 out=$(NUMPICK_YEARS=1990 "$db" --data "$dir" check)
@@ -40,6 +40,8 @@ out=$("$db" --data "$other" check)
 [[ $(wc -l <<<"$out") -eq 3 ]] || fail "check listed [$out]"
 grep -qF "$other/numbers2.dat:2: 1992-03-05 comes after 1993-04-02 of line 1" <<<"$out" || fail "check: $out"
 "$db" --data "$other" check --fix 2>/dev/null || fail "check --fix did not mend the file"
+[[ $(od -c < "$other/numbers2.dat.bak") == "$(printf '  4  2 93 10 20 30 40 49  1 11 \n  3  5 92  3 12 25 33 41 47  9 \n' | od -c)" ]] ||
+  fail "the old file is not kept as numbers2.dat.bak"
 "$db" --data "$other" check || fail "the mended file still has problems"
 
 # export, then import into an empty folder: the same draw file, byte for byte.
