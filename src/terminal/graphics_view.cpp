@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/screen.h"
 #include "terminal/graphics_render.h"
@@ -53,10 +55,23 @@ constexpr std::string_view kKittyDeleteAll = "\033_Ga=d,d=A,q=2\033\\";
 
 }  // namespace
 
+// The terminal's own codes for the 16 colours of the symbols (bold for the bright half where it
+// has 8 colours), from its terminfo entry; not usable without colours.
+struct SymbolCodes {
+  bool usable = false;
+  bool backColourErase = false;
+  bool boldBright = false;
+  std::string fg[16], bg[16];
+  std::string bold, normal, clear;
+};
+
 struct GraphicsView::State {
   bool chosen = false;
   GraphicsMethod method = GraphicsMethod::Symbols;
   bool kittyShown = false;
+  bool codesRead = false;
+  SymbolCodes codes;
+  std::vector<SymbolCell> shownCells;  // what the terminal shows of the symbols, row by row
   SnapshotFolder snapshots = SnapshotFolder::fromEnvironment();
 };
 
@@ -81,9 +96,7 @@ attr_t colourAttributes(int fg, int bg, short& pair) {
   return attributes;
 }
 
-void drawSymbols(const Screen& screen, int rows) {
-  const SymbolSet set = terminalTakesUtf8() ? SymbolSet::Blocks : SymbolSet::Ascii;
-  const std::vector<SymbolCell> cells = symbolCells(screen, set, rows);
+void drawSymbols(const std::vector<SymbolCell>& cells, int rows) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < Screen::kColumns; ++c) {
       const SymbolCell& cell = cells[static_cast<size_t>(r * Screen::kColumns + c)];
@@ -94,6 +107,83 @@ void drawSymbols(const Screen& screen, int rows) {
     }
   }
   attr_set(A_NORMAL, 0, nullptr);
+}
+
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) ? s : "";
+}
+
+SymbolCodes readSymbolCodes() {
+  SymbolCodes codes;
+  const std::string setaf = capability("setaf"), setab = capability("setab");
+  codes.normal = capability("sgr0");
+  codes.clear = capability("clear");
+  if (!has_colors() || setaf.empty() || setab.empty() || codes.normal.empty() || capability("cup").empty())
+    return codes;
+  codes.boldBright = COLORS < 16;
+  codes.bold = capability("bold");
+  if (codes.boldBright && codes.bold.empty()) return codes;
+  for (int a = 0; a < 16; ++a) {
+    int f = kAnsi[a], b = kAnsi[a];
+    if (codes.boldBright) f &= 7, b &= 7;
+    codes.fg[a] = tiparm(setaf.c_str(), f);
+    codes.bg[a] = tiparm(setab.c_str(), b);
+  }
+  codes.backColourErase = tigetflag("bce") > 0;
+  codes.usable = true;
+  return codes;
+}
+
+// The symbols as the terminal's own codes, past curses, with the colours and boldness curses
+// would give each cell; but a colour is sent only when it changes (curses sends both colours
+// of a cell whenever one of them changes). `before` is what the
+// terminal shows, empty when it was cleared; only cells that differ from it are sent.
+std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell>& cells,
+                          const std::vector<SymbolCell>& before, int rows) {
+  std::string out;
+  int fg = -1, bg = -1;
+  bool bold = false;
+  auto colours = [&](const SymbolCell& cell) {
+    const bool wantBold = codes.boldBright && kAnsi[cell.fg & 15] >= 8;
+    if (bold && !wantBold) {
+      out += codes.normal;
+      fg = bg = -1;
+      bold = false;
+    }
+    if (wantBold && !bold) {
+      out += codes.bold;
+      bold = true;
+    }
+    if (cell.fg != fg) out += codes.fg[cell.fg & 15], fg = cell.fg;
+    if (cell.bg != bg) out += codes.bg[cell.bg & 15], bg = cell.bg;
+  };
+  const SymbolCell blank{" ", 0, 0};
+  bool cleared = before.empty();
+  if (cleared && codes.backColourErase && !codes.clear.empty()) {
+    // The whole terminal black at once: the black blanks need not be sent.
+    colours(blank);
+    out += codes.clear;
+  } else if (cleared) {
+    cleared = false;  // blanks in the terminal's own colours: every cell is sent
+  }
+  const std::string cup = capability("cup");
+  for (int r = 0; r < rows; ++r) {
+    int at = -1;  // the column the terminal's cursor is at on this row, -1 elsewhere
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      const auto i = static_cast<size_t>(r * Screen::kColumns + c);
+      const SymbolCell& cell = cells[i];
+      const SymbolCell& was = cleared ? blank : !before.empty() ? before[i] : SymbolCell{"", -1, -1};
+      if (cell.glyph == was.glyph && cell.fg == was.fg && cell.bg == was.bg) continue;
+      if (at != c) out += tiparm(cup.c_str(), r, c);
+      colours(cell);
+      out += cell.glyph;
+      at = c + 1;
+    }
+  }
+  if (bold || fg >= 0 || bg >= 0) out += codes.normal;
+  out += tiparm(cup.c_str(), 0, 0);
+  return out;
 }
 
 }  // namespace
@@ -115,8 +205,26 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
     clearok(curscr, TRUE);
   }
   if (s.method == GraphicsMethod::Symbols) {
-    drawSymbols(screen, rows);
-    refresh();
+    if (!s.codesRead) {
+      s.codes = readSymbolCodes();
+      s.codesRead = true;
+    }
+    const SymbolSet set = terminalTakesUtf8() ? SymbolSet::Blocks : SymbolSet::Ascii;
+    std::vector<SymbolCell> cells = symbolCells(screen, set, rows);
+    if (!s.codes.usable) {
+      drawSymbols(cells, rows);
+      refresh();
+      return true;
+    }
+    // Curses holds an empty screen; the symbols go out past it.
+    if (repaint || s.shownCells.size() != cells.size()) {
+      erase();
+      move(0, 0);
+      refresh();
+      s.shownCells.clear();
+    }
+    send(encodeSymbols(s.codes, cells, s.shownCells, rows));
+    s.shownCells = std::move(cells);
     return true;
   }
   // Curses holds an empty screen with the cursor at the top left, where the picture goes.
@@ -143,6 +251,7 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
 
 void GraphicsView::leave() {
   State& s = *state_;
+  s.shownCells.clear();
   if (s.kittyShown) {
     send(kKittyDeleteAll);
     s.kittyShown = false;
