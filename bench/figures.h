@@ -15,6 +15,12 @@ struct Figure {
 };
 
 void addFigure(Figure f);
+
+// The VGA bar chart of the benchmarks (1000 draws, all numbers): its block symbol cells
+// encoded minimally for xterm-256color (the black ground cleared at once, each run of other
+// cells placed once, a colour only when it changes), and its picture as PNG.
+double minimalSymbolBytes();
+double kittyPngBytes();
 const std::vector<Figure>& allFigures();
 
 }  // namespace drawbank::bench

@@ -2,7 +2,11 @@
 // rendered in each of the terminal's forms.
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 #include <optional>
 
 #include "bench_data.h"
@@ -11,7 +15,9 @@
 #include "charts/frequency.h"
 #include "numpick/numpick_state.h"
 #include "core/screen.h"
+#include "figures.h"
 #include "terminal/graphics_render.h"
+#include "terminal/png_snapshot.h"
 
 namespace drawbank::bench {
 namespace {
@@ -62,6 +68,78 @@ const Screen& chartScreen() {
   return screen;
 }
 
+// Floor of the symbols: each cell of 8 x 8 pixels (every other pixel row of the VGA cell) given
+// the block symbol and the two colours that show it with the fewest wrong pixels, found
+// directly over the cell's bits.
+struct DirectCell {
+  int symbol, fg, bg;
+};
+
+const std::vector<std::uint64_t>& blockShapes() {
+  static const std::vector<std::uint64_t> shapes = [] {
+    std::vector<std::uint64_t> v;
+    auto shape = [](auto covers) {
+      std::uint64_t bits = 0;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+          if (covers(x, y)) bits |= std::uint64_t{1} << (y * 8 + x);
+      return bits;
+    };
+    for (int n = 0; n <= 8; ++n) v.push_back(shape([n](int, int y) { return y >= 8 - n; }));  // lower eighths
+    for (int n = 1; n <= 7; ++n) v.push_back(shape([n](int x, int) { return x < n; }));       // left eighths
+    v.push_back(shape([](int, int y) { return y < 4; }));
+    v.push_back(shape([](int, int y) { return y < 1; }));
+    v.push_back(shape([](int x, int) { return x >= 4; }));
+    v.push_back(shape([](int x, int) { return x >= 7; }));
+    for (int q = 1; q < 15; ++q)
+      v.push_back(shape([q](int x, int y) { return (q >> ((y >= 4 ? 2 : 0) + (x >= 4 ? 1 : 0))) & 1; }));
+    return v;
+  }();
+  return shapes;
+}
+
+std::vector<DirectCell> directBlockCells(const Screen& screen) {
+  const ModeInfo& mode = screen.mode();
+  const std::vector<std::uint8_t>& pixels = screen.pixels();
+  std::vector<DirectCell> cells;
+  cells.reserve(static_cast<size_t>(Screen::kColumns * mode.rows));
+  for (int r = 0; r < mode.rows; ++r)
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      std::uint8_t dots[64];
+      int counts[16] = {};
+      for (int y = 0; y < 8; ++y) {
+        const std::uint8_t* row = &pixels[static_cast<size_t>((r * mode.cellHeight + y * mode.cellHeight / 8) * mode.width + c * 8)];
+        for (int x = 0; x < 8; ++x) ++counts[dots[y * 8 + x] = row[x] & 15];
+      }
+      int first = 0, second = 0;
+      for (int a = 1; a < 16; ++a) {
+        if (counts[a] > counts[first]) second = first, first = a;
+        else if (a != first && counts[a] > counts[second]) second = a;
+      }
+      std::uint64_t mask = 0;
+      for (int i = 0; i < 64; ++i) mask |= std::uint64_t{dots[i] == first} << i;
+      int best = 0, wrong = 65;
+      bool swapped = false;
+      const auto& shapes = blockShapes();
+      for (size_t k = 0; k < shapes.size(); ++k) {
+        const int w = std::popcount(mask ^ shapes[k]), inverse = 64 - w;
+        if (w < wrong) wrong = w, best = static_cast<int>(k), swapped = false;
+        if (inverse < wrong) wrong = inverse, best = static_cast<int>(k), swapped = true;
+      }
+      cells.push_back({best, swapped ? second : first, swapped ? first : second});
+    }
+  return cells;
+}
+
+void BarChartDirectMatch(benchmark::State& st) {
+  const Screen& screen = chartScreen();
+  for (auto _ : st) {
+    auto out = directBlockCells(screen);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BarChartDirectMatch)->Name("floor/bar_chart_direct_block_match")->Unit(benchmark::kMicrosecond);
+
 void BarChartOnCanvas(benchmark::State& st) {
   BenchMachine b(vgaData());
   auto state = chartState(b);
@@ -106,4 +184,33 @@ void BarChartKitty(benchmark::State& st) {
 BENCHMARK(BarChartKitty)->Name("work/bar_chart_for_the_terminal_kitty")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+double minimalSymbolBytes() {
+  static constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  const Screen& screen = chartScreen();
+  const std::vector<SymbolCell> cells = symbolCells(screen, SymbolSet::Blocks);
+  std::string out = "\033[40m\033[H\033[2J";
+  int fg = -1, bg = 0;
+  auto colour = [&](int base, int a) {
+    const int n = kAnsi[a & 15];
+    out += "\033[" + std::to_string(n < 8 ? base + n : base + 60 + n - 8) + "m";
+  };
+  for (int r = 0; r < screen.rows(); ++r) {
+    int at = -1;
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      const SymbolCell& cell = cells[static_cast<size_t>(r * Screen::kColumns + c)];
+      if (cell.glyph == " " && cell.bg == 0) continue;
+      if (at != c) out += "\033[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+      if (cell.glyph != " " && cell.fg != fg) colour(30, fg = cell.fg);
+      if (cell.bg != bg) colour(40, bg = cell.bg);
+      out += cell.glyph;
+      at = c + 1;
+    }
+  }
+  out += "\033[m\033[H";
+  return static_cast<double>(out.size());
+}
+
+double kittyPngBytes() { return static_cast<double>(screenPng(chartScreen()).size()); }
+
 }  // namespace drawbank::bench

@@ -145,6 +145,7 @@ int PtySession::finish(double seconds) {
     int raw = 0;
     pid_t got = wait4(pid_, &raw, WNOHANG, &usage_);
     if (got == pid_) {
+      endedAt_ = Clock::now();
       ended_ = true;
       status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
       drain(0);

@@ -38,6 +38,8 @@ class PtySession {
   Clock::time_point seen() const { return seen_; }
   // When the last byte arrived.
   Clock::time_point lastByte() const { return lastByte_; }
+  // When finish() found the program ended.
+  Clock::time_point ended() const { return endedAt_; }
 
   // The peak resident memory of the running program since its exec, in KiB (VmHWM). The
   // ru_maxrss of wait4 would also count the pages of this process that the fork shared.
@@ -62,6 +64,7 @@ class PtySession {
   Clock::time_point started_;
   Clock::time_point seen_;
   Clock::time_point lastByte_;
+  Clock::time_point endedAt_;
 };
 
 }  // namespace drawbank::bench

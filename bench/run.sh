@@ -11,6 +11,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DRAWBANK_BENCH_BUILD:-$root/build-bench}
 generator=()
 if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
-cmake -S "$root" -B "$build" "${generator[@]}" -DDRAWBANK_BENCH=ON >/dev/null
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDRAWBANK_BENCH=ON >/dev/null
 cmake --build "$build" --target drawbank_bench >/dev/null
 exec "$build/bin/drawbank_bench" "$@"

@@ -48,9 +48,9 @@ struct StartUpTime {
   double cpuMs;   // the program's processor time up to then (it does nothing more before it is killed)
 };
 
-StartUpTime startUp(const std::string& program, const DataDir& data) {
-  PtySession s({program}, data.str());
-  if (!s.waitFor(kTitlePrompt)) throw std::runtime_error(program + " showed no title screen: " + s.output());
+StartUpTime startUp(const std::vector<std::string>& argv, const DataDir& data) {
+  PtySession s(argv, data.str());
+  if (!s.waitFor(kTitlePrompt)) throw std::runtime_error(argv[0] + " showed no title screen: " + s.output());
   double wall = milliseconds(s.seen() - s.started());
   s.kill();
   s.finish();
@@ -91,44 +91,78 @@ SnapshotDisplay screensOf(std::string_view keys) {
   return shots;
 }
 
-// The programs start one after the other in each iteration, so that a busy machine slows all
-// alike. The floor linked like numpick tells the cost of loading its libraries.
+// The time from the fork to the end of /bin/true: what any program costs to start at all.
+double processMs() {
+  PtySession s({"/bin/true"}, emptyData().str());
+  s.finish();
+  return milliseconds(s.ended() - s.started());
+}
+
+// The bytes numpick sends up to its title prompt, for the floor that sends them in one write.
+std::string titleBytesFile() {
+  PtySession s({programPath("numpick")}, data1000().str());
+  if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("numpick showed no title screen: " + s.output());
+  const std::string bytes = s.output();
+  s.kill();
+  s.finish();
+  data1000().write("title.bytes", bytes.substr(0, bytes.find(kTitlePrompt) + kTitlePrompt.size()));
+  return data1000().str() + "/title.bytes";
+}
+
+// The programs start one after the other in each iteration, in the opposite order in the next,
+// so that a busy machine slows all alike. The floor linked like numpick tells the cost of
+// loading its libraries; /bin/true and the same screen in one write are the physical floors.
 void StartUp(benchmark::State& st) {
   struct Run {
-    std::string program;
+    std::vector<std::string> argv;
     const DataDir& data;
     std::vector<double> wall, cpu;
   };
-  Run runs[] = {{programPath("drawbank_bench_floor"), data1000(), {}, {}},
-                {programPath("drawbank_bench_floor_linked"), data1000(), {}, {}},
-                {programPath("numpick"), emptyData(), {}, {}},
-                {programPath("numpick"), data1000(), {}, {}}};
+  std::vector<double> process;
   try {
+    const std::string title = titleBytesFile();
+    Run runs[] = {{{programPath("drawbank_bench_floor")}, data1000(), {}, {}},
+                  {{programPath("drawbank_bench_floor_linked")}, data1000(), {}, {}},
+                  {{programPath("numpick")}, emptyData(), {}, {}},
+                  {{programPath("numpick")}, data1000(), {}, {}},
+                  {{programPath("drawbank_bench_one_write"), title}, data1000(), {}, {}}};
+    bool forward = true;
     for (auto _ : st) {
-      for (Run& r : runs) {
-        StartUpTime t = startUp(r.program, r.data);
+      process.push_back(processMs());
+      for (size_t k = 0; k < std::size(runs); ++k) {
+        Run& r = runs[forward ? k : std::size(runs) - 1 - k];
+        StartUpTime t = startUp(r.argv, r.data);
         r.wall.push_back(t.wallMs);
         r.cpu.push_back(t.cpuMs);
       }
+      forward = !forward;
       st.SetIterationTime(runs[3].wall.back() / 1000);
     }
+    const Run &floor = runs[0], &linked = runs[1], &empty = runs[2], &full = runs[3], &oneWrite = runs[4];
+    addFigure({"start-up to the title prompt, 1000 draws (ms, median)", median(full.wall), median(floor.wall),
+               "curses floor program", 1.2});
+    addFigure({"the same, processor time (ms, median)", median(full.cpu), median(floor.cpu), "curses floor program",
+               1.2});
+    addFigure({"start-up, empty draw file (ms, median)", median(empty.wall), median(floor.wall),
+               "curses floor program"});
+    addFigure({"the same, processor time (ms, median)", median(empty.cpu), median(floor.cpu), "curses floor program"});
+    addFigure({"curses floor program with numpick's libraries (ms, median)", median(linked.wall), median(floor.wall),
+               "curses floor program"});
+    addFigure({"the same, processor time (ms, median)", median(linked.cpu), median(floor.cpu), "curses floor program"});
+    addFigure({"the title screen's bytes in one write (ms, median)", median(oneWrite.wall), median(process),
+               "/bin/true"});
+    addFigure({"curses floor program (ms, median)", median(floor.wall), median(process), "/bin/true"});
+    addFigure({"start-up above the cost of a process, 1000 draws (ms, median)", median(full.wall) - median(process),
+               median(floor.wall) - median(process), "curses floor program above /bin/true"});
+    st.counters["true_ms"] = median(process);
+    st.counters["one_write_ms"] = median(oneWrite.wall);
+    st.counters["floor_ms"] = median(floor.wall);
+    st.counters["linked_ms"] = median(linked.wall);
+    st.counters["empty_ms"] = median(empty.wall);
+    st.counters["numpick_ms"] = median(full.wall);
   } catch (const std::exception& e) {
     st.SkipWithError(e.what());
-    return;
   }
-  const Run &floor = runs[0], &linked = runs[1], &empty = runs[2], &full = runs[3];
-  addFigure({"start-up to the title prompt, 1000 draws (ms, median)", median(full.wall), median(floor.wall),
-             "floor program", 1.3});
-  addFigure({"the same, processor time (ms, median)", median(full.cpu), median(floor.cpu), "floor program", 1.3});
-  addFigure({"start-up, empty draw file (ms, median)", median(empty.wall), median(floor.wall), "floor program"});
-  addFigure({"the same, processor time (ms, median)", median(empty.cpu), median(floor.cpu), "floor program"});
-  addFigure({"floor program with numpick's libraries (ms, median)", median(linked.wall), median(floor.wall),
-             "floor program"});
-  addFigure({"the same, processor time (ms, median)", median(linked.cpu), median(floor.cpu), "floor program"});
-  st.counters["floor_ms"] = median(floor.wall);
-  st.counters["linked_ms"] = median(linked.wall);
-  st.counters["empty_ms"] = median(empty.wall);
-  st.counters["numpick_ms"] = median(full.wall);
 }
 BENCHMARK(StartUp)->Name("terminal/start_up")->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
@@ -189,30 +223,46 @@ void ChartMenuRoundTripBytes(benchmark::State& st) {
 BENCHMARK(ChartMenuRoundTripBytes)->Name("terminal/chart_menu_round_trip_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One VGA bar chart of 1000 draws in each of the terminal's forms: the bytes it sends, and
-// the time from the Enter of the chart menu answer to its last byte.
+// the time from the Enter of the chart menu answer to its last byte; medians of several
+// rounds, each round taking the forms in the opposite order of the one before.
 void BarChartBytes(benchmark::State& st) {
   static const DataDir vga(1000, 1);
+  constexpr int kRounds = 9;
+  const char* const methods[] = {"symbols", "sixel", "kitty"};
+  std::vector<double> bytes[3], ms[3];
   try {
     for (auto _ : st) {
-      for (const char* method : {"symbols", "sixel", "kitty"}) {
-        PtySession s({programPath("numpick")}, vga.str(), {std::string("NUMPICK_GRAPHICS=") + method}, 30);
-        if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
-        expect(s, "F\r", "View Charts Menu");
-        s.drain();
-        s.mark();
-        auto typed = PtySession::Clock::now();
-        s.type("D\r");
-        s.drain(0.3);
-        double bytes = static_cast<double>(s.bytesSinceMark());
-        double ms = milliseconds(s.lastByte() - typed);
-        addFigure({std::string("VGA bar chart as ") + method + ": bytes sent", bytes, 0, ""});
-        addFigure({std::string("VGA bar chart as ") + method + ": Enter to its last byte (ms)", ms, 0, ""});
-        st.counters[std::string(method) + "_bytes"] = bytes;
-        st.counters[std::string(method) + "_ms"] = ms;
+      for (int round = 0; round < kRounds; ++round) {
+        for (int k = 0; k < 3; ++k) {
+          const int m = round % 2 == 0 ? k : 2 - k;
+          PtySession s({programPath("numpick")}, vga.str(), {std::string("NUMPICK_GRAPHICS=") + methods[m]}, 30);
+          if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
+          expect(s, "F\r", "View Charts Menu");
+          s.drain();
+          s.mark();
+          auto typed = PtySession::Clock::now();
+          s.type("D\r");
+          s.drain(0.2);
+          bytes[m].push_back(static_cast<double>(s.bytesSinceMark()));
+          ms[m].push_back(milliseconds(s.lastByte() - typed));
+        }
       }
     }
   } catch (const std::exception& e) {
     st.SkipWithError(e.what());
+    return;
+  }
+  const double sixelMs = median(ms[1]);
+  addFigure({"VGA bar chart as symbols: bytes sent", median(bytes[0]), minimalSymbolBytes(),
+             "its cells re-encoded minimally", 1.1});
+  addFigure({"VGA bar chart as symbols: Enter to its last byte (ms, median)", median(ms[0]), sixelMs, "sixel", 2});
+  addFigure({"VGA bar chart as sixel: bytes sent", median(bytes[1]), 0, ""});
+  addFigure({"VGA bar chart as sixel: Enter to its last byte (ms, median)", sixelMs, 0, ""});
+  addFigure({"VGA bar chart as kitty: bytes sent", median(bytes[2]), kittyPngBytes(), "the screen's PNG", 1.5});
+  addFigure({"VGA bar chart as kitty: Enter to its last byte (ms, median)", median(ms[2]), sixelMs, "sixel"});
+  for (int m = 0; m < 3; ++m) {
+    st.counters[std::string(methods[m]) + "_bytes"] = median(bytes[m]);
+    st.counters[std::string(methods[m]) + "_ms"] = median(ms[m]);
   }
 }
 BENCHMARK(BarChartBytes)->Name("terminal/bar_chart_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
