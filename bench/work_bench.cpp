@@ -120,7 +120,7 @@ void ListToScreenAndPrinterFile(benchmark::State& st) {
   for (auto _ : st) {
     listOnce(b, *state, "yes");
     st.PauseTiming();
-    truncate(path.c_str(), 0);
+    if (truncate(path.c_str(), 0) != 0) st.SkipWithError("the printer file cannot be emptied");
     st.ResumeTiming();
   }
   setDraws(st);
@@ -167,7 +167,7 @@ void randomSets(benchmark::State& st, BenchMachine& b, const char* printer, cons
     generatorRun(b.machine, state->menu.generatorMode, state->generator);
     if (printerFile.empty()) continue;
     st.PauseTiming();
-    truncate(printerFile.c_str(), 0);
+    if (truncate(printerFile.c_str(), 0) != 0) st.SkipWithError("the printer file cannot be emptied");
     st.ResumeTiming();
   }
   st.SetComplexityN(st.range(0));
