@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/screen.h"
+#include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
 #include "terminal/text_grid.h"
@@ -68,15 +69,19 @@ struct SymbolCodes {
 struct GraphicsView::State {
   bool chosen = false;
   GraphicsMethod method = GraphicsMethod::Symbols;
+  bool tmux = false;  // pictures go to the terminal outside tmux
   bool kittyShown = false;
   bool codesRead = false;
   SymbolCodes codes;
   std::vector<SymbolCell> shownCells;  // what the terminal shows of the symbols, row by row
+  Ask ask;
   SnapshotFolder snapshots = SnapshotFolder::fromEnvironment();
 };
 
 GraphicsView::GraphicsView() : state_(std::make_unique<State>()) {}
 GraphicsView::~GraphicsView() = default;
+
+void GraphicsView::setTerminalQuery(Ask ask) { state_->ask = std::move(ask); }
 
 namespace {
 
@@ -94,6 +99,13 @@ attr_t colourAttributes(int fg, int bg, short& pair) {
   if (p < 0) return bg != 0 ? A_REVERSE : A_NORMAL;
   pair = static_cast<short>(p);
   return attributes;
+}
+
+// An empty cell in black, where the terminal has colours.
+chtype blackCell() {
+  short pair = 0;
+  const attr_t attributes = colourAttributes(15, 0, pair);
+  return ' ' | (attributes & ~A_REVERSE) | static_cast<chtype>(COLOR_PAIR(pair));
 }
 
 void drawSymbols(const std::vector<SymbolCell>& cells, int rows) {
@@ -196,7 +208,11 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   const int rows = std::min(LINES, screen.rows());
   if (rows < findMode(0)->rows || COLS < Screen::kColumns) return false;
   if (!s.chosen) {
-    s.method = chooseGraphicsMethod(std::getenv("NUMPICK_GRAPHICS"), environ);
+    const char* setting = std::getenv("NUMPICK_GRAPHICS");
+    s.tmux = insideTmux(environ);
+    TerminalReplies replies;
+    if (!graphicsForced(setting) && s.ask) replies = s.ask(graphicsQuery(s.tmux), kQueryMs);
+    s.method = decideGraphicsMethod(setting, replies, s.tmux, environ);
     s.chosen = true;
   }
   curs_set(0);
@@ -227,7 +243,9 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
     s.shownCells = std::move(cells);
     return true;
   }
-  // Curses holds an empty screen with the cursor at the top left, where the picture goes.
+  // Curses holds an empty screen with the cursor at the top left, where the picture goes;
+  // every cell that the picture leaves is black, as on the adapter's screen.
+  bkgdset(blackCell());
   erase();
   move(0, 0);
   refresh();
@@ -239,11 +257,14 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   } else {
     int cellWidth = 0, cellHeight = 0;
     cellPixels(screen, cellWidth, cellHeight);
-    // The cursor stays beside the picture, so a picture down to the last row scrolls nothing.
-    picture.append("\033[?8452h");
+    // Sixel scrolling off: the picture goes to the top left and moves nothing, so one that
+    // reaches the last row scrolls nothing (a terminal that takes the mode the other way round
+    // keeps its cursor beside the picture instead).
+    picture.append("\033[?80h\033[?8452h");
     picture.append(sixelPicture(screen, cellWidth, cellHeight, rows));
-    picture.append("\033[?8452l");
+    picture.append("\033[?8452l\033[?80l");
   }
+  if (s.tmux) picture = throughTmux(picture);
   picture.append("\033[H");
   send(picture);
   return true;
@@ -253,10 +274,11 @@ void GraphicsView::leave() {
   State& s = *state_;
   s.shownCells.clear();
   if (s.kittyShown) {
-    send(kKittyDeleteAll);
+    send(s.tmux ? throughTmux(kKittyDeleteAll) : std::string(kKittyDeleteAll));
     s.kittyShown = false;
   }
   // A full clear: pixels that curses never knew of go with it.
+  bkgdset(' ' | A_NORMAL);
   erase();
   clearok(curscr, TRUE);
   refresh();

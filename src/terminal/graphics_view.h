@@ -1,7 +1,11 @@
 #pragma once
 // How the terminal shows the screen while it is in a graphics mode. One implementation is
 // linked in; the display owns one view and calls it only while the screen is in graphics.
+#include <functional>
 #include <memory>
+#include <string_view>
+
+#include "terminal/key_decoder.h"
 
 namespace drawbank {
 
@@ -13,6 +17,11 @@ class GraphicsView {
   ~GraphicsView();
   GraphicsView(const GraphicsView&) = delete;
   GraphicsView& operator=(const GraphicsView&) = delete;
+
+  // How the terminal is asked about itself (the keyboard gathers its answers); without it the
+  // environment alone chooses.
+  using Ask = std::function<TerminalReplies(std::string_view query, int milliseconds)>;
+  void setTerminalQuery(Ask ask);
 
   // Brings the terminal up to date with the graphics screen, refresh included: draws into
   // curses' window and/or writes to the terminal itself. `repaint` is true when the terminal

@@ -16,7 +16,10 @@ struct TerminalDevices {
   TerminalDevices()
       : keyboard(session, display),
         printer(FilePrinterPort::destinationFromEnvironment(), &TerminalSession::stopSignal),
-        launcher(session) {}
+        launcher(session) {
+    display.setTerminalQuery(
+        [this](std::string_view query, int milliseconds) { return keyboard.ask(query, milliseconds); });
+  }
 
   TerminalSession session;
   TerminalDisplay display;

@@ -15,6 +15,7 @@ class TerminalDisplay : public Display {
   void beep() override;
   // The terminal size changed or its contents were lost: draw everything again.
   void redraw();
+  void setTerminalQuery(GraphicsView::Ask ask) { graphics_.setTerminalQuery(std::move(ask)); }
 
  private:
   void showNotice(int rows);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <string>
 
 #include "core/failure.h"
@@ -42,39 +43,102 @@ int typedCharacter(int lead, const int* following, int count) {
   return b >= 128 ? b : key::Special;
 }
 
+namespace {
+
+// The longest pause inside one sequence or character that the terminal sends: a pause this long
+// after an Escape makes it the Escape key.
+constexpr int kSequenceGapMs = 100;
+constexpr int kRedrawKey = 12;  // Control-L
+
+long nowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+}  // namespace
+
+KeyDecoder& TerminalKeyboard::decoder() {
+  if (!decoder_) decoder_.emplace(terminalTakesUtf8());
+  return *decoder_;
+}
+
+void TerminalKeyboard::take(int k) {
+  if (k >= 0 && k <= 255) {
+    decoder().feed(static_cast<unsigned char>(k), keys_);
+  } else if (k == KEY_RESIZE) {
+    redrawPending_ = true;  // a resize that curses noticed itself
+  } else if (std::optional<int> key = translateKey(k)) {
+    keys_.push_back(*key);
+  }
+}
+
 int TerminalKeyboard::next() {
   for (;;) {
     if (int sig = session_.stopSignal()) throw ProgramStop("stopped by signal " + std::to_string(sig), sig);
     if (session_.takeWakeups()) {
       session_.applyTerminalSize();
+      redrawPending_ = true;
+    }
+    if (redrawPending_) {
+      redrawPending_ = false;
       display_.redraw();
     }
+    if (!keys_.empty()) {
+      int k = keys_.front();
+      keys_.pop_front();
+      if (k == kRedrawKey) {
+        redrawPending_ = true;
+        continue;
+      }
+      return k;
+    }
     int k = getch();  // no delay: the waiting is done in wait()
-    if (k == ERR) {
-      wait();
+    if (k != ERR) {
+      take(k);
       continue;
     }
-    if (k >= 128 && k <= 255) return characterFrom(k);
-    if (std::optional<int> key = translateKey(k)) return *key;
-    display_.redraw();  // a resize that curses noticed itself
+    // The rest of a sequence follows its start closely; when it does not come, what was
+    // held is complete as it is.
+    if (decoder().waiting()) {
+      if (!inputWithin(kSequenceGapMs)) decoder().timeOut(keys_);
+      continue;
+    }
+    wait();
   }
 }
 
-// The screen shows bytes from 128 up as the PC character set, so a character typed in a UTF-8
-// terminal becomes the one byte that shows it; anything else is no character at all.
-int TerminalKeyboard::characterFrom(int lead) {
-  if (!terminalTakesUtf8()) return key::Special;
-  int following[3];
-  int n = followingBytes(lead), got = 0;
-  while (got < n) {
-    int b = getch();  // the rest of the character arrives with its first byte
-    if (b == ERR || b < 0x80 || b > 0xBF) {
-      if (b != ERR) ungetch(b);
-      break;
-    }
-    following[got++] = b;
+TerminalReplies TerminalKeyboard::ask(std::string_view query, int milliseconds) {
+  KeyDecoder& d = decoder();
+  while (!query.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, query.data(), query.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return d.replies();
+    query.remove_prefix(static_cast<size_t>(n));
   }
-  return typedCharacter(lead, following, got);
+  const long deadline = nowMs() + milliseconds;
+  while (!d.replies().attributes && session_.stopSignal() == 0) {
+    int k = getch();
+    if (k != ERR) {
+      take(k);
+      continue;
+    }
+    const long left = deadline - nowMs();
+    if (left <= 0) break;
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_.wakeupFd(), POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    if (fds[1].revents != 0 && session_.takeWakeups()) redrawPending_ = true;
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+  }
+  // An answer cut short by the time-out must not be taken for keys.
+  if (d.waiting() && !inputWithin(kSequenceGapMs)) d.timeOut(keys_);
+  return d.replies();
+}
+
+bool TerminalKeyboard::inputWithin(int milliseconds) {
+  pollfd fd = {STDIN_FILENO, POLLIN, 0};
+  int n = poll(&fd, 1, milliseconds);
+  return n > 0 && (fd.revents & POLLIN) != 0;
 }
 
 bool TerminalKeyboard::stopRequested() { return session_.stopSignal() != 0; }

@@ -1,8 +1,11 @@
 #pragma once
 // Key presses from the real terminal, one at a time, waiting without using the processor.
+#include <deque>
 #include <optional>
+#include <string_view>
 
 #include "core/devices.h"
+#include "terminal/key_decoder.h"
 
 namespace drawbank {
 
@@ -13,16 +16,25 @@ class TerminalKeyboard : public Keyboard {
  public:
   TerminalKeyboard(TerminalSession& session, TerminalDisplay& display)
       : session_(session), display_(display) {}
-  // Resizes are handled here (the display redraws); a stop signal or a terminal that is gone
-  // throws ProgramStop.
+  // Resizes, a continue after a stop and Control-L are handled here (the display redraws); a
+  // stop signal or a terminal that is gone throws ProgramStop.
   int next() override;
   bool stopRequested() override;
 
+  // Sends `query` to the terminal and gathers its answers for at most `milliseconds`, or until
+  // its device attributes come. Keys typed meanwhile are kept for next(), in order.
+  TerminalReplies ask(std::string_view query, int milliseconds);
+
  private:
   void wait();
-  int characterFrom(int leadByte);
+  bool inputWithin(int milliseconds);
+  KeyDecoder& decoder();
+  void take(int cursesKey);
   TerminalSession& session_;
   TerminalDisplay& display_;
+  std::optional<KeyDecoder> decoder_;
+  std::deque<int> keys_;
+  bool redrawPending_ = false;
 };
 
 // A curses key code as the machine's key: a byte, key::Enter, key::Backspace or key::Special;

@@ -94,6 +94,15 @@ void onResize(int) {
   errno = saved;
 }
 
+// Back after a stop (Control-Z, then fg): the terminal was someone else's meanwhile, and what
+// curses does not hold (the pictures) is gone.
+void onContinue(int) {
+  int saved = errno;
+  gResized = 1;
+  wake();
+  errno = saved;
+}
+
 void onFatal(int sig) {
   endPrinterCommandNow();
   giveTerminalBack();
@@ -157,7 +166,7 @@ TerminalSession::TerminalSession() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
+  keypad(stdscr, FALSE);  // the keyboard decodes every sequence itself
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(50);
@@ -216,6 +225,7 @@ void TerminalSession::applyTerminalSize() {
 void TerminalSession::installSignals() {
   for (int sig : kStopSignals) setHandler(sig, onStop, 0, &saved_[sig]);
   setHandler(SIGWINCH, onResize, 0, &saved_[SIGWINCH]);
+  setHandler(SIGCONT, onContinue, 0, &saved_[SIGCONT]);
   forEachEndingSignal([this](int sig) {
     setHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER, &saved_[sig]);
     // A signal that the starting process ignored stays ignored: it ends nothing.
@@ -229,6 +239,7 @@ void TerminalSession::installSignals() {
 void TerminalSession::restoreSignals() {
   for (int sig : kStopSignals) sigaction(sig, &saved_[sig], nullptr);
   sigaction(SIGWINCH, &saved_[SIGWINCH], nullptr);
+  sigaction(SIGCONT, &saved_[SIGCONT], nullptr);
   forEachEndingSignal([this](int sig) { sigaction(sig, &saved_[sig], nullptr); });
   sigaction(SIGPIPE, &saved_[SIGPIPE], nullptr);
 }

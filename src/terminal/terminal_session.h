@@ -23,9 +23,10 @@ class TerminalSession {
 
   // The stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that arrived during the run, or 0.
   static int stopSignal();
-  // Becomes readable whenever a stop or resize signal arrives; see takeWakeups().
+  // Becomes readable whenever a stop, resize or continue signal arrives; see takeWakeups().
   int wakeupFd() const;
-  // Empties the wake-up pipe; true when the terminal size changed since the last call.
+  // Empties the wake-up pipe; true when the terminal size changed or the program continued
+  // after a stop since the last call: the screen must be drawn again.
   bool takeWakeups();
   // Tells curses the terminal's current size.
   void applyTerminalSize();

@@ -1,0 +1,64 @@
+#include "terminal/graphics_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace drawbank {
+namespace {
+
+TEST(GraphicsChoice, TheTerminalsAnswerComesBeforeTheEnvironment) {
+  TerminalReplies none, attributes{true, false, false}, sixel{true, true, false}, kitty{true, false, true},
+      kittyOnly{false, false, true}, registers{false, true, false};
+  struct Case {
+    const char* name;
+    const char* setting;
+    TerminalReplies replies;
+    bool tmux;
+    std::vector<std::string> environment;
+    GraphicsMethod want;
+  } cases[] = {
+      {"xterm -ti vt340 tells sixel", "auto", sixel, false, {"TERM=xterm"}, GraphicsMethod::Sixel},
+      {"unset setting, sixel told", nullptr, sixel, false, {"TERM=xterm"}, GraphicsMethod::Sixel},
+      {"kitty answers its query", nullptr, kitty, false, {"TERM=xterm-256color"}, GraphicsMethod::Kitty},
+      {"answered, neither", "auto", attributes, false, {"TERM=xterm-kitty"}, GraphicsMethod::Symbols},
+      {"no answer: the environment", "auto", none, false, {"TERM=xterm-kitty"}, GraphicsMethod::Kitty},
+      {"no answer, plain xterm name", nullptr, none, false, {"TERM=xterm-256color"}, GraphicsMethod::Symbols},
+      {"forced symbols asks nothing", "symbols", sixel, false, {"TERM=xterm"}, GraphicsMethod::Symbols},
+      {"forced sixel", "sixel", attributes, false, {"TERM=xterm"}, GraphicsMethod::Sixel},
+      {"tmux, nothing passes", "auto", none, true, {"TERM=xterm-kitty", "TMUX=/tmp/t,1,0"}, GraphicsMethod::Symbols},
+      {"tmux, outer kitty answers", nullptr, kittyOnly, true, {"TMUX=/tmp/t,1,0"}, GraphicsMethod::Kitty},
+      {"tmux, outer sixel registers", nullptr, registers, true, {"TMUX=/tmp/t,1,0"}, GraphicsMethod::Sixel},
+      {"tmux answering for itself", nullptr, attributes, true, {"TMUX=/tmp/t,1,0"}, GraphicsMethod::Symbols},
+  };
+  for (Case& c : cases) {
+    std::vector<char*> environment;
+    for (std::string& e : c.environment) environment.push_back(e.data());
+    environment.push_back(nullptr);
+    EXPECT_EQ(decideGraphicsMethod(c.setting, c.replies, c.tmux, environment.data()), c.want) << c.name;
+  }
+}
+
+TEST(GraphicsChoice, QuestionsAndPicturesPassThroughTmuxWhole) {
+  EXPECT_EQ(throughTmux("\033[c"), "\033Ptmux;\033\033[c\033\\");
+  EXPECT_EQ(throughTmux("a\033_Gq\033\\"), "\033Ptmux;a\033\033_Gq\033\033\\\033\\");
+  const std::string outside = graphicsQuery(false);
+  EXPECT_NE(outside.find("\033_Gi=31,"), std::string::npos);
+  EXPECT_EQ(outside.substr(outside.size() - 3), "\033[c");  // answered last, by every terminal
+  const std::string inside = graphicsQuery(true);
+  EXPECT_EQ(inside.rfind("\033Ptmux;", 0), 0u);
+  EXPECT_EQ(inside.find("\033[c"), std::string::npos);  // tmux would answer it itself
+}
+
+TEST(GraphicsChoice, InsideTmuxByItsVariable) {
+  std::string tmux = "TMUX=/tmp/tmux-0/default,1,0", term = "TERM=screen", near = "TMUXX=1";
+  char* inside[] = {term.data(), tmux.data(), nullptr};
+  char* outside[] = {term.data(), near.data(), nullptr};
+  EXPECT_TRUE(insideTmux(inside));
+  EXPECT_FALSE(insideTmux(outside));
+  EXPECT_FALSE(insideTmux(nullptr));
+}
+
+}  // namespace
+}  // namespace drawbank

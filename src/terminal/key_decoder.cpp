@@ -1,0 +1,196 @@
+#include "terminal/key_decoder.h"
+
+#include <string_view>
+
+#include "core/devices.h"
+#include "terminal/terminal_keyboard.h"
+
+namespace drawbank {
+namespace {
+
+constexpr size_t kHeldMost = 256;  // enough for any answer looked at; longer ones are only skipped
+
+bool isFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool isParameterOrIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
+
+// The character a key of the numeric keypad stands for when the keypad sends sequences.
+int keypadCharacter(unsigned char final) {
+  if (final >= 'p' && final <= 'y') return '0' + (final - 'p');
+  switch (final) {
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    case 'X': return '=';
+    case 'M': return key::Enter;
+    default: return key::Special;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::feed(unsigned char b, std::deque<int>& keys) {
+  auto hold = [&] {
+    if (held_.size() < kHeldMost)
+      held_.push_back(static_cast<char>(b));
+    else
+      heldAll_ = false;
+  };
+  switch (state_) {
+    case State::Ground:
+      ground(b, keys);
+      return;
+    case State::Escape:
+      held_.clear();
+      heldAll_ = true;
+      if (b == '[') {
+        state_ = State::Csi;
+      } else if (b == 'O') {
+        state_ = State::Ss3;
+      } else if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X') {
+        introducer_ = static_cast<char>(b);
+        state_ = State::String;
+      } else if (b == 27) {
+        keys.push_back(key::Escape);  // the first of two Escapes was a key of its own
+      } else {
+        keys.push_back(key::Escape);
+        state_ = State::Ground;
+        ground(b, keys);
+      }
+      return;
+    case State::Csi:
+      if (held_.empty() && b == '[') {
+        state_ = State::CsiLinux;  // the Linux console's function keys: ESC [ [ A
+      } else if (isParameterOrIntermediate(b)) {
+        hold();
+      } else if (isFinal(b)) {
+        endCsi(b, keys);
+      } else {
+        state_ = State::Ground;  // cut short by something that belongs to no sequence
+        ground(b, keys);
+      }
+      return;
+    case State::CsiLinux:
+      state_ = State::Ground;
+      if (isFinal(b))
+        keys.push_back(key::Special);
+      else
+        ground(b, keys);
+      return;
+    case State::Ss3:
+      if (isParameterOrIntermediate(b)) {
+        hold();  // a modifier, in the older form: ESC O 2 P
+      } else if (isFinal(b)) {
+        state_ = State::Ground;
+        keys.push_back(held_.empty() ? keypadCharacter(b) : key::Special);
+      } else {
+        state_ = State::Ground;
+        ground(b, keys);
+      }
+      return;
+    case State::String:
+      if (b == 7) {
+        endString();
+      } else if (b == 27) {
+        state_ = State::StringEscape;
+      } else {
+        hold();
+      }
+      return;
+    case State::StringEscape:
+      endString();
+      if (b != '\\') {
+        // An Escape that does not end the string starts a new sequence.
+        state_ = State::Escape;
+        feed(b, keys);
+      }
+      return;
+    case State::Utf8:
+      if (b >= 0x80 && b <= 0xBF) {
+        utf8Following_[utf8Got_++] = b;
+        if (utf8Got_ == utf8Need_) {
+          state_ = State::Ground;
+          keys.push_back(typedCharacter(utf8Lead_, utf8Following_, utf8Got_));
+        }
+      } else {
+        state_ = State::Ground;
+        keys.push_back(typedCharacter(utf8Lead_, utf8Following_, utf8Got_));  // cut short: none
+        ground(b, keys);
+      }
+      return;
+  }
+}
+
+void KeyDecoder::ground(unsigned char b, std::deque<int>& keys) {
+  if (b == 27) {
+    state_ = State::Escape;
+    return;
+  }
+  if (b >= 128) {
+    const int need = utf8_ ? followingBytes(b) : 0;
+    if (need == 0) {
+      keys.push_back(key::Special);
+      return;
+    }
+    utf8Lead_ = b;
+    utf8Need_ = need;
+    utf8Got_ = 0;
+    state_ = State::Utf8;
+    return;
+  }
+  std::optional<int> k = translateKey(b);
+  keys.push_back(k ? *k : key::Special);
+}
+
+void KeyDecoder::endCsi(unsigned char final, std::deque<int>& keys) {
+  state_ = State::Ground;
+  const std::string_view p(held_);
+  if (!p.empty() && p[0] == '?' && final == 'c') {
+    // The primary device attributes: ESC [ ? 62 ; 4 ; 22 c, 4 for sixel graphics.
+    replies_.attributes = true;
+    size_t at = 1;
+    while (at <= p.size()) {
+      size_t end = p.find(';', at);
+      if (end == std::string_view::npos) end = p.size();
+      if (p.substr(at, end - at) == "4") replies_.sixel = true;
+      at = end + 1;
+    }
+    return;
+  }
+  if (p.substr(0, 5) == "?1;0;" && final == 'S') {
+    // The number of sixel colour registers, answered with success: a terminal that draws sixel.
+    replies_.sixel = true;
+    return;
+  }
+  const bool privateForm = !p.empty() && (p[0] == '<' || p[0] == '=' || p[0] == '>' || p[0] == '?');
+  bool intermediates = false;
+  for (char c : p) intermediates = intermediates || (c >= 0x20 && c <= 0x2F);
+  // Cursor, editing and function keys, with or without modifiers; everything else that comes
+  // as a control sequence (answers, reports) is no key.
+  if (!privateForm && !intermediates && std::string_view("ABCDEFGHPQRSZ~u").find(static_cast<char>(final)) !=
+                                            std::string_view::npos)
+    keys.push_back(key::Special);
+}
+
+void KeyDecoder::endString() {
+  state_ = State::Ground;
+  // The answer to the kitty graphics query: ESC _ G i=31 ; OK ESC backslash.
+  const std::string_view s(held_);
+  if (introducer_ == '_' && heldAll_ && s.substr(0, 1) == "G") {
+    const size_t semicolon = s.find(';');
+    if (semicolon != std::string_view::npos && s.substr(semicolon + 1) == "OK") {
+      const std::string_view keys = s.substr(1, semicolon - 1);
+      if (("," + std::string(keys) + ",").find(",i=" + std::to_string(kKittyQueryId) + ",") != std::string::npos) replies_.kitty = true;
+    }
+  }
+}
+
+void KeyDecoder::timeOut(std::deque<int>& keys) {
+  if (state_ == State::Escape) keys.push_back(key::Escape);
+  if (state_ == State::Utf8) keys.push_back(key::Special);
+  state_ = State::Ground;  // a sequence cut short answers nothing
+}
+
+}  // namespace drawbank
