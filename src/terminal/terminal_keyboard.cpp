@@ -67,7 +67,7 @@ void TerminalKeyboard::take(int k) {
   if (k >= 0 && k <= 255) {
     decoder().feed(static_cast<unsigned char>(k), keys_);
   } else if (k == KEY_RESIZE) {
-    redrawPending_ = true;  // a resize that curses noticed itself
+    // curses' echo of the resize that the session's own signal already reported
   } else if (std::optional<int> key = translateKey(k)) {
     keys_.push_back(*key);
   }
