@@ -4,7 +4,6 @@
 // cover exactly the cells it is given, in the mode's colours, and stay within its bounds.
 #include <glib.h>
 #include <sixel.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,7 +79,7 @@ void checkSixel(const Screen& screen, int cellWidth, int cellHeight, int rows) {
 void checkKitty(const Screen& screen, int rows) {
   const std::string out = kittyPicture(screen, rows);
   const int shown = rows >= 1 && rows < screen.rows() ? rows : screen.rows();
-  const std::string start = "\033_Ga=T,f=24,s=" + std::to_string(screen.mode().width) +
+  const std::string start = "\033_Ga=T,f=100,s=" + std::to_string(screen.mode().width) +
                             ",v=" + std::to_string(screen.mode().height) + ",c=80,r=" + std::to_string(shown);
   FUZZ_CHECK(out.rfind(start, 0) == 0);
   std::string payload;
@@ -93,18 +92,12 @@ void checkKitty(const Screen& screen, int rows) {
       payload.append(out, semicolon + 1, end - semicolon - 1);
     }
   }
+  // The payload is the picture of the screen itself, the one the snapshots get.
   gsize length = 0;
-  guchar* deflated = g_base64_decode(payload.c_str(), &length);
-  const size_t bytes = screen.pixels().size() * 3;
-  std::vector<Bytef> rgb(bytes + 1);
-  uLongf got = static_cast<uLongf>(rgb.size());
-  FUZZ_CHECK(uncompress(rgb.data(), &got, deflated, static_cast<uLong>(length)) == Z_OK);
-  g_free(deflated);
-  FUZZ_CHECK(got == bytes);
-  for (size_t i = 0; i < screen.pixels().size(); ++i) {
-    const Rgb c = paletteColour(screen.mode(), screen.pixels()[i]);
-    FUZZ_CHECK(rgb[3 * i] == c.r && rgb[3 * i + 1] == c.g && rgb[3 * i + 2] == c.b);
-  }
+  guchar* decoded = g_base64_decode(payload.c_str(), &length);
+  const std::string png(reinterpret_cast<const char*>(decoded), length);
+  g_free(decoded);
+  FUZZ_CHECK(png == screenPng(screen));
 }
 
 void checkSymbols(const Screen& screen, SymbolSet set, int rows) {
@@ -161,8 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkSixel(screen, cellWidth, cellHeight, terminalRows);
   checkKitty(screen, terminalRows);
 
-  const std::filesystem::path folder = fuzz::rig().devices.dir.path();
-  const std::filesystem::path file = folder / "screen.png";
+  static const testing::TempDir folder;
+  const std::filesystem::path file = folder.path() / "screen.png";
   writeScreenPng(screen, file);
   std::error_code ec;
   FUZZ_CHECK(std::filesystem::file_size(file, ec) > 8 && !ec);

@@ -111,10 +111,13 @@ class Terminal:
 # ---- pictures ------------------------------------------------------------------------------
 
 def read_png(path):
+    return decode_png(open(path, "rb").read(), path)
+
+
+def decode_png(data, what="the picture"):
     """An indexed PNG as (width, height, rows of palette indexes, palette as RGB triples)."""
-    data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise Failure("%s is no PNG" % path)
+        raise Failure("%s is no PNG" % what)
     at, idat, palette = 8, b"", []
     while at < len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
@@ -127,7 +130,7 @@ def read_png(path):
         elif kind == b"IDAT":
             idat += body
     if colour != 3:
-        raise Failure("%s is not indexed" % path)
+        raise Failure("%s is not indexed" % what)
     raw = zlib.decompress(idat)
     stride = (width * depth + 7) // 8
     rows, previous, at = [], bytearray(stride), 0
@@ -199,7 +202,7 @@ def decode_sixel(seq):
 
 
 def kitty_pictures(out):
-    """Each kitty picture sent: (keys of its first command, RGB bytes inflated)."""
+    """Each kitty picture sent: (keys of its first command, its data: a PNG for f=100)."""
     pictures, current = [], None
     for m in re.finditer(rb"\033_G([^;\033]*)(?:;([^\033]*))?\033\\", out):
         keys = dict(k.split(b"=", 1) for k in m.group(1).split(b",") if b"=" in k)
@@ -216,6 +219,16 @@ def kitty_pictures(out):
 
 def sixel_pictures(out):
     return [m.group(0) for m in re.finditer(rb"\033P[0-9;]*q.*?\033\\", out, re.S)]
+
+
+def wait_pictures(t, count, pictures, what, seconds=15):
+    """Waits until `count` pictures (as `pictures` finds them) have arrived whole."""
+    end = time.time() + seconds
+    while time.time() < end:
+        if len(pictures(t.out)) >= count:
+            return pictures(t.out)
+        t.pump(0.05)
+    raise Failure("%s: %d pictures, expected %d" % (what, len(pictures(t.out)), count))
 
 
 def expect(condition, message):
@@ -298,41 +311,38 @@ def scenario_sixel(program, data):
     os.kill(t.pid, signal.SIGSTOP)
     t.pump(0.3)
     os.kill(t.pid, signal.SIGCONT)
-    t.pump(0.5)
-    expect(len(sixel_pictures(t.out)) == 2, "no picture after a stop and continue")
+    wait_pictures(t, 2, sixel_pictures, "after a stop and continue")
     t.resize(30, 80, 800, 600)
     os.kill(t.pid, signal.SIGWINCH)
-    t.pump(0.5)
-    pictures = sixel_pictures(t.out)
-    expect(len(pictures) == 3, "no picture after a resize")
+    pictures = wait_pictures(t, 3, sixel_pictures, "after a resize")
     width, height, _ = decode_sixel(pictures[2])
     expect((width, height) == (800, 600), "after the resize %d x %d, expected 800 x 600" % (width, height))
     t.type("\014")
-    t.pump(0.5)
-    expect(len(sixel_pictures(t.out)) == 4, "no picture after Control-L")
+    wait_pictures(t, 4, sixel_pictures, "after Control-L")
+    t.pump(0.3)
+    expect(len(sixel_pictures(t.out)) == 4, "more pictures than ways the screen was lost")
     leave(t)
     expect(t.count(b"\033[c") == 1, "the terminal was asked %d times" % t.count(b"\033[c"))
 
 
-def scenario_kitty(program, data):
+def scenario_kitty(program, data_dir):
     """A terminal that answers the kitty query gets the exact picture as kitty graphics."""
-    t = start(program, data, "kitty")
+    t = start(program, data_dir, "kitty")
     to_chart(t)
     t.wait_for(b"m=0")
     t.pump(0.3)
     pictures = kitty_pictures(t.out)
     expect(len(pictures) == 1, "%d kitty pictures, expected 1" % len(pictures))
-    keys, rgb = pictures[0]
-    expect(keys.get(b"s") == b"640" and keys.get(b"v") == b"480" and keys.get(b"c") == b"80" and
-           keys.get(b"r") == b"30", "kitty picture keys %r" % keys)
-    expect(len(rgb) == 640 * 480 * 3, "kitty picture of %d bytes" % len(rgb))
-    rows = [[tuple(rgb[(y * 640 + x) * 3:(y * 640 + x) * 3 + 3]) for x in range(640)] for y in range(480)]
-    compare_exact(rows, shot(data), "the kitty picture")
+    keys, data = pictures[0]
+    expect(keys.get(b"f") == b"100" and keys.get(b"s") == b"640" and keys.get(b"v") == b"480" and
+           keys.get(b"c") == b"80" and keys.get(b"r") == b"30", "kitty picture keys %r" % keys)
+    width, height, rows, palette = decode_png(data, "the kitty picture")
+    expect((width, height) == (640, 480), "kitty picture of %d x %d" % (width, height))
+    compare_exact([[palette[i] for i in row] for row in rows], shot(data_dir), "the kitty picture")
     os.kill(t.pid, signal.SIGSTOP)
     t.pump(0.3)
     os.kill(t.pid, signal.SIGCONT)
-    t.pump(0.5)
-    expect(len(kitty_pictures(t.out)) == 2, "no kitty picture after a stop and continue")
+    wait_pictures(t, 2, kitty_pictures, "kitty, after a stop and continue")
     leave(t)
 
 
