@@ -13,9 +13,15 @@ constexpr int kBlank = ' ';
 constexpr int kCR = 13;
 constexpr int kLF = 10;
 
-// The next bytes of the file into `buf`: how many, 0 at its end. Kept out of line, so that
-// taking a character from the buffer stays a few instructions.
-[[gnu::noinline]] size_t readMore(File& file, char* buf, size_t size) { return file.read(buf, size); }
+// The next bytes of the file into `buf`: how many, 0 at its end; a file past the most any
+// text file needs is refused. Kept out of line, so that taking a character from the buffer
+// stays a few instructions.
+[[gnu::noinline]] size_t readMore(File& file, char* buf, size_t size, size_t& readSoFar) {
+  size_t n = file.read(buf, size);
+  readSoFar += n;
+  if (readSoFar > kMostFileBytes) throw RuntimeFailure(fileFault(file.name(), EFBIG));
+  return n;
+}
 
 }  // namespace
 
@@ -30,6 +36,8 @@ void writeAll(File& file, std::string_view bytes, size_t& written) {
     written += n;
   }
 }
+
+std::string notARegularFile(std::string_view name) { return std::string(name) + ": not a regular file"; }
 
 InputFile::InputFile(Files& files, std::string_view name)
     : owned_(files.open(name, FileAccess::Read)), file_(owned_.get()) {}
@@ -57,7 +65,7 @@ void InputFile::pastTheEnd() const {
 int InputFile::peek() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
   if (ended_ || file_ == nullptr) return -1;
-  len_ = readMore(*file_, buf_, sizeof buf_);
+  len_ = readMore(*file_, buf_, sizeof buf_, readSoFar_);
   pos_ = 0;
   if (len_ == 0) {
     ended_ = true;

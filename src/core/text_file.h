@@ -1,5 +1,6 @@
 #pragma once
 // Sequential text files of the data folder: items read, lines written durably.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +10,12 @@
 
 namespace drawbank {
 
-// A file read item by item through a fixed buffer (no allocation).
+// No text file of the system is longer: 1000 draw lines take 33,000 bytes, and any file past
+// it is refused rather than read without end.
+constexpr size_t kMostFileBytes = 1 << 20;
+
+// A file read item by item through a fixed buffer (no allocation); a file longer than
+// kMostFileBytes is a run-time failure.
 class InputFile {
  public:
   // A file that cannot be opened is a run-time failure.
@@ -37,6 +43,7 @@ class InputFile {
   char buf_[4096];
   size_t pos_ = 0;
   size_t len_ = 0;
+  size_t readSoFar_ = 0;
   bool ended_ = false;
 };
 
@@ -66,6 +73,9 @@ class OutputFile : public ByteChannel {
 
 // The cause of a file fault, as its text reads: "numbers2.dat: No such file or directory".
 std::string fileFault(std::string_view name, int error);
+// A FIFO, a device or a link to one where a file should be: "numbers2.dat: not a regular file".
+std::string notARegularFile(std::string_view name);
+
 
 // All of `bytes` to the file: a short write is followed by one for the rest, which finishes
 // them or names why the disk took no more. `written` counts what went out, also on a fault.

@@ -131,6 +131,23 @@ TEST(TextFiles, AShortWriteIsTakenBack) {
   }
 }
 
+// A file is read up to the most any text file needs, and refused past it.
+TEST(TextFiles, ReadingIsBounded) {
+  for (size_t extra : {size_t{0}, size_t{1}, size_t{5000}}) {
+    MemoryFiles dir;
+    dir.write("big.dat", " 7" + std::string(kMostFileBytes - 2 + extra, ' '));
+    InputFile f(dir, "big.dat");
+    try {
+      EXPECT_EQ(f.readNumber(), 7.0f) << extra;
+      EXPECT_TRUE(f.atEnd()) << extra;
+      EXPECT_EQ(extra, 0u) << "read past the bound";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_NE(extra, 0u) << "refused at the bound";
+      EXPECT_EQ(std::string(failure.what()), "big.dat: File too large") << extra;
+    }
+  }
+}
+
 TEST(TextFiles, ReadingPastTheEndNamesTheFile) {
   MemoryFiles dir;
   dir.write("blank.dat", "   ");

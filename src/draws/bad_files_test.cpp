@@ -203,6 +203,10 @@ TEST(BadFiles, NotAReadableFile) {
       {"missing", [](testing::MemoryFiles&) {}},
       {"a directory", [](testing::MemoryFiles& d) { d.makeFolder("numbers2.dat"); }},
       {"a dangling link", [](testing::MemoryFiles& d) { d.refuseOpen("numbers2.dat", ENOENT); }},
+      {"a FIFO or a device", [](testing::MemoryFiles& d) { d.makeSpecial("numbers2.dat"); }},
+      {"longer than any draw file", [](testing::MemoryFiles& d) {
+         d.write("numbers2.dat", draws(2) + std::string(kMostFileBytes, ' '));
+       }},
   };
   for (const Place& place : places) {
     TestMachine t;

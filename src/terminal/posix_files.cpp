@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "core/failure.h"
 #include "core/text_file.h"
@@ -31,8 +32,8 @@ int flagsFor(FileAccess how) {
 
 class PosixFile : public File {
  public:
-  PosixFile(std::string name, std::string path, FileAccess how)
-      : name_(std::move(name)), path_(std::move(path)), how_(how) {
+  PosixFile(std::string name, std::string path, FileAccess how, std::function<int()> stopSignal)
+      : name_(std::move(name)), path_(std::move(path)), how_(how), stopSignal_(std::move(stopSignal)) {
     openByName();
   }
   ~PosixFile() override {
@@ -42,6 +43,7 @@ class PosixFile : public File {
   size_t read(char* into, size_t size) override {
     ssize_t n;
     do {
+      stopWhenAsked();
       n = ::read(fd_, into, size);
     } while (n < 0 && errno == EINTR);
     if (n < 0) fault(name_, errno);
@@ -51,6 +53,7 @@ class PosixFile : public File {
   size_t write(std::string_view bytes) override {
     ssize_t n;
     do {
+      stopWhenAsked();
       n = ::write(fd_, bytes.data(), bytes.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0) fault(name_, errno);
@@ -76,6 +79,7 @@ class PosixFile : public File {
     for (;;) {
       int r;
       do {
+        stopWhenAsked();
         r = ::flock(fd_, LOCK_EX);
       } while (r != 0 && errno == EINTR);
       if (r != 0) fault(name_, errno);
@@ -101,8 +105,14 @@ class PosixFile : public File {
   }
 
  private:
+  void stopWhenAsked() const {
+    if (!stopSignal_) return;
+    if (int sig = stopSignal_()) throw ProgramStop("stopped by signal " + std::to_string(sig), sig);
+  }
+
   void openByName() {
-    const int flags = flagsFor(how_) | O_CLOEXEC;
+    // Without waiting: a FIFO opened for reading would block until a writer came.
+    const int flags = flagsFor(how_) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (how_ == FileAccess::Create) {
       fd_ = ::open(path_.c_str(), flags, 0644);
       created_ = true;
@@ -116,9 +126,19 @@ class PosixFile : public File {
     } else {
       fd_ = ::open(path_.c_str(), flags);
     }
-    if (fd_ < 0) fault(name_, errno);
+    // ENXIO: a FIFO without a reader, or a device without its driver.
+    if (fd_ < 0) {
+      if (errno == ENXIO) throw RuntimeFailure(notARegularFile(name_));
+      fault(name_, errno);
+    }
     struct stat st;
     int error = ::fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error == 0 && !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      throw RuntimeFailure(notARegularFile(name_));
+    }
+    if (error == 0 && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
     if (error != 0) {
       ::close(fd_);
       fd_ = -1;
@@ -129,6 +149,7 @@ class PosixFile : public File {
   std::string name_;
   std::string path_;
   FileAccess how_;
+  std::function<int()> stopSignal_;
   int fd_ = -1;
   bool created_ = false;
 };
@@ -141,7 +162,7 @@ std::string PosixFiles::path(std::string_view name) const {
 }
 
 std::unique_ptr<File> PosixFiles::open(std::string_view name, FileAccess how) {
-  return std::make_unique<PosixFile>(std::string(name), path(name), how);
+  return std::make_unique<PosixFile>(std::string(name), path(name), how, stopSignal_);
 }
 
 void PosixFiles::rename(std::string_view from, std::string_view to) {

@@ -1,15 +1,20 @@
 #pragma once
 // The data folder on the real file system.
+#include <functional>
 #include <string>
 
 #include "core/devices.h"
 
 namespace drawbank {
 
+// Only regular files are opened: a FIFO, a device or a link to one is refused at once, never
+// waited on. A stop signal (the number `stopSignal` gives, 0 for none) ends a read, a write or
+// a wait for a lock with ProgramStop.
 class PosixFiles : public Files {
  public:
   // The files of `folder`; names are taken as they are when it is ".".
-  explicit PosixFiles(std::string folder = ".") : folder_(std::move(folder)) {}
+  explicit PosixFiles(std::string folder = ".", std::function<int()> stopSignal = {})
+      : folder_(std::move(folder)), stopSignal_(std::move(stopSignal)) {}
   std::unique_ptr<File> open(std::string_view name, FileAccess how) override;
   void rename(std::string_view from, std::string_view to) override;
   void remove(std::string_view name) override;
@@ -20,6 +25,7 @@ class PosixFiles : public Files {
 
  private:
   std::string folder_;
+  std::function<int()> stopSignal_;
 };
 
 }  // namespace drawbank

@@ -1,10 +1,16 @@
 #include "terminal/posix_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/print.h"
@@ -109,6 +115,58 @@ TEST(PosixFiles, TheLockFollowsTheName) {
   removed->write("again\n");
   removed->close();
   EXPECT_EQ(dir.read("d.dat"), "again\n");
+}
+
+// A FIFO without a writer or reader, a device, a link to one: refused at once, never waited on
+// or read without end.
+TEST(PosixFiles, OnlyRegularFilesAreOpened) {
+  TempDir dir;
+  PosixFiles files(dir.path().string());
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.dat").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "zero.dat");
+  fs::create_symlink("/dev/null", dir.path() / "null.dat");
+  for (const char* name : {"fifo.dat", "zero.dat", "null.dat"})
+    for (FileAccess how : {FileAccess::Read, FileAccess::Append, FileAccess::Empty})
+      EXPECT_EQ(failureOf([&] { files.open(name, how); }), std::string(name) + ": not a regular file")
+          << name << " " << static_cast<int>(how);
+}
+
+// A stop signal ends reading (a load) and waiting for the lock at once.
+TEST(PosixFiles, AStopSignalEndsReadingAndWaiting) {
+  TempDir dir;
+  int signal = 0;
+  PosixFiles files(dir.path().string(), [&] { return signal; });
+  dir.write("d.dat", "  3  5 92\r\n");
+  auto file = files.open("d.dat", FileAccess::Append);
+  char buf[16];
+  EXPECT_EQ(file->read(buf, sizeof buf), 11u);
+  signal = SIGTERM;
+  for (const auto& action : std::vector<std::function<void()>>{[&] { file->read(buf, sizeof buf); },
+                                                                [&] { file->lock(); },
+                                                                [&] { file->write("x"); }}) {
+    try {
+      action();
+      ADD_FAILURE() << "went on after the stop signal";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.signalNumber, SIGTERM);
+    }
+  }
+  EXPECT_EQ(dir.read("d.dat"), "  3  5 92\r\n");
+}
+
+// The lock is a real advisory lock of the file: another open of it cannot take it meanwhile.
+TEST(PosixFiles, TheLockKeepsOthersOut) {
+  TempDir dir;
+  PosixFiles files(dir.path().string());
+  dir.write("d.dat", "");
+  auto file = files.open("d.dat", FileAccess::Append);
+  file->lock();
+  int other = ::open((dir.path() / "d.dat").c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "taken while held";
+  file->close();
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "still held after the close";
+  ::close(other);
 }
 
 // Lets no file of this process grow past `bytes` while it lives: a full disk.

@@ -16,6 +16,7 @@ struct TerminalDevices {
   TerminalDevices()
       : keyboard(session, display),
         printer(FilePrinterPort::destinationFromEnvironment(), &TerminalSession::stopSignal),
+        files(".", &TerminalSession::stopSignal),
         launcher(session) {
     display.setTerminalQuery(
         [this](std::string_view query, int milliseconds) { return keyboard.ask(query, milliseconds); });

@@ -7,7 +7,7 @@
 
 namespace drawbank::testing {
 
-enum class Kind { Regular, Folder };
+enum class Kind { Regular, Folder, Special };
 
 struct MemoryFiles::Node {
   Kind kind = Kind::Regular;
@@ -130,6 +130,7 @@ class MemoryFile : public File {
     }
     MemoryFiles::Node& node = *named->second;
     if (node.kind == Kind::Folder) fault(name_, EISDIR);
+    if (node.kind == Kind::Special) throw RuntimeFailure(notARegularFile(name_));
     if (writes && node.readOnly) fault(name_, EACCES);
     if (how_ == FileAccess::Empty) node.bytes.clear();
     node_ = named->second;
@@ -161,6 +162,12 @@ bool MemoryFiles::exists(const std::string& name) const { return names_.count(na
 void MemoryFiles::makeFolder(const std::string& name) {
   auto node = std::make_shared<Node>();
   node->kind = Kind::Folder;
+  names_[name] = std::move(node);
+}
+
+void MemoryFiles::makeSpecial(const std::string& name) {
+  auto node = std::make_shared<Node>();
+  node->kind = Kind::Special;
   names_[name] = std::move(node);
 }
 

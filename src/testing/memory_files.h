@@ -22,6 +22,8 @@ class MemoryFiles : public Files {
   bool exists(const std::string& name) const;
   // A folder under the name.
   void makeFolder(const std::string& name);
+  // Something under the name that is no regular file (a FIFO, a device): opens refuse it.
+  void makeSpecial(const std::string& name);
   // Every open of the name fails with `error` (EACCES: nobody may read it).
   void refuseOpen(const std::string& name, int error) { refused_[name] = error; }
   // Opening the name for writing fails with EACCES; reading still works.
