@@ -81,37 +81,34 @@ void display(Machine& m, float displayMode, const FrequencyState& f, ChartSettin
 }  // namespace
 
 ChartNext applyChartAnswer(std::string_view answer, ChartSettings& c) {
-  struct FrequencyAnswer {
-    std::string_view small, capital, selection, bonusFlag;
+  // What an answer sets; nullptr leaves a setting as it stands.
+  struct Setting {
+    const char* selection;
+    const char* bonusFlag;
+    const char* bonusOnlyMark;
+    ChartNext next;
   };
-  static constexpr FrequencyAnswer kFrequencyAnswers[] = {
-      {"a", "A", "low", "Y"}, {"b", "B", "average", "Y"}, {"c", "C", "high", "Y"}, {"d", "D", "all", "Y"},
-      {"e", "E", "low", "N"}, {"f", "F", "average", "N"}, {"g", "G", "high", "N"}, {"h", "H", "all", "N"},
-  };
-  for (const FrequencyAnswer& a : kFrequencyAnswers) {
-    if (isOneOf(answer, {a.small, a.capital})) {
-      c.selection = a.selection;
-      c.bonusFlag = a.bonusFlag;
-      return ChartNext::Display;
-    }
-  }
-  if (isOneOf(answer, {"i", "I"})) {
-    c.selection = "all";
-    c.bonusFlag = "Y";
-    c.bonusOnlyMark = "N";
-    return ChartNext::Display;
-  }
-  if (isOneOf(answer, {"j", "J"})) {
-    c.bonusFlag = "N";
-    return ChartNext::PatternChart;
-  }
-  if (isOneOf(answer, {"k", "K"})) {
-    c.bonusFlag = "Y";
-    return ChartNext::PatternChart;
-  }
-  if (isOneOf(answer, {"l", "L"})) return ChartNext::StartVidsel;
-  if (isOneOf(answer, {"m", "M", ""})) return ChartNext::MainMenu;
-  return ChartNext::Display;  // any other answer shows a chart with the settings as they are
+  using N = ChartNext;
+  const Setting s = chooseAnswer<Setting>(answer,
+                                          {{{"a", "A"}, {"low", "Y", nullptr, N::Display}},
+                                           {{"b", "B"}, {"average", "Y", nullptr, N::Display}},
+                                           {{"c", "C"}, {"high", "Y", nullptr, N::Display}},
+                                           {{"d", "D"}, {"all", "Y", nullptr, N::Display}},
+                                           {{"e", "E"}, {"low", "N", nullptr, N::Display}},
+                                           {{"f", "F"}, {"average", "N", nullptr, N::Display}},
+                                           {{"g", "G"}, {"high", "N", nullptr, N::Display}},
+                                           {{"h", "H"}, {"all", "N", nullptr, N::Display}},
+                                           {{"i", "I"}, {"all", "Y", "N", N::Display}},
+                                           {{"j", "J"}, {nullptr, "N", nullptr, N::PatternChart}},
+                                           {{"k", "K"}, {nullptr, "Y", nullptr, N::PatternChart}},
+                                           {{"l", "L"}, {nullptr, nullptr, nullptr, N::StartVidsel}},
+                                           {{"m", "M", ""}, {nullptr, nullptr, nullptr, N::MainMenu}}},
+                                          // any other answer shows a chart with the settings as they are
+                                          {nullptr, nullptr, nullptr, N::Display});
+  if (s.selection) c.selection = s.selection;
+  if (s.bonusFlag) c.bonusFlag = s.bonusFlag;
+  if (s.bonusOnlyMark) c.bonusOnlyMark = s.bonusOnlyMark;
+  return s.next;
 }
 
 void prepareChart(FrequencyState& f, ChartSettings& c) {

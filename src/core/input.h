@@ -23,6 +23,22 @@ std::optional<float> readNumberAnswer(std::string_view line);
 // Exact, case-sensitive comparison with the answers a question accepts.
 bool isOneOf(std::string_view answer, std::initializer_list<std::string_view> accepted);
 
+// One row of a question's table: the answers that make a choice, compared exactly.
+template <typename Choice>
+struct AnswerRow {
+  std::initializer_list<std::string_view> answers;
+  Choice choice;
+};
+
+// A question's table read in order: the choice of the first row that holds the answer, or
+// `otherwise` for an answer on no row.
+template <typename Choice>
+Choice chooseAnswer(std::string_view answer, std::initializer_list<AnswerRow<Choice>> table, Choice otherwise) {
+  for (const AnswerRow<Choice>& row : table)
+    if (isOneOf(answer, row.answers)) return row.choice;
+  return otherwise;
+}
+
 // Takes keys until the space bar; nothing is echoed.
 void waitForSpace(Machine& m);
 

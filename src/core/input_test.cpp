@@ -102,6 +102,18 @@ TEST(YesNo, ExactAndCaseSensitive) {
   EXPECT_FALSE(isOneOf("", {"y"}));
 }
 
+TEST(AnswerTable, FirstRowHoldingTheAnswerDecidesElseOtherwise) {
+  struct Case {
+    const char* answer;
+    int choice;
+  } cases[] = {{"a", 1}, {"A", 1}, {"b", 2}, {"", 3}, {"B", 3}, {"a ", 0}, {"x", 0}};
+  for (const Case& c : cases) {
+    // "b" stands in two rows: the first one decides.
+    int got = chooseAnswer(c.answer, {{{"a", "A"}, 1}, {{"b"}, 2}, {{"", "B", "b"}, 3}}, 0);
+    EXPECT_EQ(got, c.choice) << "answer [" << c.answer << "]";
+  }
+}
+
 TEST(WaitForSpace, OtherKeysAreTakenAndDropped) {
   TestMachine t;
   t.keyboard.press(key::Enter);

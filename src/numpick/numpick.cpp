@@ -25,33 +25,52 @@ void readDisplayMode(Machine& m, Numpick& state) {
   file.close();
 }
 
+enum class MainChoice { Entry, Search, FourteenNumbers, RandomSets, Initialize, Charts, SpecialDates, End };
+
 // One answer at the main menu; false when the program is to end.
 bool mainMenu(Machine& m, Numpick& state) {
   titleScreen(m, state);
   const std::string answer = inputText(m, "Your choice is : ", QuestionMark::None);
-  if (answer.empty()) return false;
-  if (isOneOf(answer, {"A", "a"})) {
-    winningNumbersEntry(m, state.draws);
-  } else if (isOneOf(answer, {"B", "b"})) {
-    searchAndPrintMenu(m, state.draws, state.frequency.range);
-  } else if (isOneOf(answer, {"C", "c"})) {
-    state.menu.generatorMode = GeneratorMode::FourteenNumbers;
-    generatorRun(m, state.menu.generatorMode, state.generator);
-  } else if (isOneOf(answer, {"D", "d"})) {
-    state.menu.generatorMode = GeneratorMode::RandomSets;
-    generatorRun(m, state.menu.generatorMode, state.generator);
-  } else if (isOneOf(answer, {"E", "e"})) {
-    initializeDataFiles(m);
-  } else if (isOneOf(answer, {"F", "f"})) {
-    state.frequency.chartFlag = ChartScope::AllDraws;
-    chartEntry(m, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry);
-  } else if (isOneOf(answer, {"G", "g"})) {
-    state.frequency.chartFlag = ChartScope::Range;
-    specialDateEntry(m, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry);
-  } else {
-    return false;  // H, h and every other answer
+  using C = MainChoice;
+  // H, h, the empty answer and every other answer end the program.
+  switch (chooseAnswer(answer,
+                       {{{"A", "a"}, C::Entry},
+                        {{"B", "b"}, C::Search},
+                        {{"C", "c"}, C::FourteenNumbers},
+                        {{"D", "d"}, C::RandomSets},
+                        {{"E", "e"}, C::Initialize},
+                        {{"F", "f"}, C::Charts},
+                        {{"G", "g"}, C::SpecialDates}},
+                       C::End)) {
+    case C::Entry:
+      winningNumbersEntry(m, state.draws);
+      return true;
+    case C::Search:
+      searchAndPrintMenu(m, state.draws, state.frequency.range);
+      return true;
+    case C::FourteenNumbers:
+      state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+      generatorRun(m, state.menu.generatorMode, state.generator);
+      return true;
+    case C::RandomSets:
+      state.menu.generatorMode = GeneratorMode::RandomSets;
+      generatorRun(m, state.menu.generatorMode, state.generator);
+      return true;
+    case C::Initialize:
+      initializeDataFiles(m);
+      return true;
+    case C::Charts:
+      state.frequency.chartFlag = ChartScope::AllDraws;
+      chartEntry(m, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry);
+      return true;
+    case C::SpecialDates:
+      state.frequency.chartFlag = ChartScope::Range;
+      specialDateEntry(m, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry);
+      return true;
+    case C::End:
+      break;
   }
-  return true;
+  return false;
 }
 
 }  // namespace

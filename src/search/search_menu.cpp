@@ -20,13 +20,19 @@ void searchAndPrintMenu(Machine& m, const DrawTable& draws, DateRange& range) {
                           "[C]  Return to Main Menu",
                           ""});
     const std::string answer = inputText(m, "Your Choice Is: ", QuestionMark::Shown);
-    if (isOneOf(answer, {"c", "C", ""})) return;
-    if (isOneOf(answer, {"b", "B"})) {
-      // The list has its own menu, which leads to the main menu, not back here.
-      winningNumbersList(m, draws, range);
-      return;
+    enum class Choice { MainMenu, List, Search };
+    // "a", "A" and every other answer search.
+    switch (chooseAnswer(answer, {{{"c", "C", ""}, Choice::MainMenu}, {{"b", "B"}, Choice::List}}, Choice::Search)) {
+      case Choice::MainMenu:
+        return;
+      case Choice::List:
+        // The list has its own menu, which leads to the main menu, not back here.
+        winningNumbersList(m, draws, range);
+        return;
+      case Choice::Search:
+        searchByDate(m, draws);
+        break;
     }
-    searchByDate(m, draws);  // "a", "A" and every other answer
   }
 }
 

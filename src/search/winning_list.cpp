@@ -91,15 +91,21 @@ void winningNumbersList(Machine& m, const DrawTable& draws, DateRange& range) {
                           "[C] Goto Main Menu",
                           ""});
     const std::string answer = inputText(m, "Your choice is: ", QuestionMark::Shown);
-    if (isOneOf(answer, {"c", "C", ""})) return;
-    if (isOneOf(answer, {"a", "A"})) {
-      // Every draw of the table, of whatever year. The date range is left as it stands:
-      // the charts fill their own, and a partial list types its own.
-      showList(m, printer, draws, nullptr);
-      continue;
+    enum class Choice { MainMenu, Entire, Partial };
+    // "b", "B" and every other answer ask for a partial list.
+    switch (chooseAnswer(answer, {{{"c", "C", ""}, Choice::MainMenu}, {{"a", "A"}, Choice::Entire}}, Choice::Partial)) {
+      case Choice::MainMenu:
+        return;
+      case Choice::Entire:
+        // Every draw of the table, of whatever year. The date range is left as it stands:
+        // the charts fill their own, and a partial list types its own.
+        showList(m, printer, draws, nullptr);
+        break;
+      case Choice::Partial:
+        if (!askPartialRange(m, range)) return;  // 0 at a prompt leaves for the main menu
+        showList(m, printer, draws, &range);
+        break;
     }
-    if (!askPartialRange(m, range)) return;  // "b", "B" and every other answer; 0 at a prompt leaves
-    showList(m, printer, draws, &range);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "vidsel/vidsel.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,22 +43,15 @@ struct Choice {
   std::string_view name;
 };
 
-// The display mode of a menu answer; false for an answer that shows the menu again.
-bool choose(const std::string& answer, Choice& choice) {
-  if (isOneOf(answer, {"a", "A"})) {
-    choice = {0, "None"};
-  } else if (isOneOf(answer, {"b", "B"})) {
-    choice = {1, "VGA"};
-  } else if (isOneOf(answer, {"c", "C"})) {
-    choice = {2, "EGA"};
-  } else if (isOneOf(answer, {"d", "D"})) {
-    choice = {3, "CGA"};
-  } else if (answer.empty()) {
-    choice = {1, "VGA"};
-  } else {
-    return false;
-  }
-  return true;
+// The display mode of a menu answer; nothing for an answer that shows the menu again.
+std::optional<Choice> choose(const std::string& answer) {
+  return chooseAnswer<std::optional<Choice>>(answer,
+                                             {{{"a", "A"}, Choice{0, "None"}},
+                                              {{"b", "B"}, Choice{1, "VGA"}},
+                                              {{"c", "C"}, Choice{2, "EGA"}},
+                                              {{"d", "D"}, Choice{3, "CGA"}},
+                                              {{""}, Choice{1, "VGA"}}},
+                                             std::nullopt);
 }
 
 }  // namespace
@@ -68,7 +62,9 @@ void runVidsel(Machine& m) {
   Choice choice{};
   for (;;) {
     setupScreen(m);
-    if (!choose(inputText(m, "Enter [A B C D] : ", QuestionMark::None), choice)) continue;
+    std::optional<Choice> chosen = choose(inputText(m, "Enter [A B C D] : ", QuestionMark::None));
+    if (!chosen) continue;
+    choice = *chosen;
     print(m.screen, {""});
     print(m.screen, {"Your answer is: ", choice.name});
     print(m.screen, {""});
