@@ -91,6 +91,9 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
       {"work/bar_chart_for_the_terminal_symbols", "floor/bar_chart_on_the_canvas"},
       {"work/bar_chart_for_the_terminal_sixel", "floor/bar_chart_on_the_canvas"},
       {"work/bar_chart_for_the_terminal_kitty", "floor/bar_chart_on_the_canvas"},
+      {"work/drawbank_import_5000_rows", "floor/read_csv_file"},
+      {"work/drawbank_result_rows_5000", "floor/read_csv_file"},
+      {"work/drawbank_check_1000_draws", "floor/read_draw_file"},
   };
   bool any = false;
   for (auto [work, floorName] : kWorkAndFloor) {
