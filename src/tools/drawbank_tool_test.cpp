@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/screen.h"
+#include "tools/stats_chart.h"
 #include "tools/tool_test_support.h"
 
 namespace drawbank::tools {
@@ -271,6 +273,85 @@ TEST(DrawbankTool, ExitStatusesAndMessages) {
     EXPECT_NE(err.str().find(c.err), std::string::npos) << name << err.str();
     EXPECT_NE(out.str().find(c.out), std::string::npos) << name << out.str();
   }
+}
+
+}  // namespace
+}  // namespace drawbank::tools
+
+namespace drawbank::tools {
+namespace {
+
+TEST(DrawbankStats, TheTableMarksWhatLiesOutsideTheBandAndEndsWithTheSentence) {
+  ToolFolder dir;
+  // 1992-03-05 and 1992-03-12 as in the worked-out figures; 1993-04-02 outside --to.
+  dir.write("numbers2.dat", "  3  5 92  1  2  3  4  5  6  7 \r\n  3 12 92  1  2  3  4  5  7  8 \r\n"
+                            "  4  2 93 10 20 30 40 49  1 11 \r\n");
+  ToolRun run = runTool(dir, {"stats", "--from", "1992-01", "--to", "1992-12"});
+  ASSERT_EQ(run.status, kFine) << run.err;
+  EXPECT_EQ(run.out.rfind("2 draws from 1992-01 to 1992-12, six numbers each, the bonus not counted; each number "
+                          "expected 0.24 times\nnumber  count  expected  95% band\n",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find("\n     1      2      0.24    0 to 1  above\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n     6      1      0.24    0 to 1\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n    49      0      0.24    0 to 1\n"), std::string::npos);
+  // Five numbers above; chance puts 49 x 36/2401 = 0.73 there.
+  EXPECT_NE(run.out.find("5 of 49 numbers outside the band, where chance puts 0.7 on average.\n"
+                         "Chi-square 86.88 with 48 degrees of freedom (drawn without replacement), p = 0.000502:\n"
+                         "these counts are what chance gives in fewer than 1 of 100 histories like this one.\n"),
+            std::string::npos)
+      << run.out;
+  ToolRun bonus = runTool(dir, {"stats", "--to", "1992-03", "--with-bonus"});
+  EXPECT_NE(bonus.out.find("six numbers and the bonus each; each number expected 0.29 times"), std::string::npos)
+      << bonus.out;
+  EXPECT_NE(bonus.out.find("\n     7      2      0.29    0 to 1  above\n"), std::string::npos) << bonus.out;
+
+  ToolRun none = runTool(dir, {"stats", "--from", "1995-01"});
+  EXPECT_EQ(none.status, kProblems);
+  EXPECT_NE(none.err.find("no draws from 1995-01 to the last draw"), std::string::npos);
+  dir.write("numbers2.dat", "  3  5 92  1  2  3  4  5  6  6 \r\n");
+  EXPECT_EQ(runTool(dir, {"stats"}).status, kProblems);
+}
+
+TEST(DrawbankStats, ThePictureGoesThroughThePictureCode) {
+  ToolFolder dir;
+  dir.write("numbers2.dat", "  3  5 92  1  2  3  4  5  6  7 \r\n");
+  std::ostringstream out, err;
+  std::istringstream in;
+  std::string written;
+  int pixelsOfBar1 = 0;
+  ToolContext context{out, err, in, parseYearSetting(nullptr), [&dir](const std::string&) -> Files& { return dir.data; },
+                      [&](const Screen& screen, const std::string& file) {
+                        written = file;
+                        for (int y = 0; y < 480; ++y) pixelsOfBar1 += screen.pixel(barLeft(1) + 3, y) != 0;
+                      },
+                      [](const Screen&, std::string& why) {
+                        why = "no pictures here";
+                        return false;
+                      }};
+  const std::string folder = dir.path().string();
+  const char* png[] = {"drawbank", "--data", folder.c_str(), "stats", "--png", "chart.png"};
+  EXPECT_EQ(runDrawbank(6, png, context), kFine) << err.str();
+  EXPECT_EQ(written, "chart.png");
+  EXPECT_GT(pixelsOfBar1, kTallest - 5);
+  const char* show[] = {"drawbank", "--data", folder.c_str(), "stats", "--show"};
+  EXPECT_EQ(runDrawbank(5, show, context), kProblems);
+  EXPECT_NE(err.str().find("drawbank: --show: no pictures here"), std::string::npos) << err.str();
+}
+
+TEST(DrawbankTool, ANumpickYearsThatIsNoYearIsSaidAndLeftAside) {
+  ToolFolder dir;
+  dir.write("numbers2.dat", "  3  5 92  1  2  3  4  5  6  7 \r\n");
+  ToolRun run = runTool(dir, {"export"}, "nineteen");
+  EXPECT_EQ(run.status, kFine);
+  EXPECT_NE(run.err.find("NUMPICK_YEARS=nineteen is not a year from 1000 to 9900"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("\n1992-03-05,"), std::string::npos);
+  // A file that holds no draws with real dates is not exported.
+  dir.write("numbers2.dat", "  3 35 92  1  2  3  4  5  6  7 \r\n");
+  ToolRun broken = runTool(dir, {"export"});
+  EXPECT_EQ(broken.status, kProblems);
+  EXPECT_NE(broken.err.find("drawbank check lists them"), std::string::npos);
 }
 
 }  // namespace

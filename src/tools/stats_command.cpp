@@ -60,8 +60,8 @@ int historyStats(const std::string& dir, const StatsOptions& options, ToolContex
   }
   std::snprintf(line, sizeof line,
                 "%d of 49 numbers outside the band, where chance puts %.1f on average.\n"
-                "Chi-square %.2f with 48 degrees of freedom (drawn without replacement), p = %.3f:\n",
-                outsideCount, 49 * s.outsideChance, s.chiSquare, s.pValue);
+                "Chi-square %.2f with 48 degrees of freedom (drawn without replacement), p = %.*f:\n",
+                outsideCount, 49 * s.outsideChance, s.chiSquare, s.pValue < 0.001 ? 6 : 3, s.pValue);
   out << line;
   out << "these counts are what chance gives " << chanceSentence(s.pValue) << ".\n";
   out.flush();
