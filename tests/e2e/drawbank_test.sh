@@ -70,4 +70,36 @@ start NUMPICK_YEARS=1990 "$dir" numpick
 wait_for "Your choice is :"
 expect_row 6 "Numbers Database Updated to : December 24  2026"
 end_from_title
+
+# An import while numpick waits in the entry: the rewrite and the draw confirmed after it both
+# stay, the draw appended to the file the import put in place.
+both=$(new_data_dir)
+put_file "$both" vidsel.dat ' 0 \r\n'
+put_file "$both" numbers2.dat '  3  5 92  3 12 25 33 41 47  9 \r\n'
+printf '1992-03-12,1,2,3,4,5,6,7\n1992-03-19,8,9,10,11,12,13,14\n' > "$both/more.csv"
+start "$both" numpick
+wait_for "Your choice is :"
+send_line "A"
+wait_for "Enter Month: ?"
+type_text "$(printf '%s\n' 4 2 93 10 20 30 40 49 1 11)"$'\n'
+wait_for "Is the above correct [Y]es  No  Quit [Y default] : ?"
+out=$("$db" --data "$both" import "$both/more.csv") || fail "import beside the entry failed"
+[[ $out == "imported 2, already there 0, left out 0" ]] || fail "import beside the entry said [$out]"
+press Enter
+wait_for "Any more winning numbers ??? [Y] or No [Y default] ?"
+expected=$(printf '  3  5 92  3 12 25 33 41 47  9 \r\n  3 12 92  1  2  3  4  5  6  7 \r\n  3 19 92  8  9 10 11 12 13 14 \r\n  4  2 93 10 20 30 40 49  1 11 \r\n' | od -c)
+[[ $(od -c < "$both/numbers2.dat") == "$expected" ]] || fail "after import and entry: $(od -c < "$both/numbers2.dat")"
+send_line "N"
+wait_for "Your choice is :"
+expect_row 6 "Numbers Database Updated to : April 2  1993"
+end_from_title
+"$db" --data "$both" check || fail "the file written by both is not clean"
+
+# A draw file that is a FIFO is refused at once, not waited on.
+fifo=$(new_data_dir)
+mkfifo "$fifo/numbers2.dat"
+timeout 10 "$db" --data "$fifo" check 2>/dev/null
+[[ $? -eq 1 ]] || fail "check of a FIFO did not end with status 1"
+timeout 10 "$db" --data "$fifo" import "$both/more.csv" 2>/dev/null
+[[ $? -eq 1 ]] || fail "import beside a FIFO did not end with status 1"
 finish
