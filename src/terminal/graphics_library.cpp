@@ -17,7 +17,8 @@ const DrawbankGraphicsModule* open(std::string& fault) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
-    fault = "cannot load the graphics module " + path + ": " + (why != nullptr ? why : "unknown fault");
+    // The loader's message names the file.
+    fault = "cannot load the graphics module " + (why != nullptr ? std::string(why) : path);
     return nullptr;
   }
   auto entry = reinterpret_cast<const DrawbankGraphicsModule* (*)()>(dlsym(handle, DRAWBANK_GRAPHICS_MODULE_ENTRY));

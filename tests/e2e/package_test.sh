@@ -124,4 +124,19 @@ send_line ""
 wait_for "Your choice is :"
 send_line "h"
 end_at_guarantee 0
+
+# Without its graphics module numpick still runs its text screens, and ends with the reason
+# (and the terminal given back) when it would show a chart.
+rm "$module"
+dir=$(new_data_dir)
+put_file "$dir" vidsel.dat ' 1 \r\n'
+put_file "$dir" numbers2.dat '%s\r\n' '  3  5 92  3 12 25 33 41 47  9 '
+E2E_ROWS=30 start NUMPICK_GRAPHICS=symbols "$dir" "$root/usr/bin/numpick"
+wait_for "Your choice is :"
+send_line "F"
+wait_for "View Charts Menu"
+send_line "D"
+expect_status 1
+assert_terminal_sane
+expect_on_screen "cannot load the graphics module"
 finish
