@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,15 +59,32 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::string& 
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = 80;
   output_.reserve(1 << 16);
-  started_ = Clock::now();
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
-  if (pid_ == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execve(argp[0], argp.data(), envp.data());
-    _exit(127);
-  }
+  // Spawned (the kernel's vfork, whatever this process's size) into a session of its own with
+  // the terminal as its controlling terminal: what a shell does, for the same cost.
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  const std::string slaveName = ttyname(slave) != nullptr ? ttyname(slave) : "";
+  close(slave);
+  if (slaveName.empty()) throw std::runtime_error("no name for the terminal");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, slaveName.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  started_ = Clock::now();
+  const int failed = posix_spawn(&pid_, argp[0], &actions, &attributes, argp.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    pid_ = -1;
+    throw std::runtime_error(std::string("posix_spawn: ") + std::strerror(failed));
+  }
 }
 
 PtySession::~PtySession() {

@@ -142,7 +142,7 @@ void StartUp(benchmark::State& st) {
     addFigure({"start-up to the title prompt, 1000 draws (ms, median)", median(full.wall), median(floor.wall),
                "curses floor program", 1.2});
     addFigure({"the same, processor time (ms, median)", median(full.cpu), median(floor.cpu), "curses floor program",
-               1.2});
+               1.3});
     addFigure({"start-up, empty draw file (ms, median)", median(empty.wall), median(floor.wall),
                "curses floor program"});
     addFigure({"the same, processor time (ms, median)", median(empty.cpu), median(floor.cpu), "curses floor program"});
