@@ -53,15 +53,27 @@ std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<i
     first[t] = std::min(first[t], r);
     ++count[t];
   }
+  Rgb colours[16];
+  for (int a = 0; a < 16; ++a) colours[a] = paletteColour(mode, a);
+  const std::vector<std::uint8_t>& pixels = screen.pixels();
+  const auto width = static_cast<size_t>(mode.width);
   for (int y = 0; y < height; ++y) {
     const auto t = static_cast<size_t>(y / kSymbolCellSize);
     const int j = y % kSymbolCellSize;
     const int top = first[t] * mode.cellHeight, length = count[t] * mode.cellHeight;
     const int from = top + j * length / kSymbolCellSize;
     const int to = std::max(from + 1, top + (j + 1) * length / kSymbolCellSize);
-    for (int x = 0; x < mode.width; ++x) {
-      Rgb c = paletteColour(mode, reducedPixel(screen, x, from, to));
-      std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(mode.width) + static_cast<size_t>(x)) * 4];
+    std::uint8_t* p = &rgba[static_cast<size_t>(y) * width * 4];
+    const std::uint8_t* upper = &pixels[static_cast<size_t>(from) * width];
+    for (size_t x = 0; x < width; ++x, p += 4) {
+      // One or two pixel rows (the usual case): the upper one unless it is black.
+      int a = upper[x] & 15;
+      if (to - from == 2) {
+        if (a == 0) a = upper[x + width] & 15;
+      } else if (to - from > 2) {
+        a = reducedPixel(screen, static_cast<int>(x), from, to);
+      }
+      const Rgb& c = colours[a];
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;
