@@ -84,16 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loaded) {
     FUZZ_CHECK(expected->size() == 10 * static_cast<size_t>(first.count));
     for (size_t k = 0; k < expected->size(); ++k) {
-      float want = (*expected)[k] + (k % 10 == Year - 1 ? 1900.0f : 0.0f);
-      FUZZ_CHECK(first.draws[k / 10][k % 10] == want);
+      // Item k of the file is field k % 10 + 1 of draw k / 10 + 1.
+      const DrawField f = fieldNumber(static_cast<int>(k % 10) + 1);
+      float want = (*expected)[k] + (f == Year ? 1900.0f : 0.0f);
+      FUZZ_CHECK(first.draws[k / 10][f] == want);
     }
   }
   if (loaded) {
     FUZZ_CHECK(second.count == first.count);
     for (int i = 0; i < DrawTable::kCapacity; ++i) {
-      for (int f = 0; f < 10; ++f) {
-        float a = first.draws[static_cast<size_t>(i)][static_cast<size_t>(f)];
-        float b = second.draws[static_cast<size_t>(i)][static_cast<size_t>(f)];
+      for (int f = Month; f <= Bonus; ++f) {
+        float a = first.draws[static_cast<size_t>(i)][fieldNumber(f)];
+        float b = second.draws[static_cast<size_t>(i)][fieldNumber(f)];
         FUZZ_CHECK(a == b || (a != a && b != b));  // the same table (NaN never occurs, but compare safely)
         if (i >= first.count) FUZZ_CHECK(a == 0.0f);
       }

@@ -8,7 +8,7 @@ namespace {
 
 // A stored number selects its entry after rounding; a number outside 1 to 49 (only a draw
 // file edited by hand holds one) has no entry and is not counted anywhere.
-void countInto(std::array<float, 50>& counts, float stored) {
+void countInto(TableTo<49>& counts, float stored) {
   long long n = roundIndex(stored);
   if (n >= 1 && n <= 49) counts[static_cast<size_t>(n)] += 1.0f;
 }

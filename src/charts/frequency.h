@@ -3,6 +3,7 @@
 #include <array>
 
 #include "charts/date_range.h"
+#include "core/value.h"
 
 namespace drawbank {
 
@@ -17,9 +18,9 @@ enum class ChartScope { Unset, AllDraws, Range };
 struct FrequencyState {
   ChartScope chartFlag = ChartScope::Unset;
   DateRange range;
-  std::array<float, 50> mainCounts{};   // index 1 to 49
-  std::array<float, 50> bonusCounts{};  // index 1 to 49
-  std::array<float, 51> chartValues{};  // index 1 to 50
+  TableTo<49> mainCounts{};
+  TableTo<49> bonusCounts{};
+  TableTo<50> chartValues{};  // 50 only for the pattern chart's last line, always 0
 };
 
 // Clears the counts and the chart values, then counts the draws of the table in file order:

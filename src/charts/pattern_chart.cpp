@@ -12,7 +12,7 @@ namespace drawbank {
 namespace {
 
 // Line r holds r, r + 10, ..., r + 40; the last line ends with the number 50, always 0.
-void chartLines(Channel& channel, const std::array<float, 51>& values) {
+void chartLines(Channel& channel, const TableTo<50>& values) {
   for (int r = 1; r <= 10; ++r) {
     for (int column = 0; column < 5; ++column) {
       int n = r + 10 * column;
@@ -47,7 +47,7 @@ void patternChart(Machine& m, FrequencyState& frequency, const ChartSettings& ch
   if (flag == "Y") caption = "With Bonus Numbers";
   else if (flag == "N") caption = "Without Bonus Numbers";
 
-  std::array<float, 51>& values = frequency.chartValues;
+  TableTo<50>& values = frequency.chartValues;
   values.fill(0.0f);
   for (size_t n = 1; n <= 49; ++n) {
     values[n] = frequency.mainCounts[n];

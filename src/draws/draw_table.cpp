@@ -15,7 +15,7 @@ constexpr std::string_view kMonthNames[13] = {"",     "January", "February",  "M
 
 float DrawTable::field(int number, int f) const {
   if (number < 1 || number > count || f < 1 || f > 10) return 0.0f;
-  return draws[static_cast<size_t>(number - 1)][static_cast<size_t>(f - 1)];
+  return draws[static_cast<size_t>(number - 1)][fieldNumber(f)];
 }
 
 std::string_view monthName(float month) {
@@ -39,13 +39,13 @@ void loadDrawTable(Machine& m, DrawTable& table) {
                              std::to_string(table.count + 1) + " (a draw is ten numbers)");
       f = file.readNumber();
     }
-    d[Year - 1] = m.years.fullYear(d[Year - 1]);
+    d[Year] = m.years.fullYear(d[Year]);
     ++table.count;
   }
   file.close();
   if (table.count > 0) {
     table.last.fields = table.draws[static_cast<size_t>(table.count - 1)];
-    table.last.monthName = std::string(monthName(table.last.fields[Month - 1]));
+    table.last.monthName = std::string(monthName(table.last.fields[Month]));
   }
 }
 

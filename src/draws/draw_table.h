@@ -1,6 +1,8 @@
 #pragma once
 // The draw record, the draw table (the in-memory copy of the draw file) and the month names.
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,37 @@ struct Machine;
 
 // The ten fields of a draw, in file order.
 enum DrawField { Month = 1, Day, Year, First, Second, Third, Fourth, Fifth, Sixth, Bonus };
-using DrawRecord = std::array<float, 10>;  // index 0 holds field 1 (the month)
+
+// Field number f (1 to 10) as a field, for loops over the fields.
+constexpr DrawField fieldNumber(int f) { return static_cast<DrawField>(f); }
+
+// A draw's fields, counted from 1 as every table of the system (TableTo): field f is
+// record[f]. Only a DrawField names a field, so that no count from 0 slips in.
+class DrawRecord {
+ public:
+  constexpr DrawRecord() = default;
+  // The fields in file order: month, day, year, the six numbers, the bonus number.
+  constexpr DrawRecord(std::initializer_list<float> inFileOrder) {
+    size_t i = 0;
+    for (float v : inFileOrder)
+      if (i < fields_.size()) fields_[i++] = v;
+  }
+  constexpr float& operator[](DrawField f) { return fields_[static_cast<size_t>(f) - 1]; }
+  constexpr float operator[](DrawField f) const { return fields_[static_cast<size_t>(f) - 1]; }
+  bool operator==(const DrawRecord&) const = default;
+
+  // The fields in file order, for reading, writing and field templates.
+  float* begin() { return fields_.data(); }
+  float* end() { return fields_.data() + fields_.size(); }
+  const float* begin() const { return fields_.data(); }
+  const float* end() const { return fields_.data() + fields_.size(); }
+  const float* data() const { return fields_.data(); }
+  static constexpr int size() { return 10; }
+  void fill(float v) { fields_.fill(v); }
+
+ private:
+  std::array<float, 10> fields_{};
+};
 
 constexpr std::string_view kDrawFile = "numbers2.dat";
 // The layout of one draw line, followed by CR LF.

@@ -29,9 +29,9 @@ void entryScreen(Machine& m, const LastStoredDraw& last) {
                         "It then stores the numbers in a database for use with the chart",
                         "used in section B.",
                         ""});
-  print(m.screen, {"Date last updated    : ", last.monthName, f[Day - 1], f[Year - 1]});
-  print(m.screen, {"Last numbers entered : ", f[First - 1], f[Second - 1], f[Third - 1], f[Fourth - 1],
-                   f[Fifth - 1], f[Sixth - 1], f[Bonus - 1]});
+  print(m.screen, {"Date last updated    : ", last.monthName, f[Day], f[Year]});
+  print(m.screen, {"Last numbers entered : ", f[First], f[Second], f[Third], f[Fourth],
+                   f[Fifth], f[Sixth], f[Bonus]});
   print(m.screen, {""});
 }
 
@@ -69,7 +69,7 @@ bool numberOutOfRange(float v) {
 // line rounds both: 7.2 after 7 would store the same number twice.
 bool alreadyPicked(const DrawRecord& typed, int field, float v) {
   for (int f = First; f < field; ++f) {
-    const float earlier = typed[static_cast<size_t>(f - 1)];
+    const float earlier = typed[fieldNumber(f)];
     if (earlier == v || roundField(earlier) == roundField(v)) return true;
   }
   return false;
@@ -82,8 +82,8 @@ bool askDraw(Machine& m, DrawRecord& typed) {
     return outOfRange(v, 1, 12) ? "Month out of range !" : "";
   });
   if (month == 0) return false;
-  typed[Month - 1] = month;
-  typed[Day - 1] = askChecked(m, "Enter day: ", [](float v) -> std::string_view {
+  typed[Month] = month;
+  typed[Day] = askChecked(m, "Enter day: ", [](float v) -> std::string_view {
     return outOfRange(v, 1, 31) ? "Day out of range!" : "";
   });
   float year = askChecked(m, "Enter last two digits of year : ", [&](float v) -> std::string_view {
@@ -93,25 +93,25 @@ bool askDraw(Machine& m, DrawRecord& typed) {
   });
   if (std::optional<int> full = fourDigitYear(m.years, year))
     year = static_cast<float>(m.years.twoDigits(*full));
-  typed[Year - 1] = year;
+  typed[Year] = year;
 
   float first = askChecked(m, "Enter 1st number: ", [](float v) -> std::string_view {
     if (v == 0) return {};
     return numberOutOfRange(v) ? "Number Out of range !" : "";
   });
   if (first == 0) return false;
-  typed[First - 1] = first;
+  typed[First] = first;
 
   constexpr std::string_view kPrompts[] = {"Enter 2nd number: ", "Enter 3rd number: ", "Enter 4th number: ",
                                            "Enter 5th number: ", "Enter 6th number: "};
   for (int field = Second; field <= Sixth; ++field) {
-    typed[static_cast<size_t>(field - 1)] =
+    typed[fieldNumber(field)] =
         askChecked(m, kPrompts[field - Second], [&](float v) -> std::string_view {
           if (numberOutOfRange(v)) return "Number Out of Range !";
           return alreadyPicked(typed, field, v) ? "Number already picked!" : "";
         });
   }
-  typed[Bonus - 1] = askChecked(m, "Enter bonus number : ", [&](float v) -> std::string_view {
+  typed[Bonus] = askChecked(m, "Enter bonus number : ", [&](float v) -> std::string_view {
     if (numberOutOfRange(v)) return "Number Out of Range !";
     return alreadyPicked(typed, Bonus, v) ? "Number already picked !" : "";
   });
@@ -175,8 +175,8 @@ void winningNumbersEntry(Machine& m, DrawTable& draws) {
       print(m.screen, {kTableFull});
     } else {
       draws.last.fields = typed;
-      draws.last.fields[Year - 1] = m.years.fullYear(typed[Year - 1]);
-      draws.last.monthName = std::string(monthName(typed[Month - 1]));
+      draws.last.fields[Year] = m.years.fullYear(typed[Year]);
+      draws.last.monthName = std::string(monthName(typed[Month]));
     }
 
     print(m.screen, {""});

@@ -261,7 +261,7 @@ TEST(WinningEntry, WaysOutWithoutStoring) {
     EXPECT_TRUE(e.run(c.keys)) << c.name;
     EXPECT_EQ(e.file(), kOtherLine) << c.name;
     EXPECT_EQ(e.t.keyboard.keys.size(), 0u) << c.name;
-    EXPECT_EQ(e.state.draws.last.fields[Month - 1], 11.0f) << c.name;
+    EXPECT_EQ(e.state.draws.last.fields[Month], 11.0f) << c.name;
   }
 }
 
@@ -273,8 +273,8 @@ TEST(WinningEntry, QuittingAfterTwoDrawsKeepsThemInTheFileOnly) {
     EXPECT_EQ(e.file(), std::string(kOtherLine) + kOtherLine + kDrawLine) << quit;
     EXPECT_EQ(e.state.draws.count, 1) << quit;
     EXPECT_EQ(e.state.draws.last.monthName, "March") << quit;
-    EXPECT_EQ(e.state.draws.last.fields[Year - 1], 1992.0f) << quit;
-    EXPECT_EQ(e.state.draws.last.fields[Bonus - 1], 9.0f) << quit;
+    EXPECT_EQ(e.state.draws.last.fields[Year], 1992.0f) << quit;
+    EXPECT_EQ(e.state.draws.last.fields[Bonus], 9.0f) << quit;
   }
 }
 
@@ -286,7 +286,7 @@ TEST(WinningEntry, TwoDrawsThenNoLoadsBoth) {
   EXPECT_EQ(e.state.draws.field(1, Month), 3.0f);
   EXPECT_EQ(e.state.draws.field(2, Month), 11.0f);
   EXPECT_EQ(e.state.draws.last.monthName, "November");
-  EXPECT_EQ(e.state.draws.last.fields[Year - 1], 1993.0f);
+  EXPECT_EQ(e.state.draws.last.fields[Year], 1993.0f);
 }
 
 TEST(WinningEntry, AnOlderDrawIsAppendedAndBecomesTheLast) {
@@ -294,15 +294,15 @@ TEST(WinningEntry, AnOlderDrawIsAppendedAndBecomesTheLast) {
   ASSERT_TRUE(e.run(std::string(kDraw) + "\nN\n"));
   EXPECT_EQ(e.file(), std::string(kOtherLine) + kDrawLine);
   EXPECT_EQ(e.state.draws.last.monthName, "March");
-  EXPECT_EQ(e.state.draws.last.fields[Year - 1], 1992.0f);
+  EXPECT_EQ(e.state.draws.last.fields[Year], 1992.0f);
 }
 
 TEST(WinningEntry, TheTypedValuesStayAsTypedInTheLastStoredDraw) {
   Entry e;
   EXPECT_FALSE(e.run("3\n5\n92.4\n7\n8.2\n25\n33\n41\n47\n9\n\n"));
   EXPECT_EQ(e.file(), "  3  5 92  7  8 25 33 41 47  9 \r\n");
-  EXPECT_EQ(e.state.draws.last.fields[Year - 1], 1900.0f + 92.4f);
-  EXPECT_EQ(e.state.draws.last.fields[Second - 1], 8.2f);
+  EXPECT_EQ(e.state.draws.last.fields[Year], 1900.0f + 92.4f);
+  EXPECT_EQ(e.state.draws.last.fields[Second], 8.2f);
 }
 
 TEST(WinningEntry, AMissingFileIsCreated) {

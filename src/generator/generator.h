@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/printer.h"
+#include "core/value.h"
 
 namespace drawbank {
 
@@ -15,8 +16,8 @@ enum class GeneratorMode { FourteenNumbers, RandomSets };
 struct GeneratorState {
   PrinterUse printer = PrinterUse::Off;
   float budget = 0;
-  std::array<float, 15> chosen{};    // positions 1 to 14
-  std::array<float, 7> sortedSet{};  // places 1 to 6: the last set made
+  TableTo<14> chosen{};    // positions 1 to 14
+  TableTo<6> sortedSet{};  // places 1 to 6: the last set made
 };
 
 void generatorRun(Machine& m, GeneratorMode mode, GeneratorState& generator);

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kSetTemplate = "## ## ## ## ## ##";
 constexpr float kTakenMark = 99;  // above every value a set can hold
 
-using Slots = std::array<float, 7>;  // slots 1 to 6
+using Slots = TableTo<6>;  // slots 1 to 6
 
 void header(Channel& channel) {
   printLines(channel, {"",
@@ -48,7 +48,7 @@ Slots drawSlots(Machine& m, float drawRange, std::uint64_t& drawn) {
 }
 
 // Six different whole numbers in order, read off their marks.
-void marksInto(std::uint64_t drawn, std::array<float, 7>& sorted) {
+void marksInto(std::uint64_t drawn, TableTo<6>& sorted) {
   for (size_t place = 1; place <= 6; ++place) {
     sorted[place] = static_cast<float>(std::countr_zero(drawn));
     drawn &= drawn - 1;
@@ -57,7 +57,7 @@ void marksInto(std::uint64_t drawn, std::array<float, 7>& sorted) {
 
 // The slots in ascending order, the earliest of equal entries first. Entries of 99 and above
 // (and NaN) are never the smallest: their places are 99, after every other entry.
-void sortInto(const Slots& work, std::array<float, 7>& sorted) {
+void sortInto(const Slots& work, TableTo<6>& sorted) {
   size_t n = 0;
   for (size_t e = 1; e <= 6; ++e) {
     const float v = work[e];

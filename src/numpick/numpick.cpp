@@ -83,7 +83,7 @@ void titleScreen(Machine& m, const Numpick& state) {
                         "------------------------------------------------------",
                         "",
                         "Release Date : March 5 1992"});
-  print(m.screen, {"Numbers Database Updated to : ", last.monthName, last.fields[Day - 1], last.fields[Year - 1]});
+  print(m.screen, {"Numbers Database Updated to : ", last.monthName, last.fields[Day], last.fields[Year]});
   printLines(m.screen, {kCreditLine1,
                         kCreditLine2,
                         "",

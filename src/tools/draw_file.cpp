@@ -68,11 +68,11 @@ std::string isoDate(const year_month_day& date) {
 
 DrawRecord drawRecord(const Draw& d, const YearWindow& window) {
   DrawRecord r{};
-  r[Month - 1] = static_cast<float>(static_cast<unsigned>(d.date.month()));
-  r[Day - 1] = static_cast<float>(static_cast<unsigned>(d.date.day()));
-  r[Year - 1] = static_cast<float>(window.twoDigits(static_cast<int>(d.date.year())));
-  for (size_t i = 0; i < 6; ++i) r[First - 1 + i] = static_cast<float>(d.numbers[i]);
-  r[Bonus - 1] = static_cast<float>(d.bonus);
+  r[Month] = static_cast<float>(static_cast<unsigned>(d.date.month()));
+  r[Day] = static_cast<float>(static_cast<unsigned>(d.date.day()));
+  r[Year] = static_cast<float>(window.twoDigits(static_cast<int>(d.date.year())));
+  for (size_t i = 0; i < 6; ++i) r[fieldNumber(First + static_cast<int>(i))] = static_cast<float>(d.numbers[i]);
+  r[Bonus] = static_cast<float>(d.bonus);
   return r;
 }
 
@@ -122,7 +122,7 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
         numeric = false;
         break;
       }
-      d.fields[i] = n.value;
+      d.fields.begin()[i] = n.value;
     }
     if (!numeric) {
       scan.rewritable = false;
@@ -133,32 +133,32 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
       problem(lineNumber, "more than 1000 draws: numpick cannot load this draw and the ones after it", false);
     bool sound = true;
     for (size_t i = 0; i < 10; ++i) {
-      if (!whole(d.fields[i])) {
-        problem(lineNumber, std::string(kFieldNames[i]) + " is " + shown(d.fields[i]) + ", not a whole number",
+      if (!whole(d.fields.begin()[i])) {
+        problem(lineNumber, std::string(kFieldNames[i]) + " is " + shown(d.fields.begin()[i]) + ", not a whole number",
                 false);
         sound = false;
       }
-      if (d.fields[i] < -9 || d.fields[i] > 99) scan.rewritable = false;  // a draw line cannot hold it
+      if (d.fields.begin()[i] < -9 || d.fields.begin()[i] > 99) scan.rewritable = false;  // a draw line cannot hold it
     }
     if (!sound) {
       scan.rewritable = false;
       continue;
     }
-    const int month = static_cast<int>(d.fields[Month - 1]), day = static_cast<int>(d.fields[Day - 1]);
-    const float stored = d.fields[Year - 1];
+    const int month = static_cast<int>(d.fields[Month]), day = static_cast<int>(d.fields[Day]);
+    const float stored = d.fields[Year];
     const int year = static_cast<int>(window.fullYear(stored));
     d.draw.date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                  std::chrono::day{static_cast<unsigned>(day)}};
     if (month < 1 || month > 12 || day < 1 || day > 31 || stored < 0 || stored > 99 || !d.draw.date.ok()) {
       problem(lineNumber,
-              "an impossible date: month " + shown(d.fields[Month - 1]) + ", day " + shown(d.fields[Day - 1]) +
+              "an impossible date: month " + shown(d.fields[Month]) + ", day " + shown(d.fields[Day]) +
                   ", year " + shown(stored),
               false);
       scan.rewritable = false;
       continue;
     }
-    for (size_t i = 0; i < 6; ++i) d.draw.numbers[i] = static_cast<int>(d.fields[First - 1 + i]);
-    d.draw.bonus = static_cast<int>(d.fields[Bonus - 1]);
+    for (size_t i = 0; i < 6; ++i) d.draw.numbers[i] = static_cast<int>(d.fields[fieldNumber(First + static_cast<int>(i))]);
+    d.draw.bonus = static_cast<int>(d.fields[Bonus]);
     for (size_t i = 0; i < 6; ++i) {
       int n = d.draw.numbers[i];
       if (n < 1 || n > 49) {
