@@ -72,6 +72,15 @@ inline Run runNumpickOn(Machine& m, Numpick& state) {
   return run;
 }
 
+// An input taken byte by byte; past its end every byte is 0.
+struct ByteReader {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  bool more() const { return at < size; }
+  uint8_t next() { return at < size ? data[at++] : 0; }
+};
+
 inline std::string_view asText(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }

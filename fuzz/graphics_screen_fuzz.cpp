@@ -22,12 +22,7 @@ using namespace drawbank;
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  bool more() const { return at < size; }
-  uint8_t next() { return at < size ? data[at++] : 0; }
+struct Reader : fuzz::ByteReader {
   int number() {  // -1024 to 1023: off the screen on every side too
     const int high = next(), low = next();
     return ((high << 8 | low) & 2047) - 1024;
@@ -54,17 +49,19 @@ void checkSixel(const Screen& screen, int cellWidth, int cellHeight, int rows) {
   FUZZ_CHECK(told != std::string::npos && picture.compare(told, raster.size(), raster) == 0);
   FUZZ_CHECK(width <= kMostPicturePixels && height <= kMostPicturePixels + 5);
   // Only the mode's colours, and the picture's own size at the screen's own cells.
-  auto modeColour = [&](int index) {
-    // A pixel the picture leaves out is the background, black like colour 0.
-    if (index < 0 || index >= colours) return true;
+  // Each colour register the picture uses is one of the mode's colours; a pixel the picture
+  // leaves out is the background, black like colour 0.
+  std::vector<bool> modeColour(256, true);
+  for (int index = 0; index < colours && index < 256; ++index) {
     const unsigned char* c = &palette[3 * index];
+    bool found = false;
     for (int a = 0; a < paletteSize(screen.mode()); ++a) {
       const Rgb m = paletteColour(screen.mode(), a);
-      if (std::abs(c[0] - m.r) <= 2 && std::abs(c[1] - m.g) <= 2 && std::abs(c[2] - m.b) <= 2) return true;
+      found = found || (std::abs(c[0] - m.r) <= 2 && std::abs(c[1] - m.g) <= 2 && std::abs(c[2] - m.b) <= 2);
     }
-    return false;
-  };
-  for (int i = 0; i < width * wantHeight; ++i) FUZZ_CHECK(modeColour(pixels[i]));
+    modeColour[static_cast<size_t>(index)] = found;
+  }
+  for (int i = 0; i < width * wantHeight; ++i) FUZZ_CHECK(modeColour[pixels[i]]);
   if (cellWidth == 8 && cellHeight == screen.mode().cellHeight && shown == screen.rows())
     for (int y = 0; y < screen.mode().height; ++y)
       for (int x = 0; x < screen.mode().width; ++x) {
@@ -122,16 +119,19 @@ void checkSymbols(const Screen& screen, SymbolSet set, int rows) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader r{data, size};
+  Reader r{{data, size}};
   static const int kModes[] = {12, 9, 2};
   Screen screen;
   screen.keepTranscript(false);
   screen.enterMode(static_cast<float>(kModes[r.next() % 3]));
   const int terminalRows = r.next() % 40;  // 0: as many as the screen has
   const uint8_t cells = r.next();
-  // Mostly ordinary cells; now and then the giant ones a terminal may claim.
-  const int cellWidth = cells == 255 ? 65535 / 80 : cells % 24 - 2;
-  const int cellHeight = cells == 255 ? 65535 / 25 : r.next() % 40 - 2;
+  // Mostly ordinary cells; now and then (a picture of seconds here) the giant ones a terminal
+  // may claim.
+  const uint8_t tall = r.next();
+  const bool giant = cells == 255 && tall == 255;
+  const int cellWidth = giant ? 65535 / 80 : cells % 24 - 2;
+  const int cellHeight = giant ? 65535 / 25 : tall % 40 - 2;
   while (r.more()) {
     try {
       if (r.next() % 4 != 0) {
@@ -149,8 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // what the screen itself refuses is the program's failure, not the terminal's
     }
   }
-  checkSymbols(screen, SymbolSet::Blocks, terminalRows);
-  checkSymbols(screen, SymbolSet::Ascii, terminalRows);
+  checkSymbols(screen, (cells & 1) != 0 ? SymbolSet::Blocks : SymbolSet::Ascii, terminalRows);
   checkSixel(screen, cellWidth, cellHeight, terminalRows);
   checkKitty(screen, terminalRows);
 

@@ -18,13 +18,7 @@ using namespace drawbank;
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  bool more() const { return at < size; }
-  uint8_t next() { return at < size ? data[at++] : 0; }
-};
+using Reader = fuzz::ByteReader;
 
 // One whole sequence described by the input, as a terminal would send it.
 std::string sequence(Reader& r) {

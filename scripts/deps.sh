@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libncurses-dev libgtest-dev googletest tmux
   libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libbenchmark-dev
-  clang libclang-rt-14-dev dpkg-dev procps lintian
+  clang libclang-rt-14-dev dpkg-dev procps python3 lintian
   libcli11-dev libcsv-dev libboost-math-dev
 )
 

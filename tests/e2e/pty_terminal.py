@@ -312,8 +312,7 @@ def scenario_sixel(program, data):
     t.pump(0.3)
     os.kill(t.pid, signal.SIGCONT)
     wait_pictures(t, 2, sixel_pictures, "after a stop and continue")
-    t.resize(30, 80, 800, 600)
-    os.kill(t.pid, signal.SIGWINCH)
+    t.resize(30, 80, 800, 600)  # the terminal's own SIGWINCH goes with it
     pictures = wait_pictures(t, 3, sixel_pictures, "after a resize")
     width, height, _ = decode_sixel(pictures[2])
     expect((width, height) == (800, 600), "after the resize %d x %d, expected 800 x 600" % (width, height))
