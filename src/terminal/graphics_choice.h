@@ -2,7 +2,7 @@
 // Which form the graphics screen takes on this terminal. Unless NUMPICK_GRAPHICS forces one,
 // the terminal itself is asked, once, before the first graphics screen; only a terminal that
 // does not answer is judged by the environment. Inside tmux the questions, and the pictures,
-// go to the terminal outside, which answers only when tmux lets them pass.
+// go to the terminal outside, and only when tmux says it lets them pass.
 #include <string>
 #include <string_view>
 
@@ -19,6 +19,17 @@ bool insideTmux(char** environment);
 // no answer of tmux itself ends the wait).
 std::string graphicsQuery(bool throughTmux);
 constexpr int kQueryMs = 300;
+
+// What the tmux server tells of itself: whether it passes sequences on to the terminal
+// outside (allow-passthrough: on, all, or 1 where it is a flag), and how long it holds an Escape that comes from that terminal
+// (escape-time), which delays the outer terminal's answers by as much.
+struct TmuxPassage {
+  bool passes = false;
+  int escapeMs = 0;
+};
+TmuxPassage tmuxPassageFrom(std::string_view answer);  // "on 500"
+// Asks the tmux server of this program (nothing passes when it cannot be asked).
+TmuxPassage askTmux(char** environment);
 
 // The form for what the terminal answered (nothing at all: `replies` all false).
 GraphicsMethod decideGraphicsMethod(const char* setting, const TerminalReplies& replies, bool throughTmux,

@@ -51,6 +51,23 @@ TEST(GraphicsChoice, QuestionsAndPicturesPassThroughTmuxWhole) {
   EXPECT_EQ(inside.find("\033[c"), std::string::npos);  // tmux would answer it itself
 }
 
+TEST(GraphicsChoice, WhatTmuxTellsOfItself) {
+  struct Case {
+    const char* answer;
+    bool passes;
+    int escapeMs;
+  } cases[] = {
+      {"on 500", true, 500}, {"all 0", true, 0}, {"off 10", false, 10}, {"", false, 0}, {"1 500", true, 500},
+      {"0 500", false, 500},
+      {"on", true, 0},       {"on 99999999", true, 2000}, {"yes 5", false, 5},
+  };
+  for (const Case& c : cases) {
+    const TmuxPassage t = tmuxPassageFrom(c.answer);
+    EXPECT_EQ(t.passes, c.passes) << c.answer;
+    EXPECT_EQ(t.escapeMs, c.escapeMs) << c.answer;
+  }
+}
+
 TEST(GraphicsChoice, InsideTmuxByItsVariable) {
   std::string tmux = "TMUX=/tmp/tmux-0/default,1,0", term = "TERM=screen", near = "TMUXX=1";
   char* inside[] = {term.data(), tmux.data(), nullptr};

@@ -211,7 +211,12 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
     const char* setting = std::getenv("NUMPICK_GRAPHICS");
     s.tmux = insideTmux(environ);
     TerminalReplies replies;
-    if (!graphicsForced(setting) && s.ask) replies = s.ask(graphicsQuery(s.tmux), kQueryMs);
+    if (!graphicsForced(setting) && s.ask) {
+      if (!s.tmux)
+        replies = s.ask(graphicsQuery(false), kQueryMs);
+      else if (const TmuxPassage tmux = askTmux(environ); tmux.passes)
+        replies = s.ask(graphicsQuery(true), kQueryMs + tmux.escapeMs);
+    }
     s.method = decideGraphicsMethod(setting, replies, s.tmux, environ);
     s.chosen = true;
   }

@@ -27,6 +27,8 @@ ANSWERS = {
     "kitty": {b"\033_Gi=31,": b"\033_Gi=31;OK\033\\", b"\033[c": b"\033[?62;22c"},
     "plain": {b"\033[c": b"\033[?62;22c"},
     "none": {},
+    # a sixel terminal asked through tmux: the number of its sixel colour registers
+    "outside": {b"\033[?1;1;0S": b"\033[?1;0;256S", b"\033[c": b"\033[?62;4;22c"},
 }
 
 
@@ -35,14 +37,14 @@ class Failure(Exception):
 
 
 class Terminal:
-    def __init__(self, program, cwd, env, rows, cols, xpixel, ypixel, answers):
+    def __init__(self, program, cwd, env, rows, cols, xpixel, ypixel, answers, argv=None):
         self.answers = answers
         self.out = b""
         self.answered = 0  # bytes of out already looked at for questions
         self.pid, self.fd = os.forkpty()
         if self.pid == 0:
             os.chdir(cwd)
-            os.execve(program, [os.path.basename(program)], env)
+            os.execve(program, argv or [os.path.basename(program)], env)
         self.resize(rows, cols, xpixel, ypixel)
 
     def resize(self, rows, cols, xpixel, ypixel):
@@ -253,13 +255,13 @@ def compare_exact(received, png, what, within=0):
 
 # ---- scenarios -----------------------------------------------------------------------------
 
-def start(program, data, answers, rows=30, cols=80, xpixel=640, ypixel=480, graphics=None):
+def start(program, data, answers, rows=30, cols=80, xpixel=640, ypixel=480, graphics=None, argv=None):
     env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE", "NUMPICK_GRAPHICS")}
     env.update(TERM="xterm", LANG="C.UTF-8", NUMPICK_SNAPSHOTS=os.path.join(data, "shots"))
     if graphics:
         env["NUMPICK_GRAPHICS"] = graphics
     os.makedirs(os.path.join(data, "shots"), exist_ok=True)
-    return Terminal(program, data, env, rows, cols, xpixel, ypixel, ANSWERS[answers])
+    return Terminal(program, data, env, rows, cols, xpixel, ypixel, ANSWERS[answers], argv)
 
 
 def to_chart(t):
@@ -387,6 +389,52 @@ def scenario_huge(program, data):
     expect(width <= 4096 and height <= 4096, "a picture of %d x %d" % (width, height))
     expect(len(pictures[0]) < 64 << 20, "a picture of %d bytes" % len(pictures[0]))
     leave(t)
+
+
+def through_tmux(program, data, passthrough):
+    """numpick in tmux in this terminal: the questions and the picture pass through tmux when
+    passthrough is on; otherwise nothing answers and the chart is made of symbols."""
+    import shutil
+    tmux = shutil.which("tmux")
+    expect(tmux is not None, "tmux is missing")
+    socket = "drawbank-pty-%d" % os.getpid()
+    inner = "tmux -L %s set -g status off; tmux -L %s set -g allow-passthrough %s; exec %s" % (
+        socket, socket, passthrough, program)
+    t = start(tmux, data, "outside",
+              argv=[tmux, "-L", socket, "-f", "/dev/null", "new-session", "-x", "80", "-y", "30", inner])
+    try:
+        to_chart(t)
+        if passthrough == "on":
+            t.wait_for(b"\033\\", start=t.wait_for(b"\033P"))
+            pictures = wait_pictures(t, 1, sixel_pictures, "through tmux")
+            width, height, pixels = decode_sixel(pictures[0])
+            expect((width, height) == (640, 480), "picture of %d x %d through tmux" % (width, height))
+            compare_exact(pixels, shot(data), "the sixel picture through tmux", within=2)
+        else:
+            t.wait_for(b"spacebar")
+            t.pump(0.5)
+            expect(not sixel_pictures(t.out), "a picture through tmux without passthrough")
+        t.type(" ")
+        t.wait_for(b"Your choice is:", start=len(t.out))
+        t.pump(0.2)
+        t.type("M\r")
+        t.wait_for(b"Your choice is :", start=len(t.out))
+        t.pump(0.2)
+        t.type("H\r")
+        t.wait_for(b"Press the spacebar", start=len(t.out))
+        t.pump(0.2)
+        t.type(" ")
+        t.finish()
+    finally:
+        os.system("%s -L %s kill-server 2>/dev/null" % (tmux, socket))
+
+
+def scenario_tmux_passthrough(program, data):
+    through_tmux(program, data, "on")
+
+
+def scenario_tmux_closed(program, data):
+    through_tmux(program, data, "off")
 
 
 def main():

@@ -1,7 +1,8 @@
 #!/bin/bash
 # What a terminal receives for the graphics screen, decoded: pty_terminal.py stands in for the
 # terminal, answers numpick's questions as a sixel, kitty, plain or silent terminal would, and
-# checks the pictures pixel for pixel against numpick's own pictures of the screen.
+# checks the pictures pixel for pixel against numpick's own pictures of the screen; also with
+# tmux between the two, passing the questions and pictures on or not.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 command -v python3 >/dev/null || { echo "SKIP: python3 is missing"; exit 77; }
@@ -18,7 +19,9 @@ fixture() {
   echo "$dir"
 }
 
-for scenario in sixel kitty plain silent huge; do
+scenarios=(sixel kitty plain silent huge)
+command -v tmux >/dev/null && scenarios+=(tmux_passthrough tmux_closed)
+for scenario in "${scenarios[@]}"; do
   E2E_MARK=$E2E_ROOT python3 "$(dirname "$0")/pty_terminal.py" "$scenario" "$E2E_BIN/numpick" "$(fixture)" ||
     fail "scenario $scenario"
 done
