@@ -3,6 +3,7 @@
 // as at the start.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +31,15 @@ namespace drawbank {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time this thread has had. A trip is timed by it, not by the wall clock: on a
+// busy machine the thread waits for a processor now and then, and a trip that waited would
+// count that wait as the program's own work.
+std::chrono::nanoseconds threadTime() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 long residentKilobytes() {
   std::ifstream status("/proc/self/status");
@@ -75,7 +85,9 @@ class SessionKeyboard : public Keyboard {
   int next() override {
     if (keys_.empty()) {
       if (trip_ > trips_) throw ProgramStop("session over");
-      startedAt[static_cast<size_t>(trip_)] = Clock::now();
+      startedAt[static_cast<size_t>(trip_)] = threadTime();
+      if (trip_ == 0) wallAtStart = Clock::now();
+      if (trip_ == trips_) wallAtEnd = Clock::now();
       // Each trip must begin at the main menu's question.
       if (screen && screen->rowText(screen->cursorRow()).rfind("Your choice is : ", 0) != 0) ++offTrack;
       if (trip_ == kWarmUp) {
@@ -98,7 +110,8 @@ class SessionKeyboard : public Keyboard {
   const Screen* screen = nullptr;
   const testing::MemoryFiles* files = nullptr;
   long offTrack = 0;
-  std::vector<Clock::time_point> startedAt;
+  std::vector<std::chrono::nanoseconds> startedAt;  // thread time
+  Clock::time_point wallAtStart, wallAtEnd;
   long tripsBegun() const { return trip_; }
   long rssAfterWarmUp = 0, rssAtEnd = 0;
   int filesAfterWarmUp = 0, filesAtEnd = 0;
@@ -110,7 +123,7 @@ class SessionKeyboard : public Keyboard {
 };
 
 // The median time of the trips of one kind among trips `from` to `to`.
-double medianMicroseconds(const std::vector<Clock::time_point>& at, int kind, long from, long to) {
+double medianMicroseconds(const std::vector<std::chrono::nanoseconds>& at, int kind, long from, long to) {
   std::vector<double> d;
   for (long i = from; i < to; ++i)
     if (kindOf(i) == kind)
@@ -150,18 +163,29 @@ TEST(LongSession, TwentyThousandRoundTripsStayFlat) {
   // 100 draws were stored: the table is full at the end.
   EXPECT_EQ(state->draws.count, 1000);
 
-  // Each kind of answer, in the first and the last 2000 trips after the warm-up.
+  // Each kind of answer, at the start (the first three windows of 2000 trips after the
+  // warm-up) and at the end (the last three). The best window of each three counts: a
+  // processor shared with other work runs slower for a while, seldom for all three, and a
+  // session that really slows down is slower in every window at its end.
+  constexpr long kWindow = 2000;
+  constexpr int kWindows = 3;
+  auto best = [&](int kind, long from) {
+    double b = medianMicroseconds(keys.startedAt, kind, from, from + kWindow);
+    for (int w = 1; w < kWindows; ++w)
+      b = std::min(b, medianMicroseconds(keys.startedAt, kind, from + w * kWindow, from + (w + 1) * kWindow));
+    return b;
+  };
   double firstTotal = 0, lastTotal = 0;
   for (int kind = 0; kind < kKinds; ++kind) {
-    double first = medianMicroseconds(keys.startedAt, kind, SessionKeyboard::kWarmUp, SessionKeyboard::kWarmUp + 2000);
-    double last = medianMicroseconds(keys.startedAt, kind, kTrips - 2000, kTrips);
+    double first = best(kind, SessionKeyboard::kWarmUp);
+    double last = best(kind, kTrips - kWindows * kWindow);
     EXPECT_LE(last, 2.0 * first + 20.0) << "round trip " << kTripKeys[kind] << " got slower";
     firstTotal += first;
     lastTotal += last;
   }
   std::printf("long session: %ld round trips in %.2f s; the ten kinds of trip %.0f us at the start, %.0f us "
               "at the end; VmRSS %ld kB -> %ld kB; open files %d -> %d\n",
-              kTrips, std::chrono::duration<double>(keys.startedAt.back() - keys.startedAt.front()).count(),
+              kTrips, std::chrono::duration<double>(keys.wallAtEnd - keys.wallAtStart).count(),
               firstTotal, lastTotal, keys.rssAfterWarmUp, keys.rssAtEnd, keys.filesAfterWarmUp, keys.filesAtEnd);
   EXPECT_EQ(keys.filesAtEnd, keys.filesAfterWarmUp) << "a file was left open";
 #ifndef DRAWBANK_ASAN
