@@ -85,7 +85,7 @@ void FrequencyCountFloor(benchmark::State& st) {
   for (auto _ : st) {
     std::array<int, 50> counts{};
     for (int i = 0; i < state->draws.count; ++i)
-      for (int f = First; f <= Bonus; ++f) ++counts[static_cast<int>(state->draws.draws[i][fieldNumber(f)]) % 50];
+      for (int f = First; f <= Bonus; ++f) ++counts[static_cast<int>(state->draws.draw(i + 1)[fieldNumber(f)]) % 50];
     benchmark::DoNotOptimize(counts);
   }
   setDraws(st);

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DrawTable& first = tables[0];
   DrawTable& second = tables[1];
   // A table that held draws before: the load must clear every row.
-  for (DrawRecord& d : second.draws) d.fill(7.0f);
+  for (int n = 1; n <= DrawTable::kCapacity; ++n) second.draw(n).fill(7.0f);
   second.count = DrawTable::kCapacity;
 
   auto m = rig.machine("");
@@ -87,24 +87,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // Item k of the file is field k % 10 + 1 of draw k / 10 + 1.
       const DrawField f = fieldNumber(static_cast<int>(k % 10) + 1);
       float want = (*expected)[k] + (f == Year ? 1900.0f : 0.0f);
-      FUZZ_CHECK(first.draws[k / 10][f] == want);
+      FUZZ_CHECK(first.draw(static_cast<int>(k / 10) + 1)[f] == want);
     }
   }
   if (loaded) {
     FUZZ_CHECK(second.count == first.count);
-    for (int i = 0; i < DrawTable::kCapacity; ++i) {
+    for (int n = 1; n <= DrawTable::kCapacity; ++n) {
       for (int f = Month; f <= Bonus; ++f) {
-        float a = first.draws[static_cast<size_t>(i)][fieldNumber(f)];
-        float b = second.draws[static_cast<size_t>(i)][fieldNumber(f)];
+        float a = first.draw(n)[fieldNumber(f)];
+        float b = second.draw(n)[fieldNumber(f)];
         FUZZ_CHECK(a == b || (a != a && b != b));  // the same table (NaN never occurs, but compare safely)
-        if (i >= first.count) FUZZ_CHECK(a == 0.0f);
+        if (n > first.count) FUZZ_CHECK(a == 0.0f);
       }
     }
     if (first.count == 0) {
       FUZZ_CHECK(first.last.monthName.empty());
       for (float f : first.last.fields) FUZZ_CHECK(f == 0.0f);
     } else {
-      FUZZ_CHECK(first.last.fields == first.draws[static_cast<size_t>(first.count - 1)]);
+      FUZZ_CHECK(first.last.fields == first.draw(first.count));
     }
     FUZZ_CHECK(isMonthName(first.last.monthName));
     for (int f = 1; f <= 10; ++f) FUZZ_CHECK(first.field(first.count + 1, f) == 0.0f);

@@ -12,7 +12,7 @@ namespace {
 // month, day, four-digit year, six numbers, bonus
 DrawTable tableOf(const std::vector<DrawRecord>& draws) {
   DrawTable t;
-  for (const DrawRecord& d : draws) t.draws[static_cast<size_t>(t.count++)] = d;
+  for (const DrawRecord& d : draws) t.draw(++t.count) = d;
   return t;
 }
 

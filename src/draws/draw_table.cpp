@@ -15,7 +15,7 @@ constexpr std::string_view kMonthNames[13] = {"",     "January", "February",  "M
 
 float DrawTable::field(int number, int f) const {
   if (number < 1 || number > count || f < 1 || f > 10) return 0.0f;
-  return draws[static_cast<size_t>(number - 1)][fieldNumber(f)];
+  return draw(number)[fieldNumber(f)];
 }
 
 std::string_view monthName(float month) {
@@ -25,14 +25,14 @@ std::string_view monthName(float month) {
 
 void loadDrawTable(Machine& m, DrawTable& table) {
   table.count = 0;
-  for (DrawRecord& d : table.draws) d.fill(0.0f);
+  for (int n = 1; n <= DrawTable::kCapacity; ++n) table.draw(n).fill(0.0f);
   table.last = LastStoredDraw{};
   InputFile file(m.files, kDrawFile);
   while (!file.atEnd()) {
     if (table.count == DrawTable::kCapacity)
       throw RuntimeFailure(std::string(kDrawFile) +
                            ": more than 1000 draws, the most the table has room for");
-    DrawRecord& d = table.draws[static_cast<size_t>(table.count)];
+    DrawRecord& d = table.draw(table.count + 1);
     for (float& f : d) {
       if (file.atEnd())
         throw RuntimeFailure(std::string(kDrawFile) + ": the file ends inside draw " +
@@ -44,7 +44,7 @@ void loadDrawTable(Machine& m, DrawTable& table) {
   }
   file.close();
   if (table.count > 0) {
-    table.last.fields = table.draws[static_cast<size_t>(table.count - 1)];
+    table.last.fields = table.draw(table.count);
     table.last.monthName = std::string(monthName(table.last.fields[Month]));
   }
 }

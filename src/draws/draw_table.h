@@ -51,17 +51,27 @@ constexpr std::string_view kDrawLineTemplate = " ## ## ## ## ## ## ## ## ## ## "
 struct LastStoredDraw {
   DrawRecord fields{};  // the year as the four-digit year
   std::string monthName;
+  bool operator==(const LastStoredDraw&) const = default;
 };
 
+// Kept for the whole run: the load fills it, and each stored draw becomes its last stored draw
+// until the next load.
 struct DrawTable {
   static constexpr int kCapacity = 1000;
 
   // Draw `number` (1 to the draw count) field `field` (1 to 10); 0 for draws not in use.
   float field(int number, int field) const;
 
-  std::array<DrawRecord, kCapacity> draws{};
+  // Draw `number`, 1 to kCapacity; those after the draw count hold only 0.
+  DrawRecord& draw(int number) { return rows_[static_cast<size_t>(number - 1)]; }
+  const DrawRecord& draw(int number) const { return rows_[static_cast<size_t>(number - 1)]; }
+
   int count = 0;
   LastStoredDraw last;
+  bool operator==(const DrawTable&) const = default;
+
+ private:
+  std::array<DrawRecord, kCapacity> rows_{};
 };
 
 // The name of a month number (rounded ties to even); 0 and numbers outside 1 to 12 give "".

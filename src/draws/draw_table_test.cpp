@@ -71,7 +71,7 @@ TEST(DrawTable, LinesInFileOrder) {
     EXPECT_EQ(table.count, c.count) << c.name;
     EXPECT_EQ(table.last.fields, c.last) << c.name;
     EXPECT_EQ(table.last.monthName, c.monthName) << c.name;
-    EXPECT_EQ(table.draws[static_cast<size_t>(c.count - 1)], c.last) << c.name;
+    EXPECT_EQ(table.draw(c.count), c.last) << c.name;
   }
 }
 
@@ -131,10 +131,10 @@ TEST(DrawTable, LoadingAgainClearsEveryRow) {
   load(t, state, lines(5));
   DrawTable& table = load(t, state, kMarch);
   EXPECT_EQ(table.count, 1);
-  for (size_t row = 1; row < 5; ++row) EXPECT_EQ(table.draws[row], DrawRecord{}) << row;
+  for (int number = 2; number <= 5; ++number) EXPECT_EQ(table.draw(number), DrawRecord{}) << number;
 
   load(t, state, "");
-  EXPECT_EQ(table.draws[0], DrawRecord{});
+  EXPECT_EQ(table.draw(1), DrawRecord{});
   EXPECT_EQ(table.last.monthName, "");
 
   // The same file twice gives the same table.
@@ -142,7 +142,7 @@ TEST(DrawTable, LoadingAgainClearsEveryRow) {
   DrawTable first = table;
   load(t, state, std::string(kNovember) + kMarch);
   EXPECT_EQ(table.count, first.count);
-  EXPECT_EQ(table.draws, first.draws);
+  EXPECT_TRUE(table == first);
 }
 
 TEST(DrawTable, MonthNames) {

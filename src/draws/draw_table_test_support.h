@@ -5,6 +5,6 @@
 namespace drawbank::testing {
 
 // Puts a draw at the end of the table, as a load would (the year as the four-digit year).
-inline void addDraw(DrawTable& table, const DrawRecord& d) { table.draws[static_cast<size_t>(table.count++)] = d; }
+inline void addDraw(DrawTable& table, const DrawRecord& d) { table.draw(++table.count) = d; }
 
 }  // namespace drawbank::testing

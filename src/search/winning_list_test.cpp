@@ -223,7 +223,7 @@ TEST(WinningList, ThousandDrawsGoOutWithoutAPausePerRow) {
   for (int i = 0; i < DrawTable::kCapacity; ++i)
     addDraw(state.draws, {static_cast<float>(i % 12 + 1), static_cast<float>(i % 28 + 1),
                           static_cast<float>(1990 + i % 3), 1, 2, 3, 4, 5, 6, static_cast<float>(i % 49 + 1)});
-  state.draws.draws[999][Day] = 9;
+  state.draws.draw(1000)[Day] = 9;
   t.type("y\nA\n");
   EXPECT_THROW(winningNumbersList(t.machine, state.draws, state.frequency.range), ProgramStop);  // stopped at the pause
   EXPECT_EQ(countOf(t.printer.bytes, "\r\n") - 8, 1000u);  // 7 heading lines and the form feed line
