@@ -306,6 +306,23 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
   return cells;
 }
 
+namespace {
+
+// The colour that most pixels of a block (columns x0 to x1, rows y0 to y1, ends excluded) show
+// other than black: a picture narrower or lower than the screen loses no line one pixel wide.
+int reducedBlock(const Screen& screen, int x0, int x1, int y0, int y1) {
+  int counts[16] = {};
+  int best = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const int a = screen.pixel(x, y) & 15;
+      if (a != 0 && ++counts[a] > counts[best]) best = a;
+    }
+  return best;
+}
+
+}  // namespace
+
 std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows) {
   if (!screen.graphics()) throw std::logic_error("sixel picture of the text screen");
   const ModeInfo& mode = screen.mode();
@@ -321,7 +338,8 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
     const int sEnd = std::max(sy + 1, static_cast<int>(static_cast<long>(y + 1) * mode.height / height));
     for (int x = 0; x < width; ++x) {
       const int sx = static_cast<int>(static_cast<long>(x) * mode.width / width);
-      int a = sEnd - sy > 1 ? reducedPixel(screen, sx, sy, sEnd) : screen.pixel(sx, sy);
+      const int sxEnd = std::max(sx + 1, static_cast<int>(static_cast<long>(x + 1) * mode.width / width));
+      const int a = sEnd - sy > 1 || sxEnd - sx > 1 ? reducedBlock(screen, sx, sxEnd, sy, sEnd) : screen.pixel(sx, sy);
       indexed[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
           static_cast<unsigned char>(paletteSize(mode) == 2 ? (a != 0 ? 1 : 0) : (a & 15));
     }

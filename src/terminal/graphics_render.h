@@ -51,8 +51,8 @@ constexpr int kMostPicturePixels = 4096;
 
 // The exact picture as one sixel image over 80 x screen.rows() terminal cells of cellWidth x
 // cellHeight pixels, or over 80 x `terminalRows` cells when that is fewer. The picture is
-// enlarged or reduced by whole pixels; a pixel row made of several shows the colour most of
-// them have other than black, so no line one pixel high is lost. Cells that would make the
+// enlarged or reduced by whole pixels; a pixel made of several shows the colour most of them
+// have other than black, so no line one pixel high or wide is lost. Cells that would make the
 // picture larger than kMostPicturePixels a side are taken as the largest that do not.
 std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows = 0);
 

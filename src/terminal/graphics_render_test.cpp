@@ -475,31 +475,33 @@ TEST(SixelPicture, EnlargedByWholePixelsToTheTerminalsCells) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(SixelPicture, ReducedToTheTerminalsRowsLosingNoLine) {
+TEST(SixelPicture, ReducedToTheTerminalsCellsLosingNoLine) {
   Screen s = chartLikeScreen(12);
   for (int k = 0; k < 6; ++k) fill(s, 600 + 6 * k, 604 + 6 * k, 200 + k, 200 + k, 12);  // one pixel row each
+  for (int k = 0; k < 4; ++k) fill(s, 3 + 4 * k, 3 + 4 * k, 300, 340, 10);  // one pixel column each
   struct Case {
     int cellWidth, cellHeight, rows;
-  } cases[] = {{8, 16, 25}, {10, 20, 27}, {7, 14, 25}};
+  } cases[] = {{8, 16, 25}, {10, 20, 27}, {7, 14, 25}, {6, 13, 30}, {5, 10, 25}};
   for (const Case& c : cases) {
     Decoded d = decodeSixel(sixelPicture(s, c.cellWidth, c.cellHeight, c.rows));
     const int width = 80 * c.cellWidth, height = c.rows * c.cellHeight;
     ASSERT_EQ(d.width, width) << c.rows;
     ASSERT_GE(d.height, height) << c.rows;
     ASSERT_LT(d.height, height + 6) << c.rows;  // a sixel band is 6 rows high
-    // Each picture row stands for its share of the screen's rows: it shows one of their
+    // Each picture pixel stands for its share of the screen's pixels: it shows one of their
     // colours, and not black where one of them has another colour.
     int wrong = 0;
     for (int y = 0; y < height; ++y) {
       const int from = y * 480 / height, to = std::max(from + 1, (y + 1) * 480 / height);
       for (int x = 0; x < width; ++x) {
-        const int sx = x * 640 / width;
+        const int sx = x * 640 / width, sxEnd = std::max(sx + 1, (x + 1) * 640 / width);
         const int got = d.pixels[static_cast<size_t>(y * d.width + x)];
         bool found = false, coloured = false;
-        for (int sy = from; sy < to; ++sy) {
-          found = found || s.pixel(sx, sy) == got;
-          coloured = coloured || s.pixel(sx, sy) != 0;
-        }
+        for (int sy = from; sy < to; ++sy)
+          for (int px = sx; px < sxEnd; ++px) {
+            found = found || s.pixel(px, sy) == got;
+            coloured = coloured || s.pixel(px, sy) != 0;
+          }
         if (!found || (coloured && got == 0)) ++wrong;
       }
     }

@@ -354,6 +354,12 @@ def scenario_plain(program, data):
     t.wait_for(b"spacebar")
     t.pump(0.3)
     expect(not sixel_pictures(t.out) and not kitty_pictures(t.out), "pictures sent to a terminal without them")
+    # The symbols go past curses too: after a stop and continue they are sent again.
+    before = len(t.out)
+    os.kill(t.pid, signal.SIGSTOP)
+    t.pump(0.3)
+    os.kill(t.pid, signal.SIGCONT)
+    t.wait_for(b"spacebar", start=before)
     leave(t)
 
 
