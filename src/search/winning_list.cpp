@@ -56,9 +56,8 @@ void printTable(Channel& out, const DrawTable& draws, const DateRange* range) {
                    ""});
   for (int i = 1; i <= draws.count; ++i) {
     if (range && !insideRange(*range, draws.field(i, Month), draws.field(i, Year))) continue;
-    float row[10];
-    for (int f = Month; f <= Bonus; ++f) row[f - 1] = draws.field(i, f);
-    printUsing(out, kListRowTemplate, row, 10);
+    const DrawRecord& row = draws.draw(i);
+    printUsing(out, kListRowTemplate, row.data(), row.size());
   }
 }
 
