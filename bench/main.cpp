@@ -82,6 +82,7 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
   // Each work figure beside its floor, in the order of a session.
   static const std::pair<const char*, const char*> kWorkAndFloor[] = {
       {"work/load_draws", "floor/read_draw_file"},
+      {"work/load_draws", "floor/plain_c_parse"},
       {"work/frequency_count", "floor/count_loop"},
       {"work/list_to_screen", "floor/plain_lines_to_screen"},
       {"work/list_to_screen_and_printer_file", "floor/one_write_to_file"},

@@ -68,6 +68,38 @@ void LoadDrawsFloor(benchmark::State& st) {
 }
 BENCHMARK(LoadDrawsFloor)->Name("floor/read_draw_file") DRAW_COUNTS;
 
+// Floor: a plain C parse of the same file: read whole with one read(2), the digits of each
+// number gathered by hand (blanks and line ends skipped), ten numbers a draw into a table of
+// floats, the year made four-digit. It knows the file is well formed; the program may not.
+void LoadDrawsPlainParse(benchmark::State& st) {
+  std::string path = dataOf(static_cast<int>(st.range(0))).str() + "/numbers2.dat";
+  static float table[DrawTable::kCapacity][10];
+  static char bytes[1 << 16];
+  for (auto _ : st) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    ssize_t got = fd >= 0 ? ::read(fd, bytes, sizeof bytes) : 0;
+    if (fd >= 0) ::close(fd);
+    const char* p = bytes;
+    const char* end = bytes + (got > 0 ? got : 0);
+    int count = 0, field = 0;
+    while (p < end && count < DrawTable::kCapacity) {
+      while (p < end && (*p < '0' || *p > '9')) ++p;
+      if (p == end) break;
+      int v = 0;
+      while (p < end && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+      table[count][field] = static_cast<float>(v);
+      if (++field == 10) {
+        table[count++][2] += 1900.0f;
+        field = 0;
+      }
+    }
+    benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(table);
+  }
+  setDraws(st);
+}
+BENCHMARK(LoadDrawsPlainParse)->Name("floor/plain_c_parse") DRAW_COUNTS;
+
 void FrequencyCount(benchmark::State& st) {
   auto state = loaded(static_cast<int>(st.range(0)));
   state->frequency.chartFlag = ChartScope::AllDraws;

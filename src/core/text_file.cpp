@@ -80,7 +80,6 @@ int InputFile::get() {
   return c;
 }
 
-bool InputFile::atEnd() { return peek() < 0; }
 
 void InputFile::skipBlanks() {
   do {
@@ -101,6 +100,33 @@ void InputFile::finishItem() {
 }
 
 float InputFile::readNumber() {
+  // Nearly every item of a draw file: blanks, one to seven digits, then blanks and a comma or
+  // a line end, all in the buffer with room to see a CR LF whole. Its value is the digits'.
+  const char* p = buf_ + pos_;
+  const char* const bufferEnd = buf_ + len_;
+  while (p < bufferEnd && *p == kBlank) ++p;
+  const char* const digits = p;
+  unsigned whole = 0;
+  while (p < bufferEnd && p - digits < 8 && static_cast<unsigned>(*p - '0') < 10)
+    whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+  const long count = p - digits;
+  if (count >= 1 && count <= 7 && p < bufferEnd && (*p == kBlank || *p == ',' || *p == kCR)) {
+    while (p < bufferEnd && *p == kBlank) ++p;
+    if (bufferEnd - p >= 2) {
+      if (*p == ',') {
+        ++p;
+      } else if (*p == kCR) {
+        p += p[1] == kLF ? 2 : 1;
+      }
+      pos_ = static_cast<size_t>(p - buf_);
+      return static_cast<float>(whole);
+    }
+  }
+  return readItemNumber();
+}
+
+// Any other item, wherever it lies.
+float InputFile::readItemNumber() {
   while (pos_ < len_ && buf_[pos_] == kBlank) ++pos_;
   if (pos_ == len_) {  // more blanks may follow in the file
     skipBlanks();

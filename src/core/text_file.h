@@ -26,7 +26,7 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  bool atEnd();
+  bool atEnd() { return pos_ == len_ && peek() < 0; }
   // The next item read as a number or a text; no item left is a run-time failure.
   float readNumber();
   std::string readText();
@@ -34,6 +34,7 @@ class InputFile {
 
  private:
   int peek();
+  float readItemNumber();
   int get();
   void skipBlanks();
   void finishItem();
