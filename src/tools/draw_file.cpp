@@ -46,6 +46,10 @@ std::string shown(float v) {
 
 bool whole(float v) { return std::floor(v) == v; }
 
+// A whole field as an int; values far outside every range are held at its edge, where the
+// range checks refuse them as they are.
+int asInt(float v) { return static_cast<int>(std::clamp(v, -100000.0f, 100000.0f)); }
+
 constexpr const char* kFieldNames[10] = {"month", "day", "year", "the first number", "the second number",
                                          "the third number", "the fourth number", "the fifth number",
                                          "the sixth number", "the bonus"};
@@ -144,9 +148,9 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
       scan.rewritable = false;
       continue;
     }
-    const int month = static_cast<int>(d.fields[Month]), day = static_cast<int>(d.fields[Day]);
+    const int month = asInt(d.fields[Month]), day = asInt(d.fields[Day]);
     const float stored = d.fields[Year];
-    const int year = static_cast<int>(window.fullYear(stored));
+    const int year = asInt(window.fullYear(stored));
     d.draw.date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                  std::chrono::day{static_cast<unsigned>(day)}};
     if (month < 1 || month > 12 || day < 1 || day > 31 || stored < 0 || stored > 99 || !d.draw.date.ok()) {
@@ -157,12 +161,12 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
       scan.rewritable = false;
       continue;
     }
-    for (size_t i = 0; i < 6; ++i) d.draw.numbers[i] = static_cast<int>(d.fields[fieldNumber(First + static_cast<int>(i))]);
-    d.draw.bonus = static_cast<int>(d.fields[Bonus]);
+    for (size_t i = 0; i < 6; ++i) d.draw.numbers[i] = asInt(d.fields[fieldNumber(First + static_cast<int>(i))]);
+    d.draw.bonus = asInt(d.fields[Bonus]);
     for (size_t i = 0; i < 6; ++i) {
       int n = d.draw.numbers[i];
       if (n < 1 || n > 49) {
-        problem(lineNumber, std::string(kFieldNames[First - 1 + i]) + " is " + std::to_string(n) + ", outside 1 to 49",
+        problem(lineNumber, std::string(kFieldNames[First - 1 + i]) + " is " + shown(d.fields[fieldNumber(First + static_cast<int>(i))]) + ", outside 1 to 49",
                 false);
         sound = false;
       }
@@ -173,7 +177,7 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
         }
     }
     if (d.draw.bonus < 1 || d.draw.bonus > 49) {
-      problem(lineNumber, "the bonus is " + std::to_string(d.draw.bonus) + ", outside 1 to 49", false);
+      problem(lineNumber, "the bonus is " + shown(d.fields[Bonus]) + ", outside 1 to 49", false);
       sound = false;
     } else if (std::find(d.draw.numbers.begin(), d.draw.numbers.end(), d.draw.bonus) != d.draw.numbers.end()) {
       problem(lineNumber, "the bonus " + std::to_string(d.draw.bonus) + " is among the six numbers", false);
