@@ -29,6 +29,8 @@ ANSWERS = {
     "none": {},
     # a sixel terminal asked through tmux: the number of its sixel colour registers
     "outside": {b"\033[?1;1;0S": b"\033[?1;0;256S", b"\033[c": b"\033[?62;4;22c"},
+    # kitty outside tmux: its answer to the query reaches numpick through tmux as it is
+    "kitty outside": {b"\033_Gi=31,": b"\033_Gi=31;OK\033\\", b"\033[c": b"\033[?62;22c"},
 }
 
 
@@ -397,7 +399,7 @@ def scenario_huge(program, data):
     leave(t)
 
 
-def through_tmux(program, data, passthrough):
+def through_tmux(program, data, passthrough, outside="outside"):
     """numpick in tmux in this terminal: the questions and the picture pass through tmux when
     passthrough is on; otherwise nothing answers and the chart is made of symbols."""
     import shutil
@@ -406,11 +408,18 @@ def through_tmux(program, data, passthrough):
     socket = "drawbank-pty-%d" % os.getpid()
     inner = "tmux -L %s set -g status off; tmux -L %s set -g allow-passthrough %s; exec %s" % (
         socket, socket, passthrough, program)
-    t = start(tmux, data, "outside",
+    t = start(tmux, data, outside,
               argv=[tmux, "-L", socket, "-f", "/dev/null", "new-session", "-x", "80", "-y", "30", inner])
     try:
         to_chart(t)
-        if passthrough == "on":
+        if outside == "kitty outside":
+            t.wait_for(b"m=0")
+            t.pump(0.3)
+            pictures = kitty_pictures(t.out)
+            expect(len(pictures) == 1, "%d kitty pictures through tmux" % len(pictures))
+            width, height, rows, palette = decode_png(pictures[0][1], "the kitty picture through tmux")
+            compare_exact([[palette[i] for i in row] for row in rows], shot(data), "the kitty picture through tmux")
+        elif passthrough == "on":
             t.wait_for(b"\033\\", start=t.wait_for(b"\033P"))
             pictures = wait_pictures(t, 1, sixel_pictures, "through tmux")
             width, height, pixels = decode_sixel(pictures[0])
@@ -441,6 +450,10 @@ def scenario_tmux_passthrough(program, data):
 
 def scenario_tmux_closed(program, data):
     through_tmux(program, data, "off")
+
+
+def scenario_tmux_kitty(program, data):
+    through_tmux(program, data, "on", "kitty outside")
 
 
 def main():

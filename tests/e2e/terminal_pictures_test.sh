@@ -20,7 +20,7 @@ fixture() {
 }
 
 scenarios=(sixel kitty plain silent huge)
-command -v tmux >/dev/null && scenarios+=(tmux_passthrough tmux_closed)
+command -v tmux >/dev/null && scenarios+=(tmux_passthrough tmux_kitty tmux_closed)
 for scenario in "${scenarios[@]}"; do
   E2E_MARK=$E2E_ROOT python3 "$(dirname "$0")/pty_terminal.py" "$scenario" "$E2E_BIN/numpick" "$(fixture)" ||
     fail "scenario $scenario"
