@@ -278,6 +278,10 @@ def to_chart(t):
 def leave(t):
     t.type(" ")
     t.wait_for(b"Your choice is:", start=len(t.out))
+    end_from_chart_menu(t)
+
+
+def end_from_chart_menu(t):
     t.pump(0.2)
     t.type("M\r")
     t.wait_for(b"Your choice is :", start=len(t.out))
@@ -373,15 +377,7 @@ def scenario_silent(program, data):
     t.type(" ")  # typed ahead while the terminal is asked
     t.wait_for(b"Your choice is:", start=t.wait_for(b"\033[c") + 3)
     expect(not sixel_pictures(t.out), "a sixel picture without an answer")
-    t.pump(0.2)
-    t.type("M\r")
-    t.wait_for(b"Your choice is :", start=len(t.out) - 2000)
-    t.pump(0.2)
-    t.type("H\r")
-    t.wait_for(b"Press the spacebar")
-    t.pump(0.2)
-    t.type(" ")
-    expect(t.finish() == 0, "numpick did not end with status 0")
+    end_from_chart_menu(t)
 
 
 def scenario_huge(program, data):
@@ -429,17 +425,7 @@ def through_tmux(program, data, passthrough, outside="outside"):
             t.wait_for(b"spacebar")
             t.pump(0.5)
             expect(not sixel_pictures(t.out), "a picture through tmux without passthrough")
-        t.type(" ")
-        t.wait_for(b"Your choice is:", start=len(t.out))
-        t.pump(0.2)
-        t.type("M\r")
-        t.wait_for(b"Your choice is :", start=len(t.out))
-        t.pump(0.2)
-        t.type("H\r")
-        t.wait_for(b"Press the spacebar", start=len(t.out))
-        t.pump(0.2)
-        t.type(" ")
-        t.finish()
+        leave(t)
     finally:
         os.system("%s -L %s kill-server 2>/dev/null" % (tmux, socket))
 
