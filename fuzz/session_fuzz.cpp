@@ -4,8 +4,8 @@
 // only ever gains whole draw lines (or is emptied), never holds more than 1000 draws, and a
 // confirmed draw is in it before the next question; the cursor stays in the grid; no file is
 // left open; and the run ends in the end sequence, at the hand-over to vidsel, or when the
-// keys run out. The error screen comes only from a draw file that does not load, a disk
-// fault, or a draw file with values that no entry writes.
+// keys run out. The error screen comes only from a draw file that does not load or a disk
+// fault, never from the values a loaded file holds.
 //
 // The input: byte 0, the display mode (its value modulo 4); byte 1, bit 0: the draw file's
 // bytes follow instead of a made table, bit 1: a write fails at the byte that byte 2 names
@@ -31,8 +31,6 @@ constexpr size_t kLine = 33;  // a draw line: 31 characters and CR LF
 // A budget of at most two characters: at most 99 sets, so that a run stays short.
 constexpr std::string_view kBudgetPrompt = "How much money do you wish to spend  $";
 constexpr size_t kBudgetCharacters = 2;
-constexpr std::string_view kMorePrompt = "Any more winning numbers ??? [Y] or No [Y default] ? ";
-constexpr std::string_view kTableFull = "The database is full";
 
 uint32_t nextRandom(uint32_t& state) {
   state ^= state << 13;
@@ -164,16 +162,18 @@ class SessionKeyboard : public Keyboard {
       file_ = std::move(now);
     }
     FUZZ_CHECK(drawsOnFile() <= DrawTable::kCapacity);
-    // The question after a confirmed draw: that draw is the last line of the file by now.
-    const std::string row = screen->rowText(screen->cursorRow());
-    if (row.rfind(kMorePrompt, 0) == 0 && screen->cursorRow() > 2 &&
-        screen->rowText(screen->cursorRow() - 2).rfind(kTableFull, 0) != 0) {
-      FUZZ_CHECK(file_.size() >= kLine && appended_ > 0);
-      std::optional<std::array<int, 10>> last = drawLine(std::string_view(file_).substr(file_.size() - kLine));
-      FUZZ_CHECK(last.has_value());
-      const float* shown = state->draws.last.fields.data();  // in file order
-      for (size_t k = 0; k < 10; ++k)
-        if (k != static_cast<size_t>(Year - 1)) FUZZ_CHECK((*last)[k] == static_cast<int>(roundField(shown[k])));
+    // A draw stored (or the table loaded) since the last look: by now, before the next
+    // question, the last stored draw is the file's last line.
+    const DrawRecord& last = state->draws.last.fields;
+    if (last != lastSeen_) {
+      lastSeen_ = last;
+      const float* shown = last.data();  // in file order
+      if (file_.empty()) {
+        for (size_t k = 0; k < 10; ++k) FUZZ_CHECK(shown[k] == 0.0f);  // the empty draw
+      } else if (std::optional<std::array<int, 10>> line = drawLine(std::string_view(file_).substr(file_.size() - std::min(file_.size(), kLine)))) {
+        for (size_t k = 0; k < 10; ++k)
+          if (k != static_cast<size_t>(Year - 1)) FUZZ_CHECK((*line)[k] == static_cast<int>(roundField(shown[k])));
+      }
     }
   }
 
@@ -193,6 +193,7 @@ class SessionKeyboard : public Keyboard {
   int drawsAtStart_;
   std::string file_;
   bool emptied_ = false;
+  DrawRecord lastSeen_{};
   int appended_ = 0;
 };
 
@@ -225,7 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     file = madeDrawFile(count % (DrawTable::kCapacity + 1), seed);
   }
-  const bool anyValue = rawFile || (seed & 1);
 
   static constexpr const char* kModes[] = {" 0 \r\n", " 1 \r\n", " 2 \r\n", " 3 \r\n"};
   d.dir.room = -1;
@@ -281,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(keysRanOut || status == 0 || status == 1 || handedOverTo == "vidsel");
   if (status == 0 || status == 1) FUZZ_CHECK(showsEndSequence(m.screen));
   if (!drawsAtStart) FUZZ_CHECK(status != 0 && handedOverTo.empty());
-  if (status == 1 && drawsAtStart && !fault && !anyValue) {
+  if (status == 1 && drawsAtStart && !fault) {
     std::fprintf(stderr, "error screen: %s\n", failure.c_str());
     FUZZ_CHECK(status != 1);
   }
