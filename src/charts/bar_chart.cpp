@@ -43,25 +43,25 @@ void nextColour(float& counter) {
 
 // The bar height after the chart selection; also sets the selection title.
 float selectedHeight(const ChartSettings& c, float value, float fullHeight, std::string& selectionTitle) {
-  if (c.selection == "low") {
+  if (c.selection == ChartSelection::Low) {
     selectionTitle = " Numbers Least Drawn";
     if (value > c.lowestCount + c.band) return kStubHeight;
-  } else if (c.selection == "average") {
+  } else if (c.selection == ChartSelection::Average) {
     selectionTitle = " Numbers Average Drawn";
     if (value < c.lowestCount + c.band || value > c.highestCount - c.band) return kStubHeight;
-  } else if (c.selection == "high") {
+  } else if (c.selection == ChartSelection::High) {
     selectionTitle = " Numbers Most Drawn";
     if (value < c.highestCount - c.band) return kStubHeight;
-  } else if (c.selection == "all") {
+  } else if (c.selection == ChartSelection::All) {
     selectionTitle = " All Numbers Drawn";
   }
   return fullHeight;
 }
 
 void setCaption(const ChartSettings& c, std::string& caption) {
-  if (c.bonusFlag == "Y" && c.bonusOnlyMark.empty()) caption = "   With Bonus Numbers";
-  else if (c.bonusFlag == "N" && c.bonusOnlyMark.empty()) caption = "   Without Bonus Numbers";
-  else if (c.bonusFlag == "Y" && c.bonusOnlyMark == "N") caption = "   Just Bonus Numbers";
+  if (c.bonusFlag == BonusFlag::With && !c.bonusOnly) caption = "   With Bonus Numbers";
+  else if (c.bonusFlag == BonusFlag::Without && !c.bonusOnly) caption = "   Without Bonus Numbers";
+  else if (c.bonusFlag == BonusFlag::With && c.bonusOnly) caption = "   Just Bonus Numbers";
 }
 
 void drawBars(Machine& m, const FrequencyState& f, const ChartSettings& c, ChartCarryOver& carry) {
@@ -122,9 +122,9 @@ void barChart(Machine& m, const FrequencyState& frequency, ChartSettings& chart,
   drawBars(m, frequency, chart, carry);
   drawTexts(m, frequency, chart, carry);
   waitForSpace(m);
-  chart.selection.clear();
-  chart.bonusOnlyMark.clear();
-  chart.bonusFlag.clear();
+  chart.selection = ChartSelection::None;
+  chart.bonusOnly = false;
+  chart.bonusFlag = BonusFlag::None;
   m.screen.enterMode(0);
 }
 

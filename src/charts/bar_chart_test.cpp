@@ -8,12 +8,15 @@
 
 #include "core/failure.h"
 #include "core/font.h"
+#include "charts/chart_settings_test_support.h"
 #include "testing/test_machine.h"
 #include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
 
+using testing::bonusFlagNamed;
+using testing::selectionNamed;
 using testing::TestMachine;
 
 // Keeps a copy of the screen as it stood at each wait for a key.
@@ -68,7 +71,7 @@ std::string trimmed(const Screen& s, int row) {
 TEST(BarChart, BarColumnsOfTheFirstAndLastNumber) {
   Rig r("vga");
   r.values(10);
-  r.state.chart.selection = "all";
+  r.state.chart.selection = ChartSelection::All;
   const Screen& s = r.chart();
   struct Column {
     int x;
@@ -84,7 +87,7 @@ TEST(BarChart, BarColumnsOfTheFirstAndLastNumber) {
 
 TEST(BarChart, EgaHeightsRoundTiesToEvenAndThePromptScrollsThePicture) {
   Rig r("ega");
-  r.state.chart.selection = "all";
+  r.state.chart.selection = ChartSelection::All;
   r.state.frequency.chartValues[1] = 1;  // ends at 276.5: row 276
   r.state.frequency.chartValues[2] = 3;  // ends at 269.5: row 270
   r.state.frequency.chartValues[3] = 80;  // reaches the top edge
@@ -121,7 +124,7 @@ TEST(BarChart, StubsAndFullBarsBySelection) {
     r.state.chart.lowestCount = 1;
     r.state.chart.highestCount = 49;
     r.state.chart.band = 10;
-    r.state.chart.selection = c.selection;
+    r.state.chart.selection = selectionNamed(c.selection);
     r.state.carry.selectionTitle = "(kept)";
     const Screen& s = r.chart();
     for (int n = 1; n <= 49; ++n) {
@@ -136,7 +139,7 @@ TEST(BarChart, StubsAndFullBarsBySelection) {
 TEST(BarChart, StubCoversFivePixelRows) {
   Rig r("vga");
   r.values(30);
-  r.state.chart.selection = "low";  // lowest 0 and band 0: every count of 30 is outside
+  r.state.chart.selection = ChartSelection::Low;  // lowest 0 and band 0: every count of 30 is outside
   const Screen& s = r.chart();
   for (int y = 344; y <= 351; ++y)
     EXPECT_EQ(s.pixel(100, y) != 0, y >= 346 && y <= 350) << "row " << y;
@@ -148,7 +151,7 @@ TEST(BarChart, AverageWithOverlappingBandsShowsOnlyStubs) {
   r.state.chart.lowestCount = 0;
   r.state.chart.highestCount = 4;
   r.state.chart.band = 3;  // average would be counts from 3 to 1: none
-  r.state.chart.selection = "average";
+  r.state.chart.selection = ChartSelection::Average;
   const Screen& s = r.chart();
   for (int n = 1; n <= 49; ++n) EXPECT_EQ(barTop(s, 96 + 8 * (n - 1), 350), 346) << "number " << n;
 }
@@ -156,13 +159,13 @@ TEST(BarChart, AverageWithOverlappingBandsShowsOnlyStubs) {
 TEST(BarChart, ColoursRunOnFromChartToChart) {
   Rig r("vga");
   r.values(20);
-  r.state.chart.selection = "all";
+  r.state.chart.selection = ChartSelection::All;
   const int cycle[] = {1, 8, 9, 10, 11, 12};
   const Screen first = r.chart();
   for (int n = 1; n <= 49; ++n)
     EXPECT_EQ(first.pixel(96 + 8 * (n - 1), 340), cycle[(n - 1) % 6]) << "first chart, number " << n;
   EXPECT_EQ(r.state.carry.colourCounter, 1);
-  r.state.chart.selection = "all";
+  r.state.chart.selection = ChartSelection::All;
   const Screen& second = r.chart();
   for (int n = 1; n <= 49; ++n)
     EXPECT_EQ(second.pixel(96 + 8 * (n - 1), 340), cycle[n % 6]) << "second chart, number " << n;
@@ -171,7 +174,7 @@ TEST(BarChart, ColoursRunOnFromChartToChart) {
 TEST(BarChart, CgaDrawsEveryColourInTheForeground) {
   Rig r("cga");
   r.values(10);  // 15 pixels: rows 135 to 150
-  r.state.chart.selection = "all";
+  r.state.chart.selection = ChartSelection::All;
   const Screen& s = r.chart();
   for (int n = 1; n <= 49; ++n) {
     int x = 96 + 8 * (n - 1);
@@ -191,8 +194,8 @@ TEST(BarChart, TextRowsOfEachDisplayMode) {
   };
   for (const Case& c : cases) {
     Rig r(c.name);
-    r.state.chart.selection = "high";
-    r.state.chart.bonusFlag = "N";
+    r.state.chart.selection = ChartSelection::High;
+    r.state.chart.bonusFlag = BonusFlag::Without;
     const Screen& s = r.chart();
     EXPECT_EQ(trimmed(s, 3), "   Frequency Distribution Chart   Numbers Most Drawn   Without Bonus Numbers") << c.name;
     EXPECT_EQ(trimmed(s, 4), "   Covering the period from  January 1991  to  March 1992") << c.name;
@@ -212,8 +215,8 @@ TEST(BarChart, TextRowsOfEachDisplayMode) {
 TEST(BarChart, TitleIsDrawnInTheTopAttributeOverTallBars) {
   Rig r("vga");
   r.values(70);  // every bar reaches row 0, through the title rows
-  r.state.chart.selection = "all";
-  r.state.chart.bonusFlag = "Y";
+  r.state.chart.selection = ChartSelection::All;
+  r.state.chart.bonusFlag = BonusFlag::With;
   const Screen& s = r.chart();
   const std::string title = "Frequency Distribution Chart   All Numbers Drawn   With Bonus Numbers";
   EXPECT_EQ(s.rowText(3).substr(3, title.size()), title);
@@ -245,8 +248,8 @@ TEST(BarChart, CaptionsByBonusFlagAndMark) {
   };
   for (const Case& c : cases) {
     Rig r("vga");
-    r.state.chart.bonusFlag = c.flag;
-    r.state.chart.bonusOnlyMark = c.mark;
+    r.state.chart.bonusFlag = bonusFlagNamed(c.flag);
+    r.state.chart.bonusOnly = std::string_view(c.mark) == "N";
     r.state.carry.chartCaption = "(kept)";
     r.chart();
     EXPECT_EQ(r.state.carry.chartCaption, c.caption) << c.flag << "/" << c.mark;
@@ -255,9 +258,9 @@ TEST(BarChart, CaptionsByBonusFlagAndMark) {
 
 TEST(BarChart, WaitsForTheSpaceBarThenEmptiesTheSettingsAndReturnsToText) {
   Rig r("vga");
-  r.state.chart.selection = "all";
-  r.state.chart.bonusFlag = "Y";
-  r.state.chart.bonusOnlyMark = "N";
+  r.state.chart.selection = ChartSelection::All;
+  r.state.chart.bonusFlag = BonusFlag::With;
+  r.state.chart.bonusOnly = true;
   r.state.chart.lowestCount = 3;
   r.machine.screen.enterMode(12);
   r.keyboard.type("q\n");
@@ -265,9 +268,9 @@ TEST(BarChart, WaitsForTheSpaceBarThenEmptiesTheSettingsAndReturnsToText) {
   r.keyboard.type(" z");
   barChart(r.machine, r.state.frequency, r.state.chart, r.state.carry);
   EXPECT_EQ(r.keyboard.keys.size(), 1u);  // "z" is left for the menu
-  EXPECT_EQ(r.state.chart.selection, "");
-  EXPECT_EQ(r.state.chart.bonusFlag, "");
-  EXPECT_EQ(r.state.chart.bonusOnlyMark, "");
+  EXPECT_EQ(r.state.chart.selection, ChartSelection::None);
+  EXPECT_EQ(r.state.chart.bonusFlag, BonusFlag::None);
+  EXPECT_FALSE(r.state.chart.bonusOnly);
   EXPECT_EQ(r.state.chart.lowestCount, 3);
   EXPECT_FALSE(r.machine.screen.graphics());
   EXPECT_EQ(r.machine.screen.rows(), 25);

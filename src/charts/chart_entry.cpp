@@ -11,7 +11,7 @@ namespace drawbank {
 void chartEntry(Machine& m, const DrawTable& draws, float displayMode, FrequencyState& frequency,
                 ChartSettings& chart, ChartCarryOver& carry) {
   frequencyCount(frequency, draws);
-  chart.selection.clear();
+  chart.selection = ChartSelection::None;
   chartMenu(m, displayMode, frequency, chart, carry);
 }
 

@@ -89,7 +89,7 @@ TEST(ChartEntry, EmptiesTheChartSelection) {
   TestMachine t;
   Numpick state;
   state.frequency.chartFlag = ChartScope::AllDraws;
-  state.chart.selection = "high";
+  state.chart.selection = ChartSelection::High;
   state.chart.highestCount = 50;  // every count 0 lies far below the high zone
   t.type("x\n");
   EXPECT_THROW(chartEntry(t.machine, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry), ProgramStop) << "keys run out at the chart's pause";

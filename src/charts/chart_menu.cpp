@@ -1,6 +1,7 @@
 #include "charts/chart_menu.h"
 
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -81,46 +82,50 @@ void display(Machine& m, float displayMode, const FrequencyState& f, ChartSettin
 }  // namespace
 
 ChartNext applyChartAnswer(std::string_view answer, ChartSettings& c) {
-  // What an answer sets; nullptr leaves a setting as it stands.
+  // What an answer sets; nothing leaves a setting as it stands.
   struct Setting {
-    const char* selection;
-    const char* bonusFlag;
-    const char* bonusOnlyMark;
+    std::optional<ChartSelection> selection;
+    std::optional<BonusFlag> bonusFlag;
+    std::optional<bool> bonusOnly;
     ChartNext next;
   };
   using N = ChartNext;
-  const Setting s = chooseAnswer<Setting>(answer,
-                                          {{{"a", "A"}, {"low", "Y", nullptr, N::Display}},
-                                           {{"b", "B"}, {"average", "Y", nullptr, N::Display}},
-                                           {{"c", "C"}, {"high", "Y", nullptr, N::Display}},
-                                           {{"d", "D"}, {"all", "Y", nullptr, N::Display}},
-                                           {{"e", "E"}, {"low", "N", nullptr, N::Display}},
-                                           {{"f", "F"}, {"average", "N", nullptr, N::Display}},
-                                           {{"g", "G"}, {"high", "N", nullptr, N::Display}},
-                                           {{"h", "H"}, {"all", "N", nullptr, N::Display}},
-                                           {{"i", "I"}, {"all", "Y", "N", N::Display}},
-                                           {{"j", "J"}, {nullptr, "N", nullptr, N::PatternChart}},
-                                           {{"k", "K"}, {nullptr, "Y", nullptr, N::PatternChart}},
-                                           {{"l", "L"}, {nullptr, nullptr, nullptr, N::StartVidsel}},
-                                           {{"m", "M", ""}, {nullptr, nullptr, nullptr, N::MainMenu}}},
-                                          // any other answer shows a chart with the settings as they are
-                                          {nullptr, nullptr, nullptr, N::Display});
-  if (s.selection) c.selection = s.selection;
-  if (s.bonusFlag) c.bonusFlag = s.bonusFlag;
-  if (s.bonusOnlyMark) c.bonusOnlyMark = s.bonusOnlyMark;
+  using S = ChartSelection;
+  constexpr BonusFlag kWith = BonusFlag::With, kWithout = BonusFlag::Without;
+  constexpr std::nullopt_t kAsItStands = std::nullopt;
+  const Setting s =
+      chooseAnswer<Setting>(answer,
+                            {{{"a", "A"}, {S::Low, kWith, kAsItStands, N::Display}},
+                             {{"b", "B"}, {S::Average, kWith, kAsItStands, N::Display}},
+                             {{"c", "C"}, {S::High, kWith, kAsItStands, N::Display}},
+                             {{"d", "D"}, {S::All, kWith, kAsItStands, N::Display}},
+                             {{"e", "E"}, {S::Low, kWithout, kAsItStands, N::Display}},
+                             {{"f", "F"}, {S::Average, kWithout, kAsItStands, N::Display}},
+                             {{"g", "G"}, {S::High, kWithout, kAsItStands, N::Display}},
+                             {{"h", "H"}, {S::All, kWithout, kAsItStands, N::Display}},
+                             {{"i", "I"}, {S::All, kWith, true, N::Display}},
+                             {{"j", "J"}, {kAsItStands, kWithout, kAsItStands, N::PatternChart}},
+                             {{"k", "K"}, {kAsItStands, kWith, kAsItStands, N::PatternChart}},
+                             {{"l", "L"}, {kAsItStands, kAsItStands, kAsItStands, N::StartVidsel}},
+                             {{"m", "M", ""}, {kAsItStands, kAsItStands, kAsItStands, N::MainMenu}}},
+                            // any other answer shows a chart with the settings as they are
+                            {kAsItStands, kAsItStands, kAsItStands, N::Display});
+  if (s.selection) c.selection = *s.selection;
+  if (s.bonusFlag) c.bonusFlag = *s.bonusFlag;
+  if (s.bonusOnly) c.bonusOnly = *s.bonusOnly;
   return s.next;
 }
 
 void prepareChart(FrequencyState& f, ChartSettings& c) {
-  if (c.bonusFlag == "N") {
+  if (c.bonusFlag == BonusFlag::Without) {
     for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.mainCounts[n];
     findLowestAndHighest(f, c);
     c.band = bandOf(c.highestCount, 0.2f);
-  } else if (c.bonusFlag == "Y" && c.bonusOnlyMark.empty()) {
+  } else if (c.bonusFlag == BonusFlag::With && !c.bonusOnly) {
     for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.mainCounts[n] + f.bonusCounts[n];
     findLowestAndHighest(f, c);
     c.band = bandOf(c.highestCount, 0.1f);
-  } else if (c.bonusFlag == "Y" && c.bonusOnlyMark == "N") {
+  } else if (c.bonusFlag == BonusFlag::With && c.bonusOnly) {
     // Always shown as "all": lowest, highest and band are not needed and keep their values.
     for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.bonusCounts[n];
   }

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "charts/chart_settings_test_support.h"
 #include "testing/test_machine.h"
 #include "numpick/numpick_state.h"
 
 namespace drawbank {
 namespace {
 
+using testing::bonusFlagNamed;
+using testing::selectionNamed;
 using testing::TestMachine;
 
 TEST(ChartMenu, EachAnswerSetsTheChartSettings) {
@@ -44,12 +47,19 @@ TEST(ChartMenu, EachAnswerSetsTheChartSettings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("answer \"") + c.answer + "\"");
-    ChartSettings chart;
-    chart.selection = chart.bonusFlag = chart.bonusOnlyMark = "was";
-    EXPECT_EQ(applyChartAnswer(c.answer, chart), c.next);
-    EXPECT_EQ(chart.selection, c.selection);
-    EXPECT_EQ(chart.bonusFlag, c.bonusFlag);
-    EXPECT_EQ(chart.bonusOnlyMark, c.bonusOnlyMark);
+    // From two starting settings, so that a value the answer must leave cannot pass by chance.
+    ChartSettings other;
+    other.selection = ChartSelection::High;
+    other.bonusFlag = BonusFlag::Without;
+    other.bonusOnly = true;
+    for (const ChartSettings& start : {ChartSettings{}, other}) {
+      ChartSettings chart = start;
+      EXPECT_EQ(applyChartAnswer(c.answer, chart), c.next);
+      auto was = [](std::string_view v) { return v == "was"; };
+      EXPECT_EQ(chart.selection, was(c.selection) ? start.selection : selectionNamed(c.selection));
+      EXPECT_EQ(chart.bonusFlag, was(c.bonusFlag) ? start.bonusFlag : bonusFlagNamed(c.bonusFlag));
+      EXPECT_EQ(chart.bonusOnly, was(c.bonusOnlyMark) ? start.bonusOnly : std::string_view(c.bonusOnlyMark) == "N");
+    }
   }
 }
 
@@ -90,8 +100,8 @@ TEST(ChartMenu, ChartPreparationAndBand) {
     f.mainCounts[7] = c.main7;
     f.chartValues.fill(-1.0f);
     ChartSettings chart;
-    chart.bonusFlag = c.bonusFlag;
-    chart.bonusOnlyMark = c.bonusOnlyMark;
+    chart.bonusFlag = bonusFlagNamed(c.bonusFlag);
+    chart.bonusOnly = std::string_view(c.bonusOnlyMark) == "N";
     chart.lowestCount = 1;
     chart.highestCount = 2;
     chart.band = 3;
@@ -157,7 +167,7 @@ TEST(ChartMenu, ScreenAndReturnToTheMainMenu) {
     TestMachine t;
     Numpick state;
     state.frequency.chartFlag = ChartScope::AllDraws;
-    state.chart.bonusFlag = "Y";
+    state.chart.bonusFlag = BonusFlag::With;
     t.type(std::string(answer) + "\n");
     chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry);
     for (int r = 1; r <= 21; ++r) {
@@ -169,7 +179,7 @@ TEST(ChartMenu, ScreenAndReturnToTheMainMenu) {
     EXPECT_EQ(t.machine.screen.rowText(22).substr(0, 17), std::string("Your choice is: ") + (*answer ? answer : " "));
     EXPECT_EQ(t.transcript().find('\f'), 0u) << "the menu starts on a cleared screen";
     EXPECT_EQ(state.frequency.chartFlag, ChartScope::Unset);
-    EXPECT_EQ(state.chart.bonusFlag, "Y") << "kept on the way back to the main menu";
+    EXPECT_EQ(state.chart.bonusFlag, BonusFlag::With) << "kept on the way back to the main menu";
   }
 }
 
@@ -217,7 +227,7 @@ TEST(ChartMenu, AfterThePatternChartAnAnswerOutsideTheTableUsesItsBonusFlag) {
   EXPECT_NE(chart, std::string::npos);
   EXPECT_EQ(state.frequency.chartValues[5], 4.0f) << "prepared from the main-number counts";
   EXPECT_EQ(state.chart.highestCount, 4.0f);
-  EXPECT_EQ(state.chart.bonusFlag, "") << "emptied at the end of the text chart";
+  EXPECT_EQ(state.chart.bonusFlag, BonusFlag::None) << "emptied at the end of the text chart";
 }
 
 // Remembers the screen mode at each wait for a key.

@@ -12,12 +12,20 @@ struct DisplaySettings {
   float labelShift = 0;
 };
 
+// Which numbers a bar chart draws in full: the chart selection. None before the first answer
+// and after each chart.
+enum class ChartSelection { None, Low, Average, High, All };
+
+// Whether the chart counts the bonus numbers (the menu's "Y") or not ("N"); None before the
+// first answer and after each chart.
+enum class BonusFlag { None, With, Without };
+
 // Kept from one visit of the chart menu to the next: an answer outside the menu's table
 // shows a chart with the settings as they stand.
 struct ChartSettings {
-  std::string selection;      // "low", "average", "high", "all" or empty
-  std::string bonusFlag;      // "Y", "N" or empty
-  std::string bonusOnlyMark;  // "N" for the bonus numbers alone
+  ChartSelection selection = ChartSelection::None;
+  BonusFlag bonusFlag = BonusFlag::None;
+  bool bonusOnly = false;  // the bonus-only mark: the bonus numbers alone
   float lowestCount = 0;
   float highestCount = 0;
   float band = 0;

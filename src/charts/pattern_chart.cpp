@@ -42,16 +42,16 @@ void patternChart(Machine& m, FrequencyState& frequency, const ChartSettings& ch
       isOneOf(answer, {"Yes", "yes", "y", "YES", "yES", "Y"}) ? PrinterUse::On : PrinterUse::Off;
   print(m.screen, {""});
 
-  const std::string& flag = chart.bonusFlag;
+  const BonusFlag flag = chart.bonusFlag;
   std::string& caption = carry.chartCaption;
-  if (flag == "Y") caption = "With Bonus Numbers";
-  else if (flag == "N") caption = "Without Bonus Numbers";
+  if (flag == BonusFlag::With) caption = "With Bonus Numbers";
+  else if (flag == BonusFlag::Without) caption = "Without Bonus Numbers";
 
   TableTo<50>& values = frequency.chartValues;
   values.fill(0.0f);
   for (size_t n = 1; n <= 49; ++n) {
     values[n] = frequency.mainCounts[n];
-    if (flag == "Y") values[n] += frequency.bonusCounts[n];
+    if (flag == BonusFlag::With) values[n] += frequency.bonusCounts[n];
   }
 
   print(m.screen, {""});

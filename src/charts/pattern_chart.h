@@ -6,7 +6,7 @@ struct Machine;
 struct FrequencyState;
 struct ChartSettings;
 struct ChartCarryOver;
-// Uses the chart bonus flag as the menu set it ("Y" adds the bonus counts) and fills the chart
+// Uses the chart bonus flag as the menu set it (With adds the bonus counts) and fills the chart
 // values with what it shows; ends after the space bar.
 void patternChart(Machine& m, FrequencyState& frequency, const ChartSettings& chart, ChartCarryOver& carry);
 }  // namespace drawbank

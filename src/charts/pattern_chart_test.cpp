@@ -4,12 +4,15 @@
 
 #include "core/credits.h"
 #include "core/failure.h"
+#include "charts/chart_settings_test_support.h"
 #include "testing/test_machine.h"
 #include "numpick/numpick_state.h"
 
 namespace drawbank {
 namespace {
 
+using testing::bonusFlagNamed;
+using testing::selectionNamed;
 using testing::TestMachine;
 
 // Number n drawn n % 7 times as a main number; 7 twelve times as a main number and 3 times
@@ -20,7 +23,7 @@ Numpick countedState(const char* bonusFlag) {
   state.frequency.mainCounts[7] = 12;
   state.frequency.bonusCounts[7] = 3;
   state.frequency.bonusCounts[49] = 1;
-  state.chart.bonusFlag = bonusFlag;
+  state.chart.bonusFlag = bonusFlagNamed(bonusFlag);
   return state;
 }
 
@@ -71,7 +74,7 @@ TEST(PatternChart, ScreenWithoutBonusNumbers) {
   EXPECT_EQ(state.carry.chartCaption, "Without Bonus Numbers");
   EXPECT_EQ(state.frequency.chartValues[7], 12.0f);
   EXPECT_EQ(state.frequency.chartValues[50], 0.0f);
-  EXPECT_EQ(state.chart.bonusFlag, "N") << "the pattern chart keeps the bonus flag";
+  EXPECT_EQ(state.chart.bonusFlag, BonusFlag::Without) << "the pattern chart keeps the bonus flag";
 }
 
 TEST(PatternChart, PrintedCopyWithBonusNumbers) {
@@ -116,7 +119,7 @@ TEST(PatternChart, EmptyTableShowsZerosInBothVariants) {
     SCOPED_TRACE(flag);
     TestMachine t;
     Numpick state;
-    state.chart.bonusFlag = flag;
+    state.chart.bonusFlag = bonusFlagNamed(flag);
     t.type("\n ");
     patternChart(t.machine, state.frequency, state.chart, state.carry);
     for (int r = 12; r <= 21; ++r) {

@@ -17,26 +17,26 @@ constexpr int kTopRow = 1;
 
 // Whether number n stays out of the chart under the chart selection; sets the selection title.
 bool leftOut(const ChartSettings& c, float value, std::string& selectionTitle) {
-  if (c.selection == "low") {
+  if (c.selection == ChartSelection::Low) {
     selectionTitle = "Numbers Least Drawn";
     return value > c.lowestCount + c.band;
   }
-  if (c.selection == "average") {
+  if (c.selection == ChartSelection::Average) {
     selectionTitle = " Numbers Average Drawn";
     return value < c.lowestCount + c.band || value > c.highestCount - c.band;
   }
-  if (c.selection == "high") {
+  if (c.selection == ChartSelection::High) {
     selectionTitle = " Numbers Most Drawn";
     return value < c.highestCount - c.band;
   }
-  if (c.selection == "all") selectionTitle = "All Numbers Drawn";
+  if (c.selection == ChartSelection::All) selectionTitle = "All Numbers Drawn";
   return false;
 }
 
 void setCaption(const ChartSettings& c, std::string& caption) {
-  if (c.bonusFlag == "Y" && c.bonusOnlyMark.empty()) caption = "    With Bonus Numbers";
-  else if (c.bonusFlag == "N" && c.bonusOnlyMark.empty()) caption = "    Without Bonus Numbers";
-  else if (c.bonusFlag == "Y" && c.bonusOnlyMark == "N") caption = "    Just Bonus Numbers";
+  if (c.bonusFlag == BonusFlag::With && !c.bonusOnly) caption = "    With Bonus Numbers";
+  else if (c.bonusFlag == BonusFlag::Without && !c.bonusOnly) caption = "    Without Bonus Numbers";
+  else if (c.bonusFlag == BonusFlag::With && c.bonusOnly) caption = "    Just Bonus Numbers";
 }
 
 // One mark for counts 0 to 3, two for 4 to 7 and so on, from row 20 up. A count of 80 or
@@ -86,9 +86,9 @@ void textChart(Machine& m, const FrequencyState& frequency, ChartSettings& c, Ch
   print(m.screen, {"Press spacebar to continue ..."});
   waitForSpace(m);
 
-  c.selection.clear();
-  c.bonusOnlyMark.clear();
-  c.bonusFlag.clear();
+  c.selection = ChartSelection::None;
+  c.bonusOnly = false;
+  c.bonusFlag = BonusFlag::None;
 }
 
 }  // namespace drawbank

@@ -6,12 +6,15 @@
 
 #include "charts/chart_menu.h"
 #include "core/failure.h"
+#include "charts/chart_settings_test_support.h"
 #include "testing/test_machine.h"
 #include "numpick/numpick_state.h"
 
 namespace drawbank {
 namespace {
 
+using testing::bonusFlagNamed;
+using testing::selectionNamed;
 using testing::TestMachine;
 
 // Shows the text chart as the chart menu does (on a cleared screen) and takes the space bar.
@@ -109,18 +112,18 @@ TEST(TextChart, TitleAndPeriodLines) {
     SCOPED_TRACE(c.title);
     TestMachine t;
     Numpick state;
-    state.chart.selection = c.selection;
-    state.chart.bonusFlag = c.bonusFlag;
-    state.chart.bonusOnlyMark = c.bonusOnlyMark;
+    state.chart.selection = selectionNamed(c.selection);
+    state.chart.bonusFlag = bonusFlagNamed(c.bonusFlag);
+    state.chart.bonusOnly = std::string_view(c.bonusOnlyMark) == "N";
     state.carry.selectionTitle = "kept title";
     state.carry.chartCaption = " kept caption";
     state.frequency.range = {1991, 3, 1992, 5};
     show(t, state);
     EXPECT_EQ(t.row(2), std::string("   ") + c.title);
     EXPECT_EQ(t.row(3), "   Covering the period from March 1991  to May 1992");
-    EXPECT_EQ(state.chart.selection, "");
-    EXPECT_EQ(state.chart.bonusFlag, "");
-    EXPECT_EQ(state.chart.bonusOnlyMark, "");
+    EXPECT_EQ(state.chart.selection, ChartSelection::None);
+    EXPECT_EQ(state.chart.bonusFlag, BonusFlag::None);
+    EXPECT_FALSE(state.chart.bonusOnly);
   }
 }
 
@@ -147,7 +150,7 @@ TEST(TextChart, SelectionLeavesNumbersOut) {
     TestMachine t;
     Numpick state;
     for (int n = 1; n <= 49; ++n) state.frequency.chartValues[static_cast<size_t>(n)] = static_cast<float>(n % 10);
-    state.chart.selection = c.selection;
+    state.chart.selection = selectionNamed(c.selection);
     state.chart.lowestCount = 0;
     state.chart.highestCount = 9;
     state.chart.band = 2;
@@ -165,7 +168,7 @@ TEST(TextChart, AverageWithNoRoomShowsNoNumber) {
   TestMachine t;
   Numpick state;
   for (int n = 1; n <= 49; ++n) state.frequency.chartValues[static_cast<size_t>(n)] = static_cast<float>(n % 3);
-  state.chart.selection = "average";
+  state.chart.selection = ChartSelection::Average;
   state.chart.lowestCount = 0;
   state.chart.highestCount = 2;
   state.chart.band = 2;  // lowest + band 2 > highest - band 0
@@ -190,10 +193,10 @@ TEST(TextChart, TallMarksUnderTheTitleAreOverwritten) {
 TEST(TextChart, WaitsForTheSpaceBar) {
   TestMachine t;
   Numpick state;
-  state.chart.selection = "all";
+  state.chart.selection = ChartSelection::All;
   t.type("q\n");
   EXPECT_THROW(textChart(t.machine, state.frequency, state.chart, state.carry), ProgramStop) << "only the space bar ends the chart";
-  EXPECT_EQ(state.chart.selection, "all");
+  EXPECT_EQ(state.chart.selection, ChartSelection::All);
 }
 
 }  // namespace
