@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   }
   // The terminal is given back by now, so these lines stay readable below the shell prompt.
   if (!failure.empty()) std::fprintf(stderr, "numpick: %s\n", failure.c_str());
-  if (!fault.empty()) std::fprintf(stderr, "numpick: %s\n", fault.c_str());
+  // An error screen that failed the same way (a picture that cannot be shown) is told once.
+  if (!fault.empty() && fault != failure) std::fprintf(stderr, "numpick: %s\n", fault.c_str());
   return status;
 }

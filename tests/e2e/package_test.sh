@@ -139,4 +139,5 @@ send_line "D"
 expect_status 1
 assert_terminal_sane
 expect_on_screen "cannot load the graphics module"
+[[ $(screen | grep -c "^numpick: cannot load the graphics module") -eq 1 ]] || fail "the reason is not told once: $(screen)"
 finish
