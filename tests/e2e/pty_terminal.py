@@ -401,11 +401,11 @@ def through_tmux(program, data, passthrough, outside="outside"):
     import shutil
     tmux = shutil.which("tmux")
     expect(tmux is not None, "tmux is missing")
-    socket = "drawbank-pty-%d" % os.getpid()
-    inner = "tmux -L %s set -g status off; tmux -L %s set -g allow-passthrough %s; exec %s" % (
+    socket = os.path.join(data, "tmux.socket")  # goes with the data folder
+    inner = "tmux -S %s set -g status off; tmux -S %s set -g allow-passthrough %s; exec %s" % (
         socket, socket, passthrough, program)
     t = start(tmux, data, outside,
-              argv=[tmux, "-L", socket, "-f", "/dev/null", "new-session", "-x", "80", "-y", "30", inner])
+              argv=[tmux, "-S", socket, "-f", "/dev/null", "new-session", "-x", "80", "-y", "30", inner])
     try:
         to_chart(t)
         if outside == "kitty outside":
@@ -427,7 +427,7 @@ def through_tmux(program, data, passthrough, outside="outside"):
             expect(not sixel_pictures(t.out), "a picture through tmux without passthrough")
         leave(t)
     finally:
-        os.system("%s -L %s kill-server 2>/dev/null" % (tmux, socket))
+        os.system("%s -S %s kill-server 2>/dev/null" % (tmux, socket))
 
 
 def scenario_tmux_passthrough(program, data):
