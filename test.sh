@@ -22,7 +22,7 @@ case "${1:-}" in
     ;;
 esac
 
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" --tests
 cmake -S "$here" -B "$here/$build" -G Ninja "${options[@]}"
 cmake --build "$here/$build"
 cd "$here/$build"

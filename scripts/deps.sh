@@ -1,5 +1,6 @@
 #!/bin/bash
 # Installs what the build and the tests need on Debian 12, only what is missing.
+#   scripts/deps.sh [--tests]   --tests: also the X server and terminal the real-terminal tests use
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev dpkg-dev procps python3 lintian
   libcli11-dev libcsv-dev libboost-math-dev
 )
+# A real xterm under Xvfb, read back from screenshots.
+if [[ ${1:-} == --tests ]]; then packages+=(xvfb xterm xdotool x11-utils imagemagick); fi
 
 missing=()
 for p in "${packages[@]}"; do
