@@ -6,7 +6,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "fuzz_support.h"
 #include "core/printer.h"
@@ -32,9 +31,25 @@ struct Reference : PrinterPort {
 };
 
 std::string contents(const std::filesystem::path& p) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(p, error);
+  if (error) return "";
+  std::string bytes(static_cast<size_t>(size), '\0');
   std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
+
+// The file's size, to read it only when it has grown.
+uintmax_t sizeOf(const std::filesystem::path& p) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(p, error);
+  return error ? 0 : size;
+}
+
+// Printed bytes enough for several of the printer's buffers; more only slows the run.
+constexpr size_t kEnough = 300000;
 
 bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
@@ -46,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const testing::TempDir folder;  // one for the whole run
   const std::filesystem::path out = folder.path() / "printer.prn";
   std::filesystem::remove(out);
-  // One input in eight feeds a command, which costs a process for each page.
-  const bool spooler = data[0] % 8 == 0;
+  // One input in sixteen feeds a command, which costs a process for each page.
+  const bool spooler = data[0] % 16 == 0;
   const std::string destination = spooler ? "|cat >> '" + out.string() + "'" : out.string();
   Reference reference;
   PrinterChannel expected(reference);
@@ -55,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FilePrinterPort port(destination);
     PrinterChannel printer(port);
     int pages = 0;
+    uintmax_t checkedSize = 0;
     for (size_t i = 1; i < size;) {
       const uint8_t op = data[i++];
       switch (op % 8) {
@@ -87,14 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           }
           if (!spooler) FUZZ_CHECK(contents(out) == reference.exact);
           break;
-        case 7: {  // past the printer's buffer
-          std::string block(static_cast<size_t>(op / 8 + 1) * 4096, static_cast<char>('A' + op % 26));
+        case 7: {  // past the printer's buffer, up to a few of them an input
+          if (reference.exact.size() > kEnough) break;
+          std::string block(static_cast<size_t>(op / 8 + 1) * 2048, static_cast<char>('A' + op % 26));
           printer.write(block);
           expected.write(block);
           break;
         }
       }
-      if (!spooler && op % 3 == 0) FUZZ_CHECK(startsWith(reference.exact, contents(out)));
+      if (!spooler && sizeOf(out) != checkedSize) {
+        std::string now = contents(out);
+        FUZZ_CHECK(startsWith(reference.exact, now));
+        checkedSize = now.size();
+      }
     }
     // A spooler's job that was never ended is withdrawn: end the last one.
     if (spooler) {

@@ -24,7 +24,6 @@ namespace {
 constexpr size_t kBatch = 1 << 16;
 // What is kept of the command's standard error; the rest is read and thrown away.
 constexpr size_t kSaidLimit = 1024;
-constexpr std::chrono::milliseconds kSlice{20};
 
 // The process group of the command that is running, for a signal handler on the way out.
 volatile sig_atomic_t gRunningGroup = 0;
@@ -204,10 +203,11 @@ void FilePrinterPort::finishCommand() {
   const std::string late = "did not take its job and end within " + std::to_string(patience_.count() / 1000) +
                            " seconds";
   bool leftBytes = false;
-  for (;;) {
+  // A command reads soon after it starts: look again quickly at first.
+  for (std::chrono::milliseconds slice{1};; slice = std::min(slice * 2, kSlice)) {
     int unread = 0;
     if (ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0) break;
-    int events = pause(deadline, 0, false);
+    int events = pause(deadline, 0, false, slice);
     if (events < 0) fail(late);
     if ((events & (POLLERR | POLLHUP)) != 0) {
       leftBytes = ioctl(fd_, FIONREAD, &unread) == 0 && unread > 0;
@@ -281,7 +281,7 @@ void FilePrinterPort::giveUp() {
   endGroup();
 }
 
-int FilePrinterPort::pause(Clock::time_point deadline, short events, bool forTheEnd) {
+int FilePrinterPort::pause(Clock::time_point deadline, short events, bool forTheEnd, std::chrono::milliseconds most) {
   if (stopSignal_ != nullptr) {
     if (int sig = stopSignal_()) {
       giveUp();
@@ -296,7 +296,7 @@ int FilePrinterPort::pause(Clock::time_point deadline, short events, bool forThe
   if (errors_ >= 0) fds[n++] = {errors_, POLLIN, 0};
   if (forTheEnd && ended_ >= 0) fds[n++] = {ended_, POLLIN, 0};
   auto slice = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(left) + std::chrono::milliseconds(1),
-                        kSlice);
+                        most);
   int ready = poll(fds, n, static_cast<int>(slice.count()));
   int printerEvents = ready > 0 && fd_ >= 0 ? fds[0].revents : 0;
   if (ready > 0 && errors_ >= 0) readCommandErrors();

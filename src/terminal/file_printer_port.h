@@ -54,10 +54,14 @@ class FilePrinterPort : public PrinterPort {
   // Waits at most a short while for the printer (events on its descriptor), the command's end
   // or its standard error; the printer's events, or -1 once `deadline` has passed. A stop
   // signal gives the job up and ends the program.
-  int pause(Clock::time_point deadline, short events, bool forTheEnd);
+  int pause(Clock::time_point deadline, short events, bool forTheEnd,
+            std::chrono::milliseconds most = kSlice);
   void readCommandErrors();
   [[noreturn]] void fail(const std::string& reason);
   std::string commandSaid() const;
+
+  // The longest single wait while the printer is waited for.
+  static constexpr std::chrono::milliseconds kSlice{20};
 
   std::string destination_;
   StopSignal stopSignal_;
