@@ -88,6 +88,7 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
       {"work/list_to_screen_and_printer_file", "floor/one_write_to_file"},
       {"work/number_sets", "floor/random_numbers"},
       {"work/number_sets", "floor/number_set_lines"},
+      {"work/number_sets_to_printer_file", "floor/plain_loop_writing_the_lines"},
       {"work/bar_chart_for_the_terminal_symbols", "floor/bar_chart_direct_block_match"},
       {"work/bar_chart_for_the_terminal_symbols", "floor/bar_chart_on_the_canvas"},
       {"work/bar_chart_for_the_terminal_sixel", "floor/bar_chart_on_the_canvas"},

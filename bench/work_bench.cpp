@@ -177,9 +177,13 @@ void PrinterFileFloor(benchmark::State& st) {
   std::string path = dataOf(draws).str() + "/floor.prn";
   std::string bytes(static_cast<std::size_t>(draws) * 66, '8');
   for (auto _ : st) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0666);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
     benchmark::DoNotOptimize(write(fd, bytes.data(), bytes.size()));
     close(fd);
+    // Emptied outside the timing, as the program's printer file is.
+    st.PauseTiming();
+    if (truncate(path.c_str(), 0) != 0) st.SkipWithError("cannot empty the file");
+    st.ResumeTiming();
   }
   setDraws(st);
 }
@@ -221,7 +225,7 @@ void NumberSetsToPrinterFile(benchmark::State& st) {
 }
 BENCHMARK(NumberSetsToPrinterFile)->Name("work/number_sets_to_printer_file") SET_COUNTS;
 
-// Floor: the printer's lines of the sets, made beforehand, written to a file by a plain loop
+// Floor: the printer's lines of the sets, made beforehand, added to a file by a plain loop
 // through the C library's buffer.
 void PrinterLinesFloor(benchmark::State& st) {
   std::string path = dataOf(10).str() + "/floor-sets.prn";
@@ -235,9 +239,13 @@ void PrinterLinesFloor(benchmark::State& st) {
     lines.emplace_back(line);
   }
   for (auto _ : st) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::FILE* f = std::fopen(path.c_str(), "a");
     for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
+    // Emptied outside the timing, as the program's printer file is.
+    st.PauseTiming();
+    if (truncate(path.c_str(), 0) != 0) st.SkipWithError("cannot empty the file");
+    st.ResumeTiming();
   }
   st.SetComplexityN(st.range(0));
 }
