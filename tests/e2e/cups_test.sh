@@ -113,12 +113,7 @@ dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 0 \r\n'
 put_file "$dir" numbers2.dat '%s\r\n' ' 11 30 91  1  2  3  4  5  6  7 '
 start "CUPS_SERVER=$CUPS_SERVER" "NUMPICK_PRINTER=|lp -d drawbank" "$dir" numpick
-wait_for "Your choice is :"
-send_line "D"
-wait_for "Do you have a printer online [Y]es or [N]o?"
-send_line "y"
-wait_for "How much money do you wish to spend  \$"
-send_line "3"
+sets_to_printer 3
 wait_for "Press spacebar to continue"
 press Space
 wait_for "Your choice is :"

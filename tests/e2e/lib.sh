@@ -40,6 +40,7 @@
 #   end_at_guarantee [CODE]      the guarantee screen, space, exit status CODE (default 0) and a
 #                                sane terminal
 #   end_from_title               H at the title screen, then end_at_guarantee 0
+#   sets_to_printer [N]          from the title screen: N random sets (default 3) to the printer
 #   expect_marks N FROM TO       row N shows a mark in columns FROM to TO and nothing elsewhere
 #                                (the bars of a chart); digits_upper / digits_lower: its digit rows
 #   fail MESSAGE                 ends the test with MESSAGE and the pane dump
@@ -356,6 +357,16 @@ end_at_guarantee() {
 end_from_title() {
   send_line "H"
   end_at_guarantee 0
+}
+
+# From the title screen: N random sets (menu D, default 3) to the printer, one page.
+sets_to_printer() {
+  wait_for "Your choice is :"
+  send_line "D"
+  wait_for "Do you have a printer online [Y]es or [N]o?"
+  send_line "y"
+  wait_for "How much money do you wish to spend  \$"
+  send_line "${1:-3}"
 }
 
 # The digit rows under a chart, and the marks of its bars on one row of the pane.

@@ -29,12 +29,7 @@ expect_ended() {  # PID WHAT
 # Random sets to the printer: three sets, one page, one job.
 print_sets() {  # ENV...
   start "$@" "$dir" numpick
-  wait_for "Your choice is :"
-  send_line "D"
-  wait_for "Do you have a printer online [Y]es or [N]o?"
-  send_line "y"
-  wait_for "How much money do you wish to spend  \$"
-  send_line "3"
+  sets_to_printer 3
 }
 
 wait_file() {  # FILE: the command wrote it
