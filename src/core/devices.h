@@ -42,7 +42,7 @@ class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   // Bytes for the printer, opening it at the first write. They may wait in a buffer until the
-  // next flush or close. Any fault is a RuntimeFailure.
+  // next flush or close. Any fault is a RuntimeFailure, and what was waiting is dropped with it.
   virtual void write(std::string_view bytes) = 0;
   // Hands every waiting byte on to the destination: the program is about to wait for a key.
   virtual void flush() = 0;

@@ -152,12 +152,6 @@ int runNumpick(Machine& m, Numpick& state, std::string* failure) {
     }
   } catch (const RuntimeFailure& f) {
     if (failure != nullptr) *failure = f.what();
-    // Lines printed before the failure are handed on now, so that the error screen's wait
-    // for a key cannot meet a second failure.
-    try {
-      m.printerPort.flush();
-    } catch (const RuntimeFailure&) {
-    }
     errorScreen(m);
     status = 1;
   }

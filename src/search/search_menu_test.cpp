@@ -141,5 +141,22 @@ TEST_F(SearchWholeProgram, PrinterFailureShowsTheErrorScreen) {
   EXPECT_TRUE(t.printer.bytes.empty());
 }
 
+// The printed lines wait until the job's end; a printer that fails then still gives the error
+// screen, and nothing of the job is printed.
+TEST_F(SearchWholeProgram, APrinterThatFailsWhenTheJobIsHandedOnShowsTheErrorScreen) {
+  t.printer.failAtHandOn = true;
+  t.type("B\nB\ny\nA\n  ");
+  auto run = testing::runNumpickWith(t, state);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(run.keysRanOut);
+  const std::string& out = t.transcript();
+  size_t error = out.find("There is something wrong with what you have input.");
+  ASSERT_NE(error, std::string::npos);
+  EXPECT_EQ(out.find("List of Drawbank Winning Numbers"), std::string::npos) << "the printed copy comes first";
+  EXPECT_NE(out.find("Program Guarantee", error), std::string::npos);
+  EXPECT_GT(t.printer.writes, 5) << "the job's lines are written, the failure comes at its end";
+  EXPECT_TRUE(t.printer.bytes.empty());
+}
+
 }  // namespace
 }  // namespace drawbank

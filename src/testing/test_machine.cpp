@@ -29,6 +29,14 @@ void MemoryPrinter::write(std::string_view b) {
   bytes.append(b);
 }
 
+void MemoryPrinter::handOn() {
+  if (failAtHandOn && bytes.size() > handedOn) {
+    bytes.resize(handedOn);
+    throw RuntimeFailure("printer not ready");
+  }
+  handedOn = bytes.size();
+}
+
 void RecordingLauncher::start(const std::string& name) {
   for (const std::string& gone : missing)
     if (gone == name) throw RuntimeFailure("cannot start " + name);

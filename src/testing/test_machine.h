@@ -39,17 +39,23 @@ class RecordingDisplay : public Display {
 class MemoryPrinter : public PrinterPort {
  public:
   void write(std::string_view bytes) override;
-  void flush() override { handedOn = bytes.size(); }
+  void flush() override { handOn(); }
   void close(std::string_view lineEnd) override {
     write(lineEnd);
-    handedOn = bytes.size();
+    handOn();
     ++closes;
   }
   std::string bytes;
   size_t handedOn = 0;
   int failAtWrite = 0;
+  // A printer that takes the writes into its buffer but fails when they are handed on (a full
+  // disk under a printer file): the waiting bytes are dropped.
+  bool failAtHandOn = false;
   int writes = 0;
   int closes = 0;
+
+ private:
+  void handOn();
 };
 
 class FixedClock : public Clock {
