@@ -126,8 +126,16 @@ TEST_F(SearchWholeProgram, PartialPromptZeroLeavesForTheTitleScreen) {
   EXPECT_NE(out.find("Drawbank Package   Version 5.01b", leave), std::string::npos);
 }
 
-TEST_F(SearchWholeProgram, PrinterFailureShowsTheErrorScreen) {
-  t.printer.failAtWrite = 1;
+// A printer that fails at its first write, or takes the lines into its buffer and fails when
+// the job is handed on at its end: the error screen either way, nothing printed.
+struct SearchPrinterFailure : SearchWholeProgram, ::testing::WithParamInterface<bool> {};
+
+TEST_P(SearchPrinterFailure, ShowsTheErrorScreen) {
+  const bool atHandOn = GetParam();
+  if (atHandOn)
+    t.printer.failAtHandOn = true;
+  else
+    t.printer.failAtWrite = 1;
   t.type("B\nB\ny\nA\n  ");
   auto run = testing::runNumpickWith(t, state);
   EXPECT_EQ(run.status, 1);
@@ -139,24 +147,15 @@ TEST_F(SearchWholeProgram, PrinterFailureShowsTheErrorScreen) {
   EXPECT_EQ(out.find("List of Drawbank Winning Numbers"), std::string::npos);
   EXPECT_NE(out.find("Program Guarantee", error), std::string::npos);
   EXPECT_TRUE(t.printer.bytes.empty());
+  if (atHandOn) {
+    EXPECT_GT(t.printer.writes, 5) << "the job's lines are written, the failure comes at its end";
+  }
 }
 
-// The printed lines wait until the job's end; a printer that fails then still gives the error
-// screen, and nothing of the job is printed.
-TEST_F(SearchWholeProgram, APrinterThatFailsWhenTheJobIsHandedOnShowsTheErrorScreen) {
-  t.printer.failAtHandOn = true;
-  t.type("B\nB\ny\nA\n  ");
-  auto run = testing::runNumpickWith(t, state);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_FALSE(run.keysRanOut);
-  const std::string& out = t.transcript();
-  size_t error = out.find("There is something wrong with what you have input.");
-  ASSERT_NE(error, std::string::npos);
-  EXPECT_EQ(out.find("List of Drawbank Winning Numbers"), std::string::npos) << "the printed copy comes first";
-  EXPECT_NE(out.find("Program Guarantee", error), std::string::npos);
-  EXPECT_GT(t.printer.writes, 5) << "the job's lines are written, the failure comes at its end";
-  EXPECT_TRUE(t.printer.bytes.empty());
-}
+INSTANTIATE_TEST_SUITE_P(SearchWholeProgram, SearchPrinterFailure, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& way) {
+                           return way.param ? "WhenTheJobIsHandedOn" : "AtTheFirstWrite";
+                         });
 
 }  // namespace
 }  // namespace drawbank
