@@ -110,7 +110,8 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
     if (items.size() != 10) {
       problem(lineNumber,
               items.empty() ? std::string("an empty line, not a draw")
-                            : "not a draw: " + std::to_string(items.size()) + " items instead of 10",
+                            : "not a draw: " + std::to_string(items.size()) + (items.size() == 1 ? " item" : " items") +
+                                  " instead of 10",
               false);
       scan.rewritable = false;
       continue;
@@ -153,13 +154,14 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
     const int year = asInt(window.fullYear(stored));
     d.draw.date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                  std::chrono::day{static_cast<unsigned>(day)}};
-    if (month < 1 || month > 12 || day < 1 || day > 31 || stored < 0 || stored > 99 || !d.draw.date.ok()) {
+    const bool realDate = month >= 1 && month <= 12 && day >= 1 && day <= 31 && stored >= 0 && stored <= 99 &&
+                          d.draw.date.ok();
+    if (!realDate) {
       problem(lineNumber,
               "an impossible date: month " + shown(d.fields[Month]) + ", day " + shown(d.fields[Day]) +
                   ", year " + shown(stored),
               false);
       scan.rewritable = false;
-      continue;
     }
     for (size_t i = 0; i < 6; ++i) d.draw.numbers[i] = asInt(d.fields[fieldNumber(First + static_cast<int>(i))]);
     d.draw.bonus = asInt(d.fields[Bonus]);
@@ -183,6 +185,7 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
       problem(lineNumber, "the bonus " + std::to_string(d.draw.bonus) + " is among the six numbers", false);
       sound = false;
     }
+    if (!realDate) continue;  // its numbers are told; a date that is none has no place in the order
     const long days = std::chrono::sys_days(d.draw.date).time_since_epoch().count();
     auto [seen, fresh] = lineOfDate.emplace(days, lineNumber);
     if (!fresh) {

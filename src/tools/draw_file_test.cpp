@@ -68,6 +68,24 @@ TEST(CheckDrawFile, EveryKindOfProblem) {
   }
 }
 
+// A line of one wrong kind still has the others told: an impossible date hides nothing else.
+TEST(CheckDrawFile, ALineWithAnImpossibleDateHasItsNumbersCheckedToo) {
+  DrawFileScan scan = scanDrawFile(kLine1 + "  2 30 92  1  1  3  4  5 60  3 \r\n", YearWindow{});
+  std::vector<std::string> said;
+  for (const Problem& p : scan.problems) said.push_back(std::to_string(p.line) + ": " + p.what);
+  EXPECT_EQ(said, (std::vector<std::string>{"2: an impossible date: month 2, day 30, year 92",
+                                            "2: 1 is twice among the six numbers",
+                                            "2: the sixth number is 60, outside 1 to 49",
+                                            "2: the bonus 3 is among the six numbers"}));
+  EXPECT_EQ(scan.draws.size(), 1u);  // only the line with a real date takes part in the order
+}
+
+TEST(CheckDrawFile, OneItemIsOneItem) {
+  DrawFileScan scan = scanDrawFile(kLine1 + " 7 \r\n", YearWindow{});
+  ASSERT_EQ(scan.problems.size(), 1u);
+  EXPECT_EQ(scan.problems[0].what, "not a draw: 1 item instead of 10");
+}
+
 TEST(CheckDrawFile, MoreThanAThousandDrawsIsNamedAtTheFirstOneTooMany) {
   std::string file;
   for (int i = 0; i < 1001; ++i) {
