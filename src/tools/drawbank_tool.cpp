@@ -87,7 +87,12 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e, context.out, context.err);
-    return status == 0 ? kFine : kBadUsage;
+    if (status != 0) return kBadUsage;
+    if (!context.out.flush()) {  // --help or --version that went nowhere
+      context.err << "drawbank: standard output: cannot write\n";
+      return kProblems;
+    }
+    return kFine;
   }
 
   try {

@@ -275,6 +275,27 @@ TEST(DrawbankTool, ExitStatusesAndMessages) {
   }
 }
 
+// Usage and version to an output that takes nothing (a full disk, a closed pipe) are not fine.
+TEST(DrawbankTool, UsageThatCannotBeWrittenIsAProblem) {
+  struct TakesNothing : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  } full;
+  for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"--version"}, {"import", "--help"}}) {
+    std::ostream out(&full);
+    std::ostringstream err;
+    std::istringstream in;
+    ToolFolder dir;
+    ToolContext context{out, err, in, parseYearSetting(nullptr),
+                        [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+    args.insert(args.begin(), "drawbank");
+    std::vector<const char*> argv;
+    for (const std::string& w : args) argv.push_back(w.c_str());
+    EXPECT_EQ(runDrawbank(static_cast<int>(argv.size()), argv.data(), context), kProblems) << args[1];
+    EXPECT_EQ(err.str(), "drawbank: standard output: cannot write\n") << args[1];
+  }
+}
+
 }  // namespace
 }  // namespace drawbank::tools
 
