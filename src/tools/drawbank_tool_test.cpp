@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/screen.h"
+#include "core/text_file.h"
 #include "tools/stats_chart.h"
 #include "tools/tool_test_support.h"
 
@@ -231,6 +232,29 @@ TEST(DrawbankTool, CheckListsProblemsAndFixMendsLineEndsAndOrder) {
   dir.write("numbers2.dat", "  3  5 92  3 12 25 33 41 47 47 \r\n");
   EXPECT_EQ(runTool(dir, {"check", "--fix"}).status, kProblems);
   EXPECT_EQ(dir.read("numbers2.dat.bak"), unordered);
+}
+
+// A file that numpick refuses as too large is no clean history, however few draws it holds.
+TEST(DrawbankTool, ADrawFileTooLargeForNumpickIsAProblemForEveryCommand) {
+  ToolFolder dir;
+  const std::string padded = "  3  5 92  3 12 25 33 41 47  9" + std::string(kMostFileBytes, ' ') + "\r\n";
+  dir.write("numbers2.dat", padded);
+  dir.write("r.csv", "2000-01-01,1,2,3,4,5,6,7\n");
+  for (std::vector<std::string> args : {std::vector<std::string>{"check"}, {"check", "--fix"}, {"export"}, {"stats"},
+                                        {"import", (dir.path() / "r.csv").string()}}) {
+    std::vector<std::string> words = {"drawbank", "--data", dir.path().string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    std::ostringstream out, err;
+    std::istringstream in;
+    ToolContext context{out, err, in, parseYearSetting("1950"),
+                        [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+    EXPECT_EQ(runDrawbank(static_cast<int>(argv.size()), argv.data(), context), kProblems) << args[0];
+    EXPECT_NE(err.str().find("numbers2.dat: File too large"), std::string::npos) << args[0] << ": " << err.str();
+    EXPECT_EQ(dir.read("numbers2.dat"), padded) << args[0];
+    EXPECT_FALSE(dir.exists("numbers2.dat.bak")) << args[0];
+  }
 }
 
 TEST(DrawbankTool, ExitStatusesAndMessages) {

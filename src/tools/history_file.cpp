@@ -1,21 +1,22 @@
 #include "tools/history_file.h"
 
+#include <cerrno>
+
 #include "core/failure.h"
+#include "core/text_file.h"
 #include "core/whole_file.h"
 #include "draws/draw_table.h"
 
 namespace drawbank::tools {
 namespace {
 
-// 1000 draw lines take 33 KB; a file many times that size is no draw file.
-constexpr std::size_t kLargestFile = 16 << 20;
-
-std::string readWhole(File& file, std::size_t limit) {
+// Bounded as numpick's load is, so that a file it refuses is never called clean here.
+std::string readWhole(File& file) {
   std::string bytes;
   char buffer[65536];
   for (std::size_t n; (n = file.read(buffer, sizeof buffer)) > 0;) {
     bytes.append(buffer, n);
-    if (bytes.size() > limit) throw RuntimeFailure(file.name() + ": far larger than any draw file");
+    if (bytes.size() > kMostFileBytes) throw RuntimeFailure(fileFault(file.name(), EFBIG));
   }
   return bytes;
 }
@@ -24,7 +25,7 @@ std::string readWhole(File& file, std::size_t limit) {
 
 std::string readDrawFile(Files& files) {
   std::unique_ptr<File> file = files.open(kDrawFile, FileAccess::Read);
-  std::string bytes = readWhole(*file, kLargestFile);
+  std::string bytes = readWhole(*file);
   file->close();
   return bytes;
 }
@@ -33,7 +34,7 @@ LockedDrawFile::LockedDrawFile(Files& files) : files_(files) {
   file_ = files.open(kDrawFile, FileAccess::Append);
   file_->lock();
   created_ = file_->created();
-  bytes_ = readWhole(*file_, kLargestFile);
+  bytes_ = readWhole(*file_);
 }
 
 LockedDrawFile::~LockedDrawFile() {

@@ -8,7 +8,7 @@
 
 namespace drawbank::tools {
 
-// The whole draw file; a missing one, or one far larger than any draw file, is a RuntimeFailure
+// The whole draw file; a missing one, or one larger than numpick reads, is a RuntimeFailure
 // that names the file and the cause.
 std::string readDrawFile(Files& files);
 
