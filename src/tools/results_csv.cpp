@@ -119,14 +119,18 @@ constexpr std::string_view kColumnNames[8] = {"the date",         "the first num
                                               "the third number", "the fourth number", "the fifth number",
                                               "the sixth number", "the bonus"};
 
-// A row is a header when nothing in it reads as a date or a number.
+// A row is a header when nothing in it reads as a date, and either nothing reads as a number
+// or its names give every column ("Date,1,2,3,4,5,6,Bonus"): a row of a draw holds a date.
 bool looksLikeHeader(const CsvRow& row) {
+  bool number = false;
+  std::array<bool, 8> named{};
   for (const std::string& f : row.fields) {
     std::string t = trimmed(f);
     if (splitDate(t).kind != DateText::NotADate) return false;
-    if (!t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    if (!t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) number = true;
+    if (int column = columnNamed(headerKey(t)); column >= 0) named[static_cast<size_t>(column)] = true;
   }
-  return true;
+  return !number || std::all_of(named.begin(), named.end(), [](bool n) { return n; });
 }
 
 // A number field: one or two digits, 1 to 49.

@@ -23,6 +23,7 @@ TEST(ResultFile, HeaderStylesAndLayouts) {
        "05-Mar-1992,Thu,3,12,25,33,41,47,9,4,Lancelot\r\n"},
       {"columns in another order", "Bonus,Number 6,Number 5,Number 4,Number 3,Number 2,Number 1,Draw Date\n"
                                    "9,47,41,33,25,12,3,1992-03-05\n"},
+      {"numbers named by their place", "Date,1,2,3,4,5,6,Bonus\n1992-03-05,3,12,25,33,41,47,9\n"},
       {"semicolons", "Datum;Zahl1;Zahl2;Zahl3;Zahl4;Zahl5;Zahl6;Zusatzzahl\n05.03.1992;3;12;25;33;41;47;9\n"},
       {"quoted fields", "\"date\",\"n1\",\"n2\",\"n3\",\"n4\",\"n5\",\"n6\",\"bonus\"\n"
                         "\"March 5, 1992\",\"3\",\"12\",\"25\",\"33\",\"41\",\"47\",\"9\"\n"},
