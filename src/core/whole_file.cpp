@@ -53,12 +53,4 @@ void keepBackup(Files& files, File& from) {
   });
 }
 
-void rewriteWithBackup(Files& files, std::string_view name, std::string_view bytes) {
-  std::unique_ptr<File> file = files.open(name, FileAccess::Append);
-  file->lock();
-  if (file->size() > 0) keepBackup(files, *file);
-  replaceWhole(files, name, bytes);
-  file->close();
-}
-
 }  // namespace drawbank

@@ -19,8 +19,4 @@ void replaceWhole(Files& files, std::string_view name, std::string_view bytes);
 // previous backup and in one step.
 void keepBackup(Files& files, File& from);
 
-// Under the lock of `name` (created when missing): what it holds is kept as its backup when it
-// holds anything, then `bytes` are put in its place.
-void rewriteWithBackup(Files& files, std::string_view name, std::string_view bytes);
-
 }  // namespace drawbank

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "core/failure.h"
 #include "testing/memory_files.h"
@@ -38,21 +37,6 @@ TEST(WholeFile, AFaultAtAnyByteLeavesTheFileAsItWas) {
     EXPECT_FALSE(dir.exists("d.dat.part")) << at;
     EXPECT_EQ(dir.openNow(), 0) << at;
   }
-}
-
-TEST(WholeFile, RewriteKeepsTheOldContentsAsTheBackup) {
-  MemoryFiles dir;
-  dir.write("d.dat", "old\r\n");
-  dir.write("d.dat.bak", "older\r\n");
-  rewriteWithBackup(dir, "d.dat", "new\r\n");
-  EXPECT_EQ(dir.read("d.dat"), "new\r\n");
-  EXPECT_EQ(dir.read("d.dat.bak"), "old\r\n");
-  EXPECT_NE(std::find(dir.log.begin(), dir.log.end(), "lock d.dat"), dir.log.end());
-
-  MemoryFiles fresh;
-  rewriteWithBackup(fresh, "d.dat", "first\r\n");
-  EXPECT_EQ(fresh.read("d.dat"), "first\r\n");
-  EXPECT_FALSE(fresh.exists("d.dat.bak")) << "nothing to keep";
 }
 
 }  // namespace
