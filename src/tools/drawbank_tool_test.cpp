@@ -268,7 +268,7 @@ TEST(DrawbankTool, ExitStatusesAndMessages) {
       {{}, kBadUsage, "A subcommand is required", ""},
       {{"frobnicate"}, kBadUsage, "no command frobnicate", ""},
       {{"--data"}, kBadUsage, "--data", ""},
-      {{"--version"}, kFine, "", "drawbank 5.01b"},
+      {{"--version"}, kFine, "", "drawbank (Drawbank Package) 5.01b"},
       {{"--help"}, kFine, "", "import"},
       {{"import", "--help"}, kFine, "", "--date-order"},
       {{"stats", "--help"}, kFine, "", "--with-bonus"},
