@@ -1,5 +1,6 @@
 // drawbank on the real machine: the command line, standard streams, NUMPICK_YEARS, and the
 // terminal's picture code for --png and --show.
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,10 +12,12 @@
 
 #include "core/failure.h"
 #include "core/screen.h"
+#include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
 #include "terminal/posix_files.h"
 #include "terminal/screen_palette.h"
+#include "terminal/terminal_question.h"
 #include "tools/drawbank_tool.h"
 
 extern char** environ;
@@ -42,13 +45,23 @@ bool showOnTerminal(const Screen& screen, std::string& why) {
       cellHeight = ws.ws_ypixel / ws.ws_row;
     }
   }
+  // The terminal is asked as numpick asks it, on the terminal of this process.
+  const GraphicsChoice choice =
+      chooseGraphics(std::getenv("NUMPICK_GRAPHICS"), environ, [](std::string_view query, int milliseconds) {
+        const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (tty < 0) return TerminalReplies{};
+        const TerminalReplies replies = askTerminal(tty, query, milliseconds);
+        ::close(tty);
+        return replies;
+      });
+  const auto picture = [&choice](const std::string& bytes) { return choice.tmux ? throughTmux(bytes) : bytes; };
   std::string out;
-  switch (chooseGraphicsMethod(std::getenv("NUMPICK_GRAPHICS"), environ)) {
+  switch (choice.method) {
     case GraphicsMethod::Sixel:
-      out = sixelPicture(screen, cellWidth, cellHeight, rows) + "\n";
+      out = picture(sixelPicture(screen, cellWidth, cellHeight, rows)) + "\n";
       break;
     case GraphicsMethod::Kitty:
-      out = kittyPicture(screen, rows) + "\n";
+      out = picture(kittyPicture(screen, rows)) + "\n";
       break;
     case GraphicsMethod::Symbols: {
       const auto cells = symbolCells(screen, SymbolSet::Blocks, rows);

@@ -126,6 +126,20 @@ GraphicsMethod decideGraphicsMethod(const char* setting, const TerminalReplies& 
   return chooseGraphicsMethod(setting, environment);
 }
 
+GraphicsChoice chooseGraphics(const char* setting, char** environment, const TerminalQuestion& ask) {
+  GraphicsChoice choice;
+  choice.tmux = insideTmux(environment);
+  TerminalReplies replies;
+  if (!graphicsForced(setting) && ask) {
+    if (!choice.tmux)
+      replies = ask(graphicsQuery(false), kQueryMs);
+    else if (const TmuxPassage tmux = askTmux(environment); tmux.passes)
+      replies = ask(graphicsQuery(true), kQueryMs + tmux.escapeMs);
+  }
+  choice.method = decideGraphicsMethod(setting, replies, choice.tmux, environment);
+  return choice;
+}
+
 std::string throughTmux(std::string_view bytes) {
   std::string out = "\033Ptmux;";
   for (char c : bytes) {

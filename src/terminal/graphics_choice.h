@@ -3,6 +3,7 @@
 // the terminal itself is asked, once, before the first graphics screen; only a terminal that
 // does not answer is judged by the environment. Inside tmux the questions, and the pictures,
 // go to the terminal outside, and only when tmux says it lets them pass.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,17 @@ TmuxPassage askTmux(char** environment);
 // The form for what the terminal answered (nothing at all: `replies` all false).
 GraphicsMethod decideGraphicsMethod(const char* setting, const TerminalReplies& replies, bool throughTmux,
                                     char** environment);
+
+// Sends a question to the terminal and gathers its answers for at most the given time.
+using TerminalQuestion = std::function<TerminalReplies(std::string_view query, int milliseconds)>;
+
+struct GraphicsChoice {
+  GraphicsMethod method = GraphicsMethod::Symbols;
+  bool tmux = false;  // pictures go to the terminal outside tmux
+};
+// The form for this terminal, `setting` being NUMPICK_GRAPHICS: unless it forces one, the
+// terminal is asked once through `ask` (none: judged by the environment alone).
+GraphicsChoice chooseGraphics(const char* setting, char** environment, const TerminalQuestion& ask);
 
 // Bytes for the terminal outside tmux, passed on by tmux as they are.
 std::string throughTmux(std::string_view bytes);

@@ -208,16 +208,9 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   const int rows = std::min(LINES, screen.rows());
   if (rows < findMode(0)->rows || COLS < Screen::kColumns) return false;
   if (!s.chosen) {
-    const char* setting = std::getenv("NUMPICK_GRAPHICS");
-    s.tmux = insideTmux(environ);
-    TerminalReplies replies;
-    if (!graphicsForced(setting) && s.ask) {
-      if (!s.tmux)
-        replies = s.ask(graphicsQuery(false), kQueryMs);
-      else if (const TmuxPassage tmux = askTmux(environ); tmux.passes)
-        replies = s.ask(graphicsQuery(true), kQueryMs + tmux.escapeMs);
-    }
-    s.method = decideGraphicsMethod(setting, replies, s.tmux, environ);
+    const GraphicsChoice choice = chooseGraphics(std::getenv("NUMPICK_GRAPHICS"), environ, s.ask);
+    s.method = choice.method;
+    s.tmux = choice.tmux;
     s.chosen = true;
   }
   curs_set(0);

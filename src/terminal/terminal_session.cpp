@@ -14,32 +14,11 @@
 #include <string>
 
 #include "core/failure.h"
+#include "terminal/ending_signals.h"
 #include "terminal/file_printer_port.h"
 
 namespace drawbank {
 namespace {
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// Every other signal that ends a process unless it is handled: the process still ends with it,
-// but with the terminal given back first.
-constexpr int kEndingSignals[] = {
-    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXFSZ, SIGXCPU, SIGSYS, SIGTRAP, SIGIO,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-
-// The real-time signals end a process too; their range is known only at run time.
-template <typename F>
-void forEachEndingSignal(F f) {
-  for (int sig : kFatalSignals) f(sig);
-  for (int sig : kEndingSignals) f(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
-}
 
 // What a signal handler needs must be reachable without the session object, and only
 // through async-signal-safe calls: plain values prepared once at start-up.

@@ -21,7 +21,7 @@ expect_installed() {
     fail "$what: the installed numpick does not run"
   [[ $("$prefix/bin/vidsel" --version) == "vidsel (Drawbank Package) 5.01b" ]] ||
     fail "$what: the installed vidsel does not run"
-  [[ $("$prefix/bin/drawbank" --version) == "drawbank 5.01b" ]] || fail "$what: the installed drawbank does not run"
+  [[ $("$prefix/bin/drawbank" --version) == "drawbank (Drawbank Package) 5.01b" ]] || fail "$what: the installed drawbank does not run"
 }
 
 has_symbols() { readelf -S "$1" | grep -q '\.debug_info\|\.symtab'; }

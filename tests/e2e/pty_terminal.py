@@ -442,6 +442,87 @@ def scenario_tmux_kitty(program, data):
     through_tmux(program, data, "on", "kitty outside")
 
 
+# ---- drawbank stats --show: the same question, on a terminal that keeps no full screen ------
+
+def show(program, data, answers, graphics=None):
+    """drawbank's chart on this terminal, also drawn as a PNG to compare the picture with."""
+    png = os.path.join(data, "shots", "stats.png")
+    return start(program, data, answers, rows=40, xpixel=640, ypixel=640, graphics=graphics,
+                 argv=[program, "--data", data, "stats", "--show", "--png", png]), png
+
+
+def given_back(t):
+    """The terminal as the program found it: lines and echo."""
+    lflag = termios.tcgetattr(t.fd)[3]
+    expect(lflag & termios.ICANON and lflag & termios.ECHO, "the terminal was left without lines or echo")
+
+
+def symbols_shown(t):
+    return b"\033[38;2;" in t.out
+
+
+def scenario_show_sixel(program, data):
+    """A terminal that tells sixel in its attributes gets the chart as sixel, the picture of the PNG."""
+    t, png = show(program, data, "sixel")
+    status = t.finish()
+    expect(status == 0, "drawbank ended with %d: %r" % (status, t.out[-300:]))
+    expect(t.count(b"\033[c") == 1, "asked %d times" % t.count(b"\033[c"))
+    pictures = sixel_pictures(t.out)
+    expect(len(pictures) == 1, "%d sixel pictures, expected 1" % len(pictures))
+    width, height, pixels = decode_sixel(pictures[0])
+    expect((width, height) == (640, 480), "a sixel picture of %d x %d" % (width, height))
+    compare_exact(pixels, read_png(png), "the sixel chart", within=2)
+    expect(not symbols_shown(t), "symbols beside the picture")
+    given_back(t)
+
+
+def scenario_show_kitty(program, data):
+    t, png = show(program, data, "kitty")
+    expect(t.finish() == 0, "drawbank failed")
+    pictures = kitty_pictures(t.out)
+    expect(len(pictures) == 1, "%d kitty pictures, expected 1" % len(pictures))
+    width, height, rows, palette = decode_png(pictures[0][1], "the kitty picture")
+    compare_exact([[palette[i] for i in row] for row in rows], read_png(png), "the kitty chart")
+    expect(not sixel_pictures(t.out), "a sixel picture to kitty")
+    given_back(t)
+
+
+def scenario_show_plain(program, data):
+    """Answers without pictures: symbols, whatever TERM says."""
+    t, png = show(program, data, "plain")
+    t.finish()
+    expect(not sixel_pictures(t.out) and not kitty_pictures(t.out), "pictures to a terminal without them")
+    expect(symbols_shown(t), "no symbols")
+    given_back(t)
+
+
+def scenario_show_silent(program, data):
+    """No answer: the environment decides (TERM=xterm: symbols) after the short wait."""
+    t, png = show(program, data, "none")
+    expect(t.finish() == 0, "drawbank failed")
+    expect(t.count(b"\033[c") == 1, "not asked")
+    expect(symbols_shown(t) and not sixel_pictures(t.out), "no symbols")
+    given_back(t)
+
+
+def scenario_show_forced(program, data):
+    """NUMPICK_GRAPHICS names the form: nothing is asked."""
+    t, png = show(program, data, "sixel", graphics="symbols")
+    expect(t.finish() == 0, "drawbank failed")
+    expect(b"\033[c" not in t.out and b"\033_G" not in t.out, "asked though the form was named")
+    expect(symbols_shown(t) and not sixel_pictures(t.out), "no symbols")
+
+
+def scenario_show_signal(program, data):
+    """Ended by a signal while it waits for the answer: the terminal is given back all the same."""
+    t, png = show(program, data, "none")
+    t.wait_for(b"\033[c")
+    os.kill(t.pid, signal.SIGTERM)
+    status = t.finish()
+    expect(status == -signal.SIGTERM, "drawbank ended with %d, not by its signal" % status)
+    given_back(t)
+
+
 def main():
     scenario, program, data = sys.argv[1:4]
     try:
