@@ -40,6 +40,46 @@ TEST(GraphicsChoice, TheTerminalsAnswerComesBeforeTheEnvironment) {
   }
 }
 
+// The whole choice, with the terminal stood in for: what it is asked, and what comes of its answer.
+TEST(GraphicsChoice, TheTerminalIsAskedOnceUnlessTheFormIsNamed) {
+  const TerminalReplies none, attributes{true, false, false}, sixel{true, true, false};
+  struct Case {
+    const char* name;
+    const char* setting;
+    TerminalReplies replies;
+    std::vector<std::string> environment;
+    bool asked;
+    GraphicsChoice want;
+  } cases[] = {
+      {"sixel told", nullptr, sixel, {"TERM=xterm"}, true, {GraphicsMethod::Sixel, false}},
+      {"answered without pictures", "auto", attributes, {"TERM=xterm-kitty"}, true, {GraphicsMethod::Symbols, false}},
+      {"no answer: the environment", "auto", none, {"TERM=xterm-kitty"}, true, {GraphicsMethod::Kitty, false}},
+      {"named form", "symbols", sixel, {"TERM=xterm"}, false, {GraphicsMethod::Symbols, false}},
+      // no tmux server to be found: it passes nothing, so the terminal is not asked
+      {"tmux that cannot be asked", nullptr, sixel, {"TMUX=/nonexistent/drawbank-test,1,0", "PATH=/nonexistent"},
+       false, {GraphicsMethod::Symbols, true}},
+  };
+  for (Case& c : cases) {
+    std::vector<char*> environment;
+    for (std::string& e : c.environment) environment.push_back(e.data());
+    environment.push_back(nullptr);
+    std::vector<std::string> queries;
+    const GraphicsChoice got = chooseGraphics(c.setting, environment.data(), [&](std::string_view query, int ms) {
+      queries.emplace_back(query);
+      EXPECT_EQ(ms, kQueryMs) << c.name;
+      return c.replies;
+    });
+    EXPECT_EQ(got.method, c.want.method) << c.name;
+    EXPECT_EQ(got.tmux, c.want.tmux) << c.name;
+    EXPECT_EQ(queries, c.asked ? std::vector<std::string>{graphicsQuery(false)} : std::vector<std::string>{})
+        << c.name;
+  }
+  // Without a way to ask, the environment alone.
+  std::string term = "TERM=xterm-kitty";
+  char* environment[] = {term.data(), nullptr};
+  EXPECT_EQ(chooseGraphics(nullptr, environment, {}).method, GraphicsMethod::Kitty);
+}
+
 TEST(GraphicsChoice, QuestionsAndPicturesPassThroughTmuxWhole) {
   EXPECT_EQ(throughTmux("\033[c"), "\033Ptmux;\033\033[c\033\\");
   EXPECT_EQ(throughTmux("a\033_Gq\033\\"), "\033Ptmux;a\033\033_Gq\033\033\\\033\\");
