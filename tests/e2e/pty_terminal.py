@@ -523,6 +523,29 @@ def scenario_show_signal(program, data):
     given_back(t)
 
 
+def scenario_show_tmux(program, data):
+    """drawbank in tmux that passes sequences on: the sixel terminal outside is asked, and the
+    picture reaches it through tmux."""
+    import shutil
+    tmux = shutil.which("tmux")
+    expect(tmux is not None, "tmux is missing")
+    socket = os.path.join(data, "tmux.socket")
+    png = os.path.join(data, "shots", "stats.png")
+    inner = ("tmux -S %s set -g status off; tmux -S %s set -g allow-passthrough on; "
+             "%s --data %s stats --show --png %s; sleep 2" % (socket, socket, program, data, png))
+    t = start(tmux, data, "outside", rows=40, xpixel=640, ypixel=640,
+              argv=[tmux, "-S", socket, "-f", "/dev/null", "new-session", "-x", "80", "-y", "40", inner])
+    try:
+        t.wait_for(b"\033\\", start=t.wait_for(b"\033P"), seconds=20)
+        pictures = wait_pictures(t, 1, sixel_pictures, "through tmux")
+        width, height, pixels = decode_sixel(pictures[0])
+        expect((width, height) == (640, 480), "picture of %d x %d through tmux" % (width, height))
+        compare_exact(pixels, read_png(png), "the sixel chart through tmux", within=2)
+        t.finish(seconds=20)
+    finally:
+        os.system("%s -S %s kill-server 2>/dev/null" % (tmux, socket))
+
+
 def main():
     scenario, program, data = sys.argv[1:4]
     try:

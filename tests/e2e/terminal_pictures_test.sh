@@ -38,7 +38,9 @@ for scenario in "${scenarios[@]}"; do
     fail "scenario $scenario"
 done
 # drawbank stats --show asks the same question and chooses the same way.
-for scenario in show_sixel show_kitty show_plain show_silent show_forced show_signal; do
+drawbank_scenarios=(show_sixel show_kitty show_plain show_silent show_forced show_signal)
+command -v tmux >/dev/null && drawbank_scenarios+=(show_tmux)
+for scenario in "${drawbank_scenarios[@]}"; do
   E2E_MARK=$E2E_ROOT python3 "$(dirname "$0")/pty_terminal.py" "$scenario" "$E2E_BIN/drawbank" "$(draws)" ||
     fail "scenario $scenario"
 done
