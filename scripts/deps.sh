@@ -11,7 +11,14 @@ packages=(
   libcli11-dev libcsv-dev libboost-math-dev
 )
 # A real xterm under Xvfb, read back from screenshots.
-if [[ ${1:-} == --tests ]]; then packages+=(xvfb xterm xdotool x11-utils imagemagick); fi
+if [[ ${1:-} == --tests ]]; then
+  packages+=(xvfb xterm xdotool x11-utils imagemagick)
+  # A private print spooler for the spooler test, only where installing it starts no system
+  # scheduler (a container with policy-rc.d) and as root; elsewhere that test says why it skips.
+  if [[ $(id -u) -eq 0 && -x /usr/sbin/policy-rc.d ]]; then
+    packages+=(cups-daemon cups-client cups-filters poppler-utils)
+  fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,8 @@
 #
 # Needs cupsd, lp, lpadmin (cups-daemon, cups-client), the text-to-PDF filter and its PDF queue
 # (cups-filters) and pdfinfo (poppler-utils). Where they are missing and services cannot start
-# on their own (a container with policy-rc.d), the test installs them with apt-get; otherwise,
+# on their own (a container with policy-rc.d), scripts/deps.sh --tests has installed them, and the
+# test installs them itself if they are still missing; otherwise,
 # or without root, it is skipped (77) with the reason.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
