@@ -259,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SessionKeyboard keyboard(keys, d.dir, drawsAtStart.value_or(0));
   Machine m(keyboard, d.display, d.printer, d.clock, d.launcher, d.dir);
   m.screen.keepTranscript(false);
-  if (data[1] & 8) m.years.first = 1950;
+  if (data[1] & 8) m.settings.years.first = 1950;
   keyboard.screen = &m.screen;
   auto state = std::make_unique<Numpick>();
   keyboard.state = state.get();

@@ -5,7 +5,7 @@
 #include "core/random.h"
 #include "core/screen.h"
 #include "core/text_file.h"
-#include "core/year_window.h"
+#include "core/settings.h"
 
 namespace drawbank {
 
@@ -30,7 +30,7 @@ struct Machine {
   Screen screen;
   PrinterChannel printer;
   RandomGenerator random;
-  YearWindow years;  // the hundred years that a two-digit year names
+  Settings settings;  // parsed once in main/
 };
 
 }  // namespace drawbank

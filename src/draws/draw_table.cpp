@@ -39,7 +39,7 @@ void loadDrawTable(Machine& m, DrawTable& table) {
                              std::to_string(table.count + 1) + " (a draw is ten numbers)");
       f = file.readNumber();
     }
-    d[Year] = m.years.fullYear(d[Year]);
+    d[Year] = m.settings.years.fullYear(d[Year]);
     ++table.count;
   }
   file.close();

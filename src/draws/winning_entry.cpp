@@ -87,12 +87,12 @@ bool askDraw(Machine& m, DrawRecord& typed) {
     return outOfRange(v, 1, 31) ? "Day out of range!" : "";
   });
   float year = askChecked(m, "Enter last two digits of year : ", [&](float v) -> std::string_view {
-    if (fourDigitYear(m.years, v)) return {};
+    if (fourDigitYear(m.settings.years, v)) return {};
     double field = roundField(v);
     return field < -9 || field > 99 ? kYearRefused : "";
   });
-  if (std::optional<int> full = fourDigitYear(m.years, year))
-    year = static_cast<float>(m.years.twoDigits(*full));
+  if (std::optional<int> full = fourDigitYear(m.settings.years, year))
+    year = static_cast<float>(m.settings.years.twoDigits(*full));
   typed[Year] = year;
 
   float first = askChecked(m, "Enter 1st number: ", [](float v) -> std::string_view {
@@ -175,7 +175,7 @@ void winningNumbersEntry(Machine& m, DrawTable& draws) {
       print(m.screen, {kTableFull});
     } else {
       draws.last.fields = typed;
-      draws.last.fields[Year] = m.years.fullYear(typed[Year]);
+      draws.last.fields[Year] = m.settings.years.fullYear(typed[Year]);
       draws.last.monthName = std::string(monthName(typed[Month]));
     }
 

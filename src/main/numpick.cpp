@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   try {
     TerminalDevices devices;
     Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
-    m.years = years.window;
+    m.settings.years = years.window;
     auto state = std::make_unique<Numpick>();
     status = runNumpick(m, *state, &failure);
   } catch (const ProgramStop& stop) {

@@ -18,7 +18,7 @@ struct WindowRun {
   Numpick state;
   testing::NumpickRun result;
   WindowRun(int firstYear, const std::string& draws, const std::string& keys) {
-    t.machine.years.first = firstYear;
+    t.machine.settings.years.first = firstYear;
     t.dir.write("vidsel.dat", " 0 \r\n");
     t.dir.write("numbers2.dat", draws);
     t.type(keys);
