@@ -154,13 +154,11 @@ void Screen::plotLine(float x1, float y1, float x2, float y2, float attribute) {
   else colour = static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
   long long ax = roundIndex(x1), ay = roundIndex(y1), bx = roundIndex(x2), by = roundIndex(y2);
   const long long w = mode_->width, h = mode_->height;
-  auto set = [&](long long x, long long y) {
-    if (x >= 0 && y >= 0 && x < w && y < h) pixels_[static_cast<size_t>(y * w + x)] = colour;
-  };
   ++version_;
   long long dx = bx - ax, dy = by - ay;
   bool steep = std::llabs(dy) > std::llabs(dx);
-  // Walk the major axis, clipped to the screen, and place the minor coordinate on the line.
+  // Walk the major axis, clipped to the screen, and place the minor coordinate on the line:
+  // the nearest whole pixel to n1 + (n2 - n1) (t - m1) / (m2 - m1), halves away from zero.
   long long m1 = steep ? ay : ax, m2 = steep ? by : bx;
   long long n1 = steep ? ax : ay, n2 = steep ? bx : by;
   if (m1 > m2) {
@@ -169,14 +167,51 @@ void Screen::plotLine(float x1, float y1, float x2, float y2, float attribute) {
   }
   long long limit = steep ? h : w;
   long long from = std::max(m1, 0LL), to = std::min(m2, limit - 1);
-  for (long long t = from; t <= to; ++t) {
-    long long n = n1;
-    if (m2 != m1) {
-      long double f = static_cast<long double>(t - m1) / static_cast<long double>(m2 - m1);
-      n = n1 + static_cast<long long>(std::llround(static_cast<long double>(n2 - n1) * f));
+  if (from > to) return;
+  // The place as the wide division gave it; what exact halves and far-away ends fall back on.
+  auto divided = [&](long long t) {
+    long double f = static_cast<long double>(t - m1) / static_cast<long double>(m2 - m1);
+    return n1 + static_cast<long long>(std::llround(static_cast<long double>(n2 - n1) * f));
+  };
+  const long long span = m2 - m1, rise = n2 - n1;
+  const long long minorLimit = steep ? w : h;
+  const size_t majorStep = steep ? static_cast<size_t>(w) : 1, minorStep = steep ? 1 : static_cast<size_t>(w);
+  std::uint8_t* const base = pixels_.data();
+  auto at = [&](long long t, long long n) {
+    return base + static_cast<size_t>(t) * majorStep + static_cast<size_t>(n) * minorStep;
+  };
+  if (rise == 0 || span == 0) {
+    // A line along an axis (every bar of a chart), or a single point.
+    if (n1 < 0 || n1 >= minorLimit) return;
+    for (long long t = from; t <= to; ++t) *at(t, n1) = colour;
+    return;
+  }
+  // Near ends: the steps are exact, and the wide division is exact enough to agree off halves.
+  constexpr long long kNear = 1LL << 24;
+  if (std::llabs(m1) > kNear || std::llabs(m2) > kNear || std::llabs(n1) > kNear || std::llabs(n2) > kNear) {
+    for (long long t = from; t <= to; ++t) {
+      const long long n = divided(t);
+      if (n >= 0 && n < minorLimit) *at(t, n) = colour;
     }
-    if (steep) set(n, t);
-    else set(t, n);
+    return;
+  }
+  // rise (t - m1) = q span + r with 0 <= r < span, stepped along t without a division.
+  auto floorDivide = [span](long long v, long long& q, long long& r) {
+    q = v / span;
+    r = v % span;
+    if (r < 0) r += span, --q;
+  };
+  long long q = 0, r = 0, stepQ = 0, stepR = 0;
+  floorDivide(rise * (from - m1), q, r);
+  floorDivide(rise, stepQ, stepR);
+  for (long long t = from; t <= to; ++t) {
+    long long n;
+    if (2 * r == span) n = divided(t);  // an exact half
+    else n = n1 + q + (2 * r > span ? 1 : 0);
+    if (n >= 0 && n < minorLimit) *at(t, n) = colour;
+    q += stepQ;
+    r += stepR;
+    if (r >= span) r -= span, ++q;
   }
 }
 

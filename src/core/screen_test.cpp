@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "core/failure.h"
 #include "core/print.h"
+#include "core/value.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
@@ -77,6 +86,101 @@ TEST(Screen, LinesAreClippedRoundedAndColouredByMode) {
   EXPECT_EQ(s.pixel(20, 20), 1);
   s.enterMode(0);
   EXPECT_FALSE(s.graphics());
+}
+
+// The line as it was first drawn: every pixel placed by a wide division, rounded halves away
+// from zero. The stepped line must set exactly these pixels.
+void referenceLine(std::vector<std::uint8_t>& pixels, const ModeInfo& mode, float x1, float y1, float x2, float y2,
+                   float attribute) {
+  long long a = roundIndex(attribute);
+  const std::uint8_t colour = mode.topAttribute == 1 ? (a != 0 ? 1 : 0)
+                                                     : static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
+  long long ax = roundIndex(x1), ay = roundIndex(y1), bx = roundIndex(x2), by = roundIndex(y2);
+  const long long w = mode.width, h = mode.height;
+  long long dx = bx - ax, dy = by - ay;
+  bool steep = std::llabs(dy) > std::llabs(dx);
+  long long m1 = steep ? ay : ax, m2 = steep ? by : bx;
+  long long n1 = steep ? ax : ay, n2 = steep ? bx : by;
+  if (m1 > m2) {
+    std::swap(m1, m2);
+    std::swap(n1, n2);
+  }
+  long long limit = steep ? h : w;
+  for (long long t = std::max(m1, 0LL); t <= std::min(m2, limit - 1); ++t) {
+    long long n = n1;
+    if (m2 != m1) {
+      long double f = static_cast<long double>(t - m1) / static_cast<long double>(m2 - m1);
+      n = n1 + static_cast<long long>(std::llround(static_cast<long double>(n2 - n1) * f));
+    }
+    long long x = steep ? n : t, y = steep ? t : n;
+    if (x >= 0 && y >= 0 && x < w && y < h) pixels[static_cast<size_t>(y * w + x)] = colour;
+  }
+}
+
+TEST(Screen, SteppedLinesSetTheSamePixelsAsTheWideDivision) {
+  struct Ends {
+    float x1, y1, x2, y2;
+  };
+  std::mt19937 random(20261225);
+  auto within = [&random](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  auto whole = [&random](int low, int high) {
+    return static_cast<float>(std::uniform_int_distribution<int>(low, high)(random));
+  };
+  struct Family {
+    const char* name;
+    std::function<Ends()> make;
+  };
+  const Family families[] = {
+      // The bars and scale lines of the charts: whole columns, heights with halves.
+      {"chart bars", [&] {
+         float x = whole(0, 639), base = whole(150, 479);
+         return Ends{x, base, x, base - whole(0, 300) - (random() % 2 ? 0.5f : 0.0f)};
+       }},
+      {"chart scale lines", [&] {
+         float y = whole(0, 479) + (random() % 2 ? 0.5f : 0.0f);
+         return Ends{whole(0, 100), y, whole(500, 639), y};
+       }},
+      // Whole ends on the screen: many exact halves (even spans).
+      {"whole ends", [&] { return Ends{whole(0, 639), whole(0, 479), whole(0, 639), whole(0, 479)}; }},
+      {"short steps", [&] {
+         float x = whole(0, 639), y = whole(0, 479);
+         return Ends{x, y, x + whole(-6, 6), y + whole(-6, 6)};
+       }},
+      {"fractional ends", [&] { return Ends{within(-50, 700), within(-50, 530), within(-50, 700), within(-50, 530)}; }},
+      {"ends far outside", [&] {
+         return Ends{within(-5e4f, 5e4f), within(-5e4f, 5e4f), within(-5e4f, 5e4f), within(-5e4f, 5e4f)};
+       }},
+      {"ends past 2^24", [&] { return Ends{within(-4e7f, 4e7f), whole(-10, 490), within(-4e7f, 4e7f), whole(0, 479)}; }},
+      {"ends at the saturated edge", [&] { return Ends{-1e30f, whole(0, 479), 1e30f, whole(0, 479)}; }},
+  };
+  for (int mode : {12, 9, 2}) {
+    TestMachine t;
+    Screen& s = t.machine.screen;
+    s.enterMode(static_cast<float>(mode));
+    std::vector<std::uint8_t> expected = s.pixels();
+    for (const Family& family : families) {
+      for (int batch = 0; batch < 40; ++batch) {
+        std::vector<Ends> lines;
+        for (int i = 0; i < 50; ++i) {
+          const Ends e = family.make();
+          const float colour = static_cast<float>(1 + (batch * 50 + i) % 15);
+          s.plotLine(e.x1, e.y1, e.x2, e.y2, colour);
+          referenceLine(expected, s.mode(), e.x1, e.y1, e.x2, e.y2, colour);
+          lines.push_back(e);
+        }
+        if (s.pixels() != expected) {
+          std::string which;
+          for (const Ends& e : lines)
+            which += " (" + std::to_string(e.x1) + "," + std::to_string(e.y1) + ")-(" + std::to_string(e.x2) + "," +
+                     std::to_string(e.y2) + ")";
+          ADD_FAILURE() << "mode " << mode << ", " << family.name << ": pixels differ after one of" << which;
+          return;
+        }
+        s.clear();
+        std::fill(expected.begin(), expected.end(), 0);
+      }
+    }
+  }
 }
 
 TEST(Screen, GraphicsTextScrollsThePixelsUpOneCell) {
