@@ -8,11 +8,11 @@ packages=(
   libncurses-dev libgtest-dev googletest tmux
   libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libbenchmark-dev
   clang libclang-rt-14-dev dpkg-dev procps python3 lintian
-  libcli11-dev libcsv-dev libboost-math-dev
+  libcli11-dev libcsv-dev libboost-math-dev libsqlite3-dev
 )
 # A real xterm under Xvfb, read back from screenshots.
 if [[ ${1:-} == --tests ]]; then
-  packages+=(xvfb xterm xdotool x11-utils imagemagick)
+  packages+=(xvfb xterm xdotool x11-utils imagemagick sqlite3)
   # A private print spooler for the spooler test, only where installing it starts no system
   # scheduler (a container with policy-rc.d) and as root; elsewhere that test says why it skips.
   if [[ $(id -u) -eq 0 && -x /usr/sbin/policy-rc.d ]]; then

@@ -1,0 +1,292 @@
+#include "history/draw_history.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "core/failure.h"
+
+namespace drawbank::history {
+namespace {
+
+// Another program's transaction is waited for this long before the command gives up.
+constexpr int kBusyMilliseconds = 30000;
+
+constexpr const char* kSchema =
+    "CREATE TABLE draws (\n"
+    "  date TEXT PRIMARY KEY NOT NULL CHECK (length(date) = 10),\n"
+    "  n1 INTEGER NOT NULL CHECK (n1 BETWEEN 1 AND 49), n2 INTEGER NOT NULL CHECK (n2 BETWEEN 1 AND 49),\n"
+    "  n3 INTEGER NOT NULL CHECK (n3 BETWEEN 1 AND 49), n4 INTEGER NOT NULL CHECK (n4 BETWEEN 1 AND 49),\n"
+    "  n5 INTEGER NOT NULL CHECK (n5 BETWEEN 1 AND 49), n6 INTEGER NOT NULL CHECK (n6 BETWEEN 1 AND 49),\n"
+    "  bonus INTEGER NOT NULL CHECK (bonus BETWEEN 1 AND 49)\n"
+    ") WITHOUT ROWID;\n"
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;\n";
+
+// One prepared statement, finalized on every way out.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return stmt_ != nullptr; }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int step() { return sqlite3_step(stmt_); }
+  void bind(int i, std::string_view text) {
+    sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  void bind(int i, int v) { sqlite3_bind_int(stmt_, i, v); }
+  int integer(int i) { return sqlite3_column_int(stmt_, i); }
+  sqlite3_stmt* handle() { return stmt_; }
+  std::string text(int i) {
+    const unsigned char* t = sqlite3_column_text(stmt_, i);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt_, i)))
+             : std::string();
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// "2026-12-24" as a draw's date; false when it is no real date.
+bool readDate(const std::string& text, HistoryDraw& d) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (text[i] < '0' || text[i] > '9') return false;
+  d.year = std::stoi(text.substr(0, 4));
+  d.month = std::stoi(text.substr(5, 2));
+  d.day = std::stoi(text.substr(8, 2));
+  const std::chrono::year_month_day ymd{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
+                                        std::chrono::day{static_cast<unsigned>(d.day)}};
+  return ymd.ok();
+}
+
+// A fault of SQLite's as the user reads it, with what became of the file.
+std::string faultText(const std::string& path, int code, const char* message) {
+  const int primary = code & 0xff;
+  std::string why = message ? message : sqlite3_errstr(code);
+  if (primary == SQLITE_NOTADB) return path + ": not a database (" + why + "); it is left as it is";
+  if (primary == SQLITE_CORRUPT)
+    return path + ": the database is damaged (" + why + "); it is left as it is: put a backup copy in its place";
+  return path + ": " + why;
+}
+
+}  // namespace
+
+long HistoryDraw::dayNumber() const {
+  const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                        std::chrono::day{static_cast<unsigned>(day)}};
+  return std::chrono::sys_days(ymd).time_since_epoch().count();
+}
+
+std::string isoDate(const HistoryDraw& d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+bool databaseExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+Database::Database(std::string path, Access access) : path_(std::move(path)) {
+  const bool exists = databaseExists(path_);
+  if (!exists && access == Access::Read) throw RuntimeFailure(path_ + ": no such database");
+  int flags = access == Access::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (!exists) flags |= SQLITE_OPEN_CREATE;
+  const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string why = faultText(path_, rc, db_ ? sqlite3_errmsg(db_) : nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw RuntimeFailure(why);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  if (!exists) {
+    created_ = true;
+    try {
+      exec("PRAGMA journal_mode=WAL");
+      begin();
+      exec(kSchema);
+      exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+      commit();
+    } catch (...) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      std::remove(path_.c_str());
+      throw;
+    }
+    return;
+  }
+  try {
+    int version = 0;
+    {
+      Statement s(db_, "PRAGMA user_version");
+      if (!s.ok()) fail("");
+      const int step = s.step();
+      if (step != SQLITE_ROW) fail("");
+      version = s.integer(0);
+    }
+    if (version > kSchemaVersion)
+      throw RuntimeFailure(path_ + ": written by a newer drawbank (layout version " + std::to_string(version) +
+                           ", this one knows up to " + std::to_string(kSchemaVersion) + "); it is left as it is");
+    if (version < 1) throw RuntimeFailure(path_ + ": not a drawbank database (no draws table); it is left as it is");
+    if (access == Access::Write) exec("PRAGMA journal_mode=WAL");
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+Database::~Database() {
+  if (!db_) return;
+  if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db_);
+}
+
+void Database::fail(std::string_view what) {
+  const int code = sqlite3_extended_errcode(db_);
+  std::string text = faultText(path_, code, sqlite3_errmsg(db_));
+  if (!what.empty()) text += std::string(" (") + std::string(what) + ")";
+  throw RuntimeFailure(text);
+}
+
+void Database::exec(const char* sql) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return;
+  std::string why = faultText(path_, rc, message ? message : sqlite3_errmsg(db_));
+  sqlite3_free(message);
+  throw RuntimeFailure(why);
+}
+
+void Database::begin() {
+  // IMMEDIATE: the write lock from the start, so a second writer waits rather than failing midway.
+  exec("BEGIN IMMEDIATE");
+  inTransaction_ = true;
+}
+
+void Database::commit() {
+  exec("COMMIT");
+  inTransaction_ = false;
+}
+
+std::vector<HistoryDraw> Database::draws() {
+  std::vector<HistoryDraw> all;
+  Statement s(db_, "SELECT date, n1, n2, n3, n4, n5, n6, bonus FROM draws ORDER BY date");
+  if (!s.ok()) fail("");
+  int step;
+  while ((step = s.step()) == SQLITE_ROW) {
+    HistoryDraw d;
+    const std::string date = s.text(0);
+    if (!readDate(date, d))
+      throw RuntimeFailure(path_ + ": the database is damaged (a draw dated \"" + date + "\"); it is left as it is");
+    for (int i = 0; i < 6; ++i) d.numbers[static_cast<size_t>(i)] = s.integer(1 + i);
+    d.bonus = s.integer(7);
+    all.push_back(d);
+  }
+  if (step != SQLITE_DONE) fail("");
+  return all;
+}
+
+int Database::drawCount() {
+  Statement s(db_, "SELECT count(*) FROM draws");
+  if (!s.ok() || s.step() != SQLITE_ROW) fail("");
+  return s.integer(0);
+}
+
+std::optional<std::string> Database::setting(std::string_view key) {
+  Statement s(db_, "SELECT value FROM settings WHERE key = ?1");
+  if (!s.ok()) fail("");
+  s.bind(1, key);
+  const int step = s.step();
+  if (step == SQLITE_ROW) return s.text(0);
+  if (step != SQLITE_DONE) fail("");
+  return std::nullopt;
+}
+
+std::map<std::string, std::string> Database::settings() {
+  std::map<std::string, std::string> all;
+  Statement s(db_, "SELECT key, value FROM settings");
+  if (!s.ok()) fail("");
+  int step;
+  while ((step = s.step()) == SQLITE_ROW) all[s.text(0)] = s.text(1);
+  if (step != SQLITE_DONE) fail("");
+  return all;
+}
+
+void Database::addDraw(const HistoryDraw& d) {
+  Statement s(db_, "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  if (!s.ok()) fail("");
+  s.bind(1, isoDate(d));
+  for (int i = 0; i < 6; ++i) s.bind(2 + i, d.numbers[static_cast<size_t>(i)]);
+  s.bind(8, d.bonus);
+  if (s.step() != SQLITE_DONE) fail(isoDate(d));
+}
+
+void Database::putSetting(std::string_view key, std::string_view value) {
+  Statement s(db_, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
+  if (!s.ok()) fail("");
+  s.bind(1, key);
+  s.bind(2, value);
+  if (s.step() != SQLITE_DONE) fail(key);
+}
+
+std::vector<std::string> Database::integrityProblems() {
+  std::vector<std::string> problems;
+  Statement s(db_, "PRAGMA integrity_check");
+  if (!s.ok()) fail("");
+  int step;
+  while ((step = s.step()) == SQLITE_ROW) {
+    std::string row = s.text(0);
+    if (row != "ok") problems.push_back(row);
+  }
+  if (step != SQLITE_DONE) problems.push_back(sqlite3_errmsg(db_));
+  return problems;
+}
+
+std::vector<HistoryDraw> allDraws(const std::string& path) {
+  if (!databaseExists(path)) return {};
+  Database db(path, Database::Access::Read);
+  return db.draws();
+}
+
+std::map<std::string, std::string> readSettings(const std::string& path) {
+  std::map<std::string, std::string> all;
+  if (!databaseExists(path)) return all;
+  sqlite3* db = nullptr;
+  int version = 0;
+  bool read = false;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    // The layout version and the settings in one query.
+    Statement s(db, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
+    if (s.ok()) {
+      int rc;
+      while ((rc = s.step()) == SQLITE_ROW) {
+        if (sqlite3_column_type(s.handle(), 0) == SQLITE_NULL)
+          version = s.integer(1);
+        else
+          all[s.text(0)] = s.text(1);
+      }
+      read = rc == SQLITE_DONE;
+    }
+  }
+  sqlite3_close(db);
+  if (read && version == kSchemaVersion) return all;
+  // The fault as the full open tells it: not a database, damaged, a newer or no layout.
+  Database named(path, Database::Access::Read);
+  named.draws();
+  throw RuntimeFailure(path + ": the settings cannot be read; it is left as it is");
+}
+
+}  // namespace drawbank::history
