@@ -24,10 +24,10 @@ void specialDateEntry(Machine& m, const DrawTable& draws, float displayMode, Fre
   // Taken as typed: a range whose start lies after its end simply counts no draw.
   DateRange& r = frequency.range;
   r.startYear =
-      m.settings.years.fullYear(inputNumber(m, "Enter Year to start from [last 2 digits] : ", QuestionMark::None));
+      m.settings.years.typedYear(inputNumber(m, "Enter Year to start from [last 2 digits] : ", QuestionMark::None));
   r.startMonth = inputNumber(m, "Enter Month to start from : ", QuestionMark::None);
   r.endYear =
-      m.settings.years.fullYear(inputNumber(m, "Enter Year to finish at  [last 2 digits] : ", QuestionMark::None));
+      m.settings.years.typedYear(inputNumber(m, "Enter Year to finish at  [last 2 digits] : ", QuestionMark::None));
   r.endMonth = inputNumber(m, "Enter Month to finish at  : ", QuestionMark::None);
   chartEntry(m, draws, displayMode, frequency, chart, carry);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The hundred years that the two-digit year of the draw file names (NUMPICK_YEARS).
+#include <optional>
 #include <string>
 
 namespace drawbank {
@@ -14,6 +15,12 @@ struct YearWindow {
   bool holds(int year) const;
   // The two digits that name a year the window holds, 0 to 99.
   int twoDigits(int year) const;
+  // A year typed in full that the window holds, judged as a draw line's field rounds it. The
+  // window of 1900 takes two digits alone, so there 1992 is no year of the window.
+  std::optional<int> fourDigitYear(float typed) const;
+  // A year typed at a prompt for its last two digits: a full year of the window as it stands,
+  // any other answer as two digits in the window (fullYear).
+  float typedYear(float typed) const;
 };
 
 struct YearSetting {

@@ -48,17 +48,6 @@ float askChecked(Machine& m, std::string_view prompt, Refusal refusal) {
 
 bool outOfRange(float v, float low, float high) { return v < low || v > high; }
 
-// A year typed in full that a chosen window holds (judged as the draw line rounds it); the
-// window of 1900 takes the two digits alone, so 1992 stays a year the field cannot hold.
-std::optional<int> fourDigitYear(const YearWindow& window, float v) {
-  if (window.first == 1900) return std::nullopt;
-  double field = roundField(v);
-  if (field < 1000 || field > 9999) return std::nullopt;
-  int year = static_cast<int>(field);
-  if (!window.holds(year)) return std::nullopt;
-  return year;
-}
-
 // A number of the draw outside 1 to 49, as typed or as the draw line rounds it.
 bool numberOutOfRange(float v) {
   const double written = roundField(v);
@@ -87,11 +76,11 @@ bool askDraw(Machine& m, DrawRecord& typed) {
     return outOfRange(v, 1, 31) ? "Day out of range!" : "";
   });
   float year = askChecked(m, "Enter last two digits of year : ", [&](float v) -> std::string_view {
-    if (fourDigitYear(m.settings.years, v)) return {};
+    if (m.settings.years.fourDigitYear(v)) return {};
     double field = roundField(v);
     return field < -9 || field > 99 ? kYearRefused : "";
   });
-  if (std::optional<int> full = fourDigitYear(m.settings.years, year))
+  if (std::optional<int> full = m.settings.years.fourDigitYear(year))
     year = static_cast<float>(m.settings.years.twoDigits(*full));
   typed[Year] = year;
 

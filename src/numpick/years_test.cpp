@@ -114,7 +114,7 @@ TEST(Years, TheSearchByDate) {
       {1950, "12\n24\n26\n", "Year  :        2026 \n"},
       {1950, "12\n24\n99\n", "Year  :        1999 \n"},
       {1950, "1\n1\n0\n", "Year  :        2000 \n"},
-      {1950, "1\n1\n2000\n", "There was no draw on :  1  1  3900 \n"},
+      {1950, "1\n1\n2000\n", "Year  :        2000 \n"},
       {1900, "12\n24\n26\n", "Year  :        1926 \n"},
       {1900, "1\n1\n0\n", "Year  :        1900 \n"},
       {2027, "12\n24\n26\n", "Year  :        2126 \n"},
@@ -124,6 +124,50 @@ TEST(Years, TheSearchByDate) {
     std::string name = std::to_string(c.first) + " / " + c.date;
     EXPECT_TRUE(run.shows(c.found)) << name;
     EXPECT_EQ(run.result.status, 0) << name;
+  }
+}
+
+// Every prompt for the last two digits of a year also takes a full year of a window of its own,
+// as the entry does; the window of 1900 reads every answer as two digits.
+TEST(Years, AFullYearAtEveryYearPrompt) {
+  const std::string draws = line(3, 1, 99, 11) + line(10, 25, 25, 1);
+  const std::string list2025 =
+      "-----\n\n   10 |  25 | 2025 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n\nPress";
+  const std::string listBoth =
+      "-----\n\n    3 |   1 | 1999 |   11 |  12 |  13 |  14 |  15 |  16 |    17\n"
+      "   10 |  25 | 2025 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n\nPress";
+  const std::string listNone = "-----\n\n\nPress";
+  struct Case {
+    const char* prompt;
+    int first;
+    std::string keys;
+    std::string shown;
+    float startYear, endYear;  // the date range afterwards; 0 where the prompt does not set it
+  } cases[] = {
+      {"search", 1950, "B\nA\n10\n25\n2025\n C\nH\n ", "Year  :        2025 \n", 0, 0},
+      {"search", 1950, "B\nA\n10\n25\n25\n C\nH\n ", "Year  :        2025 \n", 0, 0},
+      {"search outside the window", 1950, "B\nA\n10\n25\n2050\n C\nH\n ",
+       "There was no draw on :  10  25  3950 \n", 0, 0},
+      {"search, window 1900", 1900, "B\nA\n10\n25\n1925\n C\nH\n ", "There was no draw on :  10  25  3825 \n",
+       0, 0},
+      {"list start", 1950, "B\nB\nn\nB\n10\n2025\n12\n25\n C\nH\n ", list2025, 2025, 2025},
+      {"list end", 1950, "B\nB\nn\nB\n1\n99\n12\n2025\n C\nH\n ", listBoth, 1999, 2025},
+      {"list, rounded as the field", 1950, "B\nB\nn\nB\n1\n1998.6\n12\n2025.4\n C\nH\n ", listBoth, 1999,
+       2025},
+      {"list, window 1900", 1900, "B\nB\nn\nB\n1\n1925\n12\n1925\n C\nH\n ", listNone, 3825, 3825},
+      {"special range", 1950, "G\n2025\n10\n2025\n10\nD\n M\nH\n ",
+       "Covering the period from October 2025  to October 2025 \n", 2025, 2025},
+      {"special range, window 1900", 1900, "G\n1925\n10\n1925\n10\nD\n M\nH\n ",
+       "Covering the period from October 3825  to October 3825 \n", 3825, 3825},
+  };
+  for (const Case& c : cases) {
+    WindowRun run(c.first, draws, c.keys);
+    std::string name = std::string(c.prompt) + " / " + std::to_string(c.first);
+    EXPECT_TRUE(run.shows(c.shown)) << name;
+    EXPECT_EQ(run.state.frequency.range.startYear, c.startYear) << name;
+    EXPECT_EQ(run.state.frequency.range.endYear, c.endYear) << name;
+    EXPECT_EQ(run.result.status, 0) << name;
+    EXPECT_EQ(run.file(), draws) << name;
   }
 }
 

@@ -53,8 +53,9 @@ void searchByDate(Machine& m, const DrawTable& draws) {
   }
   float day = inputNumber(m, "Enter Day: ", QuestionMark::Shown);
   while (day < 1 || day > 31) day = inputNumber(m, "Enter Day: ", QuestionMark::Shown);
-  // The year is typed as its last two digits; the table holds four-digit years.
-  float year = m.settings.years.fullYear(inputNumber(m, "Enter Year [Last 2 digits] : ", QuestionMark::Shown));
+  // The year is typed as its last two digits (or in full, in a window of its own); the table
+  // holds four-digit years.
+  float year = m.settings.years.typedYear(inputNumber(m, "Enter Year [Last 2 digits] : ", QuestionMark::Shown));
 
   bool found = false;
   for (int i = 1; i <= draws.count; ++i) {

@@ -36,9 +36,9 @@ bool askPartialRange(Machine& m, DateRange& range) {
     if (endMonth < 1 || endMonth > 12) continue;
     float endYear = inputNumber(m, "Ending Year [last two digits] : ", QuestionMark::Shown);
     if (endYear == 0) return false;
-    range = DateRange{.startYear = m.settings.years.fullYear(startYear),
+    range = DateRange{.startYear = m.settings.years.typedYear(startYear),
                       .startMonth = startMonth,
-                      .endYear = m.settings.years.fullYear(endYear),
+                      .endYear = m.settings.years.typedYear(endYear),
                       .endMonth = endMonth};
     return true;
   }
