@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -12,11 +13,12 @@
 
 #include "core/failure.h"
 #include "core/screen.h"
+#include "core/settings.h"
 #include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
 #include "terminal/posix_files.h"
-#include "terminal/screen_palette.h"
+#include "terminal/terminal_picture.h"
 #include "terminal/terminal_question.h"
 #include "tools/drawbank_tool.h"
 
@@ -27,56 +29,33 @@ namespace {
 using namespace drawbank;
 
 // The chart on this terminal, in the form the charts of numpick take on it, below the text.
-bool showOnTerminal(const Screen& screen, std::string& why) {
+bool showOnTerminal(const Screen& screen, GraphicsForm form, std::string& why) {
   if (!::isatty(STDOUT_FILENO)) {
     why = "standard output is not a terminal";
     return false;
   }
-  winsize ws{};
-  int rows = screen.rows(), cellWidth = 8, cellHeight = screen.mode().cellHeight;
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) {
-    if (ws.ws_col < Screen::kColumns) {
-      why = "the terminal has fewer than 80 columns";
-      return false;
-    }
-    rows = std::min(rows, ws.ws_row - 1);  // a row stays for the prompt after it
-    if (ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
-      cellWidth = ws.ws_xpixel / ws.ws_col;
-      cellHeight = ws.ws_ypixel / ws.ws_row;
-    }
+  const TerminalSize size = terminalSize(STDOUT_FILENO, screen);
+  if (size.rowCount > 0 && size.columnCount < Screen::kColumns) {
+    why = "the terminal has fewer than 80 columns";
+    return false;
   }
+  PicturePlace place;
+  place.rows = size.rowCount > 0 ? std::min(screen.rows(), size.rowCount - 1) : screen.rows();  // a row stays for the prompt
+  place.cellWidth = size.cellWidth;
+  place.cellHeight = size.cellHeight;
+  place.inFlow = true;
   // The terminal is asked as numpick asks it, on the terminal of this process.
-  const GraphicsChoice choice =
-      chooseGraphics(std::getenv("NUMPICK_GRAPHICS"), environ, [](std::string_view query, int milliseconds) {
-        const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (tty < 0) return TerminalReplies{};
-        const TerminalReplies replies = askTerminal(tty, query, milliseconds);
-        ::close(tty);
-        return replies;
-      });
-  const auto picture = [&choice](const std::string& bytes) { return choice.tmux ? throughTmux(bytes) : bytes; };
-  std::string out;
-  switch (choice.method) {
-    case GraphicsMethod::Sixel:
-      out = picture(sixelPicture(screen, cellWidth, cellHeight, rows)) + "\n";
-      break;
-    case GraphicsMethod::Kitty:
-      out = picture(kittyPicture(screen, rows)) + "\n";
-      break;
-    case GraphicsMethod::Symbols: {
-      const auto cells = symbolCells(screen, SymbolSet::Blocks, rows);
-      char colour[48];
-      for (size_t i = 0; i < cells.size(); ++i) {
-        const Rgb fg = paletteColour(screen.mode(), cells[i].fg), bg = paletteColour(screen.mode(), cells[i].bg);
-        std::snprintf(colour, sizeof colour, "\033[38;2;%d;%d;%dm\033[48;2;%d;%d;%dm", fg.r, fg.g, fg.b, bg.r, bg.g,
-                      bg.b);
-        out += colour + cells[i].glyph;
-        if ((i + 1) % Screen::kColumns == 0) out += "\033[0m\n";
-      }
-      break;
-    }
-  }
-  std::cout << out << std::flush;
+  const GraphicsChoice choice = chooseGraphics(form, environ, [](std::string_view query, int milliseconds) {
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return TerminalReplies{};
+    const TerminalReplies replies = askTerminal(tty, query, milliseconds);
+    ::close(tty);
+    return replies;
+  });
+  // The terminal's own colour codes, as curses would find them.
+  TerminalPicture picture(choice, choice.method == GraphicsMethod::Symbols ? SymbolCodes::ofTerminal(STDOUT_FILENO)
+                                                                           : SymbolCodes{});
+  std::cout << picture.show(screen, place, true) << std::flush;
   return static_cast<bool>(std::cout);
 }
 
@@ -86,6 +65,8 @@ int main(int argc, char** argv) {
   using namespace drawbank;
   std::ios::sync_with_stdio(false);
   std::unique_ptr<PosixFiles> folder;
+  Settings settings;
+  if (const char* graphics = std::getenv("NUMPICK_GRAPHICS")) settings.graphics = graphics;
   tools::ToolContext context{std::cout,
                              std::cerr,
                              std::cin,
@@ -95,7 +76,9 @@ int main(int argc, char** argv) {
                                return *folder;
                              },
                              [](const Screen& screen, const std::string& file) { writeScreenPng(screen, file); },
-                             showOnTerminal};
+                             [&settings](const Screen& screen, std::string& why) {
+                               return showOnTerminal(screen, graphicsFormOf(settings.graphics), why);
+                             }};
   try {
     const int status = tools::runDrawbank(argc, argv, context);
     std::cout.flush();

@@ -2,6 +2,7 @@
 #include "numpick/numpick.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     TerminalDevices devices;
     Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
     m.settings.years = years.window;
+    if (const char* graphics = std::getenv("NUMPICK_GRAPHICS")) m.settings.graphics = graphics;
+    devices.display.setGraphicsForm(graphicsFormOf(m.settings.graphics));
     auto state = std::make_unique<Numpick>();
     status = runNumpick(m, *state, &failure);
   } catch (const ProgramStop& stop) {

@@ -11,13 +11,36 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace drawbank {
 
-bool graphicsForced(const char* setting) {
-  const std::string_view s = setting != nullptr ? setting : "";
-  return s == "sixel" || s == "kitty" || s == "symbols";
+namespace {
+
+constexpr std::pair<GraphicsForm, std::string_view> kFormWords[] = {
+    {GraphicsForm::Auto, "auto"},
+    {GraphicsForm::Sixel, "sixel"},
+    {GraphicsForm::Kitty, "kitty"},
+    {GraphicsForm::Symbols, "symbols"},
+};
+
+}  // namespace
+
+std::string_view graphicsFormWord(GraphicsForm form) {
+  for (const auto& [f, word] : kFormWords)
+    if (f == form) return word;
+  return {};
+}
+
+std::optional<GraphicsForm> graphicsFormNamed(std::string_view word) {
+  for (const auto& [form, w] : kFormWords)
+    if (w == word) return form;
+  return std::nullopt;
+}
+
+GraphicsForm graphicsFormOf(std::string_view setting) {
+  return graphicsFormNamed(setting).value_or(GraphicsForm::Auto);
 }
 
 bool insideTmux(char** environment) {
@@ -117,26 +140,35 @@ TmuxPassage askTmux(char** environment) {
   return tmuxPassageFrom(answer);
 }
 
-GraphicsMethod decideGraphicsMethod(const char* setting, const TerminalReplies& replies, bool tmux,
+GraphicsMethod decideGraphicsMethod(GraphicsForm form, const TerminalReplies& replies, bool tmux,
                                     char** environment) {
-  if (graphicsForced(setting)) return chooseGraphicsMethod(setting, environment);
+  switch (form) {
+    case GraphicsForm::Sixel:
+      return GraphicsMethod::Sixel;
+    case GraphicsForm::Kitty:
+      return GraphicsMethod::Kitty;
+    case GraphicsForm::Symbols:
+      return GraphicsMethod::Symbols;
+    case GraphicsForm::Auto:
+      break;
+  }
   if (replies.kitty) return GraphicsMethod::Kitty;
   if (replies.sixel) return GraphicsMethod::Sixel;
   if (tmux || replies.attributes) return GraphicsMethod::Symbols;
-  return chooseGraphicsMethod(setting, environment);
+  return graphicsMethodFromEnvironment(environment);
 }
 
-GraphicsChoice chooseGraphics(const char* setting, char** environment, const TerminalQuestion& ask) {
+GraphicsChoice chooseGraphics(GraphicsForm form, char** environment, const TerminalQuestion& ask) {
   GraphicsChoice choice;
   choice.tmux = insideTmux(environment);
   TerminalReplies replies;
-  if (!graphicsForced(setting) && ask) {
+  if (form == GraphicsForm::Auto && ask) {
     if (!choice.tmux)
       replies = ask(graphicsQuery(false), kQueryMs);
     else if (const TmuxPassage tmux = askTmux(environment); tmux.passes)
       replies = ask(graphicsQuery(true), kQueryMs + tmux.escapeMs);
   }
-  choice.method = decideGraphicsMethod(setting, replies, choice.tmux, environment);
+  choice.method = decideGraphicsMethod(form, replies, choice.tmux, environment);
   return choice;
 }
 

@@ -36,7 +36,7 @@ TEST(GraphicsChoice, TheTerminalsAnswerComesBeforeTheEnvironment) {
     std::vector<char*> environment;
     for (std::string& e : c.environment) environment.push_back(e.data());
     environment.push_back(nullptr);
-    EXPECT_EQ(decideGraphicsMethod(c.setting, c.replies, c.tmux, environment.data()), c.want) << c.name;
+    EXPECT_EQ(decideGraphicsMethod(graphicsFormOf(c.setting ? c.setting : ""), c.replies, c.tmux, environment.data()), c.want) << c.name;
   }
 }
 
@@ -64,7 +64,7 @@ TEST(GraphicsChoice, TheTerminalIsAskedOnceUnlessTheFormIsNamed) {
     for (std::string& e : c.environment) environment.push_back(e.data());
     environment.push_back(nullptr);
     std::vector<std::string> queries;
-    const GraphicsChoice got = chooseGraphics(c.setting, environment.data(), [&](std::string_view query, int ms) {
+    const GraphicsChoice got = chooseGraphics(graphicsFormOf(c.setting ? c.setting : ""), environment.data(), [&](std::string_view query, int ms) {
       queries.emplace_back(query);
       EXPECT_EQ(ms, kQueryMs) << c.name;
       return c.replies;
@@ -77,7 +77,22 @@ TEST(GraphicsChoice, TheTerminalIsAskedOnceUnlessTheFormIsNamed) {
   // Without a way to ask, the environment alone.
   std::string term = "TERM=xterm-kitty";
   char* environment[] = {term.data(), nullptr};
-  EXPECT_EQ(chooseGraphics(nullptr, environment, {}).method, GraphicsMethod::Kitty);
+  EXPECT_EQ(chooseGraphics(GraphicsForm::Auto, environment, {}).method, GraphicsMethod::Kitty);
+}
+
+TEST(GraphicsChoice, EachFormHasOneWordBothWays) {
+  for (GraphicsForm form : {GraphicsForm::Auto, GraphicsForm::Sixel, GraphicsForm::Kitty, GraphicsForm::Symbols}) {
+    const std::string_view word = graphicsFormWord(form);
+    EXPECT_FALSE(word.empty());
+    EXPECT_EQ(graphicsFormNamed(word), form) << word;
+    EXPECT_EQ(graphicsFormOf(word), form) << word;
+  }
+  EXPECT_EQ(graphicsFormWord(GraphicsForm::Sixel), "sixel");
+  // Words that name no form: the terminal's own choice, as unset.
+  for (const char* word : {"", "Sixel", "pixels", "sixel ", "symbol"}) {
+    EXPECT_FALSE(graphicsFormNamed(word).has_value()) << word;
+    EXPECT_EQ(graphicsFormOf(word), GraphicsForm::Auto) << word;
+  }
 }
 
 TEST(GraphicsChoice, QuestionsAndPicturesPassThroughTmuxWhole) {

@@ -19,15 +19,6 @@ namespace {
 
 constexpr int kSymbolCellSize = 8;  // chafa matches each terminal cell as 8 x 8 pixels
 
-const char* lookUp(char** environment, std::string_view name) {
-  for (char** e = environment; e != nullptr && *e != nullptr; ++e) {
-    std::string_view entry(*e);
-    if (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=')
-      return *e + name.size() + 1;
-  }
-  return nullptr;
-}
-
 // The colour that most of the pixel rows from `from` to `to` show in column x other than black:
 // a picture with fewer pixel rows than the screen loses no line one pixel high.
 int reducedPixel(const Screen& screen, int x, int from, int to) {
@@ -175,12 +166,7 @@ void colourInFront(SymbolCell& cell) {
 
 }  // namespace
 
-GraphicsMethod chooseGraphicsMethod(const char* setting, char** environment) {
-  const std::string_view s = setting != nullptr ? setting : "";
-  if (s == "sixel") return GraphicsMethod::Sixel;
-  if (s == "kitty") return GraphicsMethod::Kitty;
-  if (s == "symbols") return GraphicsMethod::Symbols;
-  if (lookUp(environment, "TMUX") != nullptr) return GraphicsMethod::Symbols;
+GraphicsMethod graphicsMethodFromEnvironment(char** environment) {
   const int pictures = graphicsModule().terminalPictures(environment);
   if (pictures == 2) return GraphicsMethod::Kitty;
   if (pictures == 1) return GraphicsMethod::Sixel;

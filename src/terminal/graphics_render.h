@@ -12,10 +12,9 @@ class Screen;
 
 enum class GraphicsMethod { Symbols, Sixel, Kitty };
 
-// `setting` is NUMPICK_GRAPHICS: "sixel", "kitty" and "symbols" force that form; "auto",
-// unset or anything else takes symbols inside tmux (which passes no pixels on) and otherwise
-// what the environment tells of the terminal. `environment` ends with a null pointer.
-GraphicsMethod chooseGraphicsMethod(const char* setting, char** environment);
+// What the environment alone tells of the terminal's pictures (its TERM and the like), for a
+// terminal that answers no question. `environment` ends with a null pointer.
+GraphicsMethod graphicsMethodFromEnvironment(char** environment);
 
 // One terminal cell: a character (UTF-8) in a foreground colour on a background colour, both
 // entries of the 16-colour palette.

@@ -19,6 +19,7 @@
 #include "numpick/numpick.h"
 #include "core/print.h"
 #include "core/screen.h"
+#include "terminal/graphics_choice.h"
 #include "terminal/png_snapshot.h"
 #include "terminal/screen_palette.h"
 #include "testing/test_machine.h"
@@ -659,7 +660,7 @@ TEST(GraphicsMethod, ForcedAutomaticAndInsideTmux) {
     std::vector<char*> environment;
     for (std::string& e : entries) environment.push_back(e.data());
     environment.push_back(nullptr);
-    EXPECT_EQ(chooseGraphicsMethod(c.setting, environment.data()), c.want)
+    EXPECT_EQ(chooseGraphics(graphicsFormOf(c.setting ? c.setting : ""), environment.data(), {}).method, c.want)
         << (c.setting ? c.setting : "(unset)") << " " << (entries.empty() ? "" : entries[0]);
   }
 }

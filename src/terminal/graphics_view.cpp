@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
+#include "terminal/terminal_picture.h"
 #include "terminal/text_grid.h"
 
 extern char** environ;
@@ -40,40 +42,11 @@ void send(std::string_view bytes) {
   }
 }
 
-// The terminal's cell in pixels, or the screen's own cell when the terminal does not tell.
-void cellPixels(const Screen& screen, int& width, int& height) {
-  width = 8;
-  height = screen.mode().cellHeight;
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel >= ws.ws_col &&
-      ws.ws_ypixel >= ws.ws_row) {
-    width = ws.ws_xpixel / ws.ws_col;
-    height = ws.ws_ypixel / ws.ws_row;
-  }
-}
-
-constexpr std::string_view kKittyDeleteAll = "\033_Ga=d,d=A,q=2\033\\";
-
 }  // namespace
 
-// The terminal's own codes for the 16 colours of the symbols (bold for the bright half where it
-// has 8 colours), from its terminfo entry; not usable without colours.
-struct SymbolCodes {
-  bool usable = false;
-  bool backColourErase = false;
-  bool boldBright = false;
-  std::string fg[16], bg[16];
-  std::string bold, normal, clear;
-};
-
 struct GraphicsView::State {
-  bool chosen = false;
-  GraphicsMethod method = GraphicsMethod::Symbols;
-  bool tmux = false;  // pictures go to the terminal outside tmux
-  bool kittyShown = false;
-  bool codesRead = false;
-  SymbolCodes codes;
-  std::vector<SymbolCell> shownCells;  // what the terminal shows of the symbols, row by row
+  GraphicsForm form = GraphicsForm::Auto;
+  std::optional<TerminalPicture> picture;  // once the form is chosen
   Ask ask;
   SnapshotFolder snapshots = SnapshotFolder::fromEnvironment();
 };
@@ -82,6 +55,7 @@ GraphicsView::GraphicsView() : state_(std::make_unique<State>()) {}
 GraphicsView::~GraphicsView() = default;
 
 void GraphicsView::setTerminalQuery(Ask ask) { state_->ask = std::move(ask); }
+void GraphicsView::setForm(GraphicsForm form) { state_->form = form; }
 
 namespace {
 
@@ -121,83 +95,6 @@ void drawSymbols(const std::vector<SymbolCell>& cells, int rows) {
   attr_set(A_NORMAL, 0, nullptr);
 }
 
-std::string capability(const char* name) {
-  const char* s = tigetstr(name);
-  return s != nullptr && s != reinterpret_cast<const char*>(-1) ? s : "";
-}
-
-SymbolCodes readSymbolCodes() {
-  SymbolCodes codes;
-  const std::string setaf = capability("setaf"), setab = capability("setab");
-  codes.normal = capability("sgr0");
-  codes.clear = capability("clear");
-  if (!has_colors() || setaf.empty() || setab.empty() || codes.normal.empty() || capability("cup").empty())
-    return codes;
-  codes.boldBright = COLORS < 16;
-  codes.bold = capability("bold");
-  if (codes.boldBright && codes.bold.empty()) return codes;
-  for (int a = 0; a < 16; ++a) {
-    int f = kAnsi[a], b = kAnsi[a];
-    if (codes.boldBright) f &= 7, b &= 7;
-    codes.fg[a] = tiparm(setaf.c_str(), f);
-    codes.bg[a] = tiparm(setab.c_str(), b);
-  }
-  codes.backColourErase = tigetflag("bce") > 0;
-  codes.usable = true;
-  return codes;
-}
-
-// The symbols as the terminal's own codes, past curses, with the colours and boldness curses
-// would give each cell; but a colour is sent only when it changes (curses sends both colours
-// of a cell whenever one of them changes). `before` is what the
-// terminal shows, empty when it was cleared; only cells that differ from it are sent.
-std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell>& cells,
-                          const std::vector<SymbolCell>& before, int rows) {
-  std::string out;
-  int fg = -1, bg = -1;
-  bool bold = false;
-  auto colours = [&](const SymbolCell& cell) {
-    const bool wantBold = codes.boldBright && kAnsi[cell.fg & 15] >= 8;
-    if (bold && !wantBold) {
-      out += codes.normal;
-      fg = bg = -1;
-      bold = false;
-    }
-    if (wantBold && !bold) {
-      out += codes.bold;
-      bold = true;
-    }
-    if (cell.fg != fg) out += codes.fg[cell.fg & 15], fg = cell.fg;
-    if (cell.bg != bg) out += codes.bg[cell.bg & 15], bg = cell.bg;
-  };
-  const SymbolCell blank{" ", 0, 0};
-  bool cleared = before.empty();
-  if (cleared && codes.backColourErase && !codes.clear.empty()) {
-    // The whole terminal black at once: the black blanks need not be sent.
-    colours(blank);
-    out += codes.clear;
-  } else if (cleared) {
-    cleared = false;  // blanks in the terminal's own colours: every cell is sent
-  }
-  const std::string cup = capability("cup");
-  for (int r = 0; r < rows; ++r) {
-    int at = -1;  // the column the terminal's cursor is at on this row, -1 elsewhere
-    for (int c = 0; c < Screen::kColumns; ++c) {
-      const auto i = static_cast<size_t>(r * Screen::kColumns + c);
-      const SymbolCell& cell = cells[i];
-      const SymbolCell& was = cleared ? blank : !before.empty() ? before[i] : SymbolCell{"", -1, -1};
-      if (cell.glyph == was.glyph && cell.fg == was.fg && cell.bg == was.bg) continue;
-      if (at != c) out += tiparm(cup.c_str(), r, c);
-      colours(cell);
-      out += cell.glyph;
-      at = c + 1;
-    }
-  }
-  if (bold || fg >= 0 || bg >= 0) out += codes.normal;
-  out += tiparm(cup.c_str(), 0, 0);
-  return out;
-}
-
 }  // namespace
 
 bool GraphicsView::present(const Screen& screen, bool repaint) {
@@ -207,38 +104,32 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   // picture on its rows.
   const int rows = std::min(LINES, screen.rows());
   if (rows < findMode(0)->rows || COLS < Screen::kColumns) return false;
-  if (!s.chosen) {
-    const GraphicsChoice choice = chooseGraphics(std::getenv("NUMPICK_GRAPHICS"), environ, s.ask);
-    s.method = choice.method;
-    s.tmux = choice.tmux;
-    s.chosen = true;
-  }
+  if (!s.picture) s.picture.emplace(chooseGraphics(s.form, environ, s.ask), SymbolCodes::fromTerminfo());
+  TerminalPicture& picture = *s.picture;
   curs_set(0);
   if (repaint) {
     erase();
     clearok(curscr, TRUE);
   }
-  if (s.method == GraphicsMethod::Symbols) {
-    if (!s.codesRead) {
-      s.codes = readSymbolCodes();
-      s.codesRead = true;
-    }
-    const SymbolSet set = terminalTakesUtf8() ? SymbolSet::Blocks : SymbolSet::Ascii;
-    std::vector<SymbolCell> cells = symbolCells(screen, set, rows);
-    if (!s.codes.usable) {
-      drawSymbols(cells, rows);
-      refresh();
-      return true;
-    }
+  PicturePlace place;
+  place.rows = rows;
+  const TerminalSize size = terminalSize(STDOUT_FILENO, screen);
+  place.cellWidth = size.cellWidth;
+  place.cellHeight = size.cellHeight;
+  place.symbols = terminalTakesUtf8() ? SymbolSet::Blocks : SymbolSet::Ascii;
+  if (picture.symbolsByCurses()) {
+    drawSymbols(symbolCells(screen, place.symbols, rows), rows);
+    refresh();
+    return true;
+  }
+  if (picture.method() == GraphicsMethod::Symbols) {
     // Curses holds an empty screen; the symbols go out past it.
-    if (repaint || s.shownCells.size() != cells.size()) {
+    if (repaint) {
       erase();
       move(0, 0);
       refresh();
-      s.shownCells.clear();
     }
-    send(encodeSymbols(s.codes, cells, s.shownCells, rows));
-    s.shownCells = std::move(cells);
+    send(picture.show(screen, place, repaint));
     return true;
   }
   // Curses holds an empty screen with the cursor at the top left, where the picture goes;
@@ -247,34 +138,13 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   erase();
   move(0, 0);
   refresh();
-  std::string picture;
-  if (s.method == GraphicsMethod::Kitty) {
-    picture.append(kKittyDeleteAll);  // the last picture goes, not only under the new one
-    picture.append(kittyPicture(screen, rows));
-    s.kittyShown = true;
-  } else {
-    int cellWidth = 0, cellHeight = 0;
-    cellPixels(screen, cellWidth, cellHeight);
-    // Sixel scrolling off: the picture goes to the top left and moves nothing, so one that
-    // reaches the last row scrolls nothing (a terminal that takes the mode the other way round
-    // keeps its cursor beside the picture instead).
-    picture.append("\033[?80h\033[?8452h");
-    picture.append(sixelPicture(screen, cellWidth, cellHeight, rows));
-    picture.append("\033[?8452l\033[?80l");
-  }
-  if (s.tmux) picture = throughTmux(picture);
-  picture.append("\033[H");
-  send(picture);
+  send(picture.show(screen, place, true));
   return true;
 }
 
 void GraphicsView::leave() {
   State& s = *state_;
-  s.shownCells.clear();
-  if (s.kittyShown) {
-    send(s.tmux ? throughTmux(kKittyDeleteAll) : std::string(kKittyDeleteAll));
-    s.kittyShown = false;
-  }
+  if (s.picture) send(s.picture->leave());
   // A full clear: pixels that curses never knew of go with it.
   bkgdset(' ' | A_NORMAL);
   erase();

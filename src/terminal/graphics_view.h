@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "terminal/graphics_choice.h"
 #include "terminal/key_decoder.h"
 
 namespace drawbank {
@@ -22,6 +23,8 @@ class GraphicsView {
   // environment alone chooses.
   using Ask = std::function<TerminalReplies(std::string_view query, int milliseconds)>;
   void setTerminalQuery(Ask ask);
+  // The graphics setting: a named form is taken without asking the terminal.
+  void setForm(GraphicsForm form);
 
   // Brings the terminal up to date with the graphics screen, refresh included: draws into
   // curses' window and/or writes to the terminal itself. `repaint` is true when the terminal

@@ -16,6 +16,7 @@ class TerminalDisplay : public Display {
   // The terminal size changed or its contents were lost: draw everything again.
   void redraw();
   void setTerminalQuery(GraphicsView::Ask ask) { graphics_.setTerminalQuery(std::move(ask)); }
+  void setGraphicsForm(GraphicsForm form) { graphics_.setForm(form); }
 
  private:
   void showNotice(int rows);

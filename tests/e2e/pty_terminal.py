@@ -458,7 +458,8 @@ def given_back(t):
 
 
 def symbols_shown(t):
-    return b"\033[38;2;" in t.out
+    """Symbols in the terminal's own colours (TERM=xterm: eight, bold for the bright ones)."""
+    return re.search(rb"\033\[4[0-7]m", t.out) is not None and b"\033[38;2;" not in t.out
 
 
 def scenario_show_sixel(program, data):
@@ -492,7 +493,8 @@ def scenario_show_plain(program, data):
     t, png = show(program, data, "plain")
     t.finish()
     expect(not sixel_pictures(t.out) and not kitty_pictures(t.out), "pictures to a terminal without them")
-    expect(symbols_shown(t), "no symbols")
+    expect(symbols_shown(t), "no symbols in the terminal's own colours")
+    expect(b"\033[48;2;" not in t.out, "24-bit colours to an 8-colour terminal")
     given_back(t)
 
 

@@ -1,0 +1,188 @@
+#include "terminal/terminal_picture.h"
+
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <term.h>
+
+#include <algorithm>
+
+#include <utility>
+
+#include "core/screen.h"
+
+namespace drawbank {
+namespace {
+
+// Entries of the 16-colour palette as the terminal's ANSI colours.
+constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+constexpr std::string_view kKittyDeleteAll = "\033_Ga=d,d=A,q=2\033\\";
+constexpr std::string_view kFullBlock = "█";
+
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) ? s : "";
+}
+
+// What the terminal shows of a cell: a full cell is a blank in its colour where the terminal
+// has that colour behind the text too (a font without block glyphs shows no full block).
+SymbolCell asShown(const SymbolCodes& codes, const SymbolCell& cell) {
+  if (cell.glyph != kFullBlock || (codes.boldBright && kAnsi[cell.fg & 15] >= 8)) return cell;
+  return {" ", cell.fg, cell.fg};
+}
+
+}  // namespace
+
+SymbolCodes SymbolCodes::fromTerminfo() {
+  SymbolCodes codes;
+  const std::string setaf = capability("setaf"), setab = capability("setab");
+  codes.normal = capability("sgr0");
+  codes.clear = capability("clear");
+  codes.cup = capability("cup");
+  const int colours = tigetnum("colors");
+  if (colours < 8 || setaf.empty() || setab.empty() || codes.normal.empty() || codes.cup.empty()) return codes;
+  codes.boldBright = colours < 16;
+  codes.bold = capability("bold");
+  if (codes.boldBright && codes.bold.empty()) return codes;
+  for (int a = 0; a < 16; ++a) {
+    int f = kAnsi[a], b = kAnsi[a];
+    if (codes.boldBright) f &= 7, b &= 7;
+    codes.fg[a] = tiparm(setaf.c_str(), f);
+    codes.bg[a] = tiparm(setab.c_str(), b);
+  }
+  codes.backColourErase = tigetflag("bce") > 0;
+  codes.usable = true;
+  return codes;
+}
+
+SymbolCodes SymbolCodes::ofTerminal(int fd) {
+  int error = 0;
+  if (setupterm(nullptr, fd, &error) != OK) return {};
+  SymbolCodes codes = fromTerminfo();
+  del_curterm(cur_term);
+  return codes;
+}
+
+// The colours and boldness curses would give each cell; but a colour is sent only when it
+// changes (curses sends both colours of a cell whenever one of them changes).
+std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell>& cells,
+                          const std::vector<SymbolCell>& before, int rows, bool inFlow) {
+  std::string out;
+  int fg = -1, bg = -1;
+  bool bold = false;
+  auto colours = [&](const SymbolCell& cell) {
+    const bool wantBold = codes.boldBright && kAnsi[cell.fg & 15] >= 8;
+    if (bold && !wantBold) {
+      out += codes.normal;
+      fg = bg = -1;
+      bold = false;
+    }
+    if (wantBold && !bold) {
+      out += codes.bold;
+      bold = true;
+    }
+    if (cell.fg != fg) out += codes.fg[cell.fg & 15], fg = cell.fg;
+    if (cell.bg != bg) out += codes.bg[cell.bg & 15], bg = cell.bg;
+  };
+  const SymbolCell blank{" ", 0, 0};
+  bool cleared = before.empty() && !inFlow;
+  if (cleared && codes.backColourErase && !codes.clear.empty()) {
+    // The whole terminal black at once: the black blanks need not be sent.
+    colours(blank);
+    out += codes.clear;
+  } else if (cleared) {
+    cleared = false;  // blanks in the terminal's own colours: every cell is sent
+  }
+  for (int r = 0; r < rows; ++r) {
+    int at = inFlow ? 0 : -1;  // the column the terminal's cursor is at on this row, -1 elsewhere
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      const auto i = static_cast<size_t>(r * Screen::kColumns + c);
+      const SymbolCell cell = asShown(codes, cells[i]);
+      if (!inFlow) {
+        const SymbolCell was = cleared             ? blank
+                               : !before.empty() ? asShown(codes, before[i])
+                                                 : SymbolCell{"", -1, -1};
+        if (cell.glyph == was.glyph && cell.fg == was.fg && cell.bg == was.bg) continue;
+      }
+      if (at != c) out += tiparm(codes.cup.c_str(), r, c);
+      colours(cell);
+      out += cell.glyph;
+      at = c + 1;
+    }
+    if (inFlow) {
+      out += codes.normal;
+      fg = bg = -1;
+      bold = false;
+      out += '\n';
+    }
+  }
+  if (inFlow) return out;
+  if (bold || fg >= 0 || bg >= 0) out += codes.normal;
+  out += tiparm(codes.cup.c_str(), 0, 0);
+  return out;
+}
+
+TerminalSize terminalSize(int fd, const Screen& screen) {
+  TerminalSize size;
+  size.cellHeight = screen.mode().cellHeight;
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0) return size;
+  size.columnCount = ws.ws_col;
+  size.rowCount = ws.ws_row;
+  if (ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
+    size.cellWidth = ws.ws_xpixel / ws.ws_col;
+    size.cellHeight = ws.ws_ypixel / ws.ws_row;
+  }
+  return size;
+}
+
+TerminalPicture::TerminalPicture(GraphicsChoice choice, SymbolCodes codes)
+    : choice_(choice), codes_(std::move(codes)) {}
+
+std::string TerminalPicture::show(const Screen& screen, const PicturePlace& place, bool cleared) {
+  const int rows = std::min(place.rows, screen.rows());
+  if (choice_.method == GraphicsMethod::Symbols) {
+    std::vector<SymbolCell> cells = symbolCells(screen, place.symbols, rows);
+    if (!codes_.usable) {
+      // Glyphs alone: their shapes still draw the chart.
+      std::string out;
+      for (size_t i = 0; i < cells.size(); ++i) {
+        out += cells[i].glyph;
+        if ((i + 1) % Screen::kColumns == 0) out += '\n';
+      }
+      return out;
+    }
+    if (cleared || shownCells_.size() != cells.size()) shownCells_.clear();
+    std::string out = encodeSymbols(codes_, cells, place.inFlow ? std::vector<SymbolCell>{} : shownCells_, rows,
+                                    place.inFlow);
+    shownCells_ = std::move(cells);
+    return out;
+  }
+  std::string picture;
+  if (choice_.method == GraphicsMethod::Kitty) {
+    if (!place.inFlow) picture.append(kKittyDeleteAll);  // the last picture goes, not only under the new one
+    picture.append(kittyPicture(screen, rows));
+    kittyShown_ = true;
+  } else if (place.inFlow) {
+    picture.append(sixelPicture(screen, place.cellWidth, place.cellHeight, rows));
+  } else {
+    // Sixel scrolling off: the picture goes to the top left and moves nothing, so one that
+    // reaches the last row scrolls nothing (a terminal that takes the mode the other way round
+    // keeps its cursor beside the picture instead).
+    picture.append("\033[?80h\033[?8452h");
+    picture.append(sixelPicture(screen, place.cellWidth, place.cellHeight, rows));
+    picture.append("\033[?8452l\033[?80l");
+  }
+  if (choice_.tmux) picture = throughTmux(picture);
+  picture.append(place.inFlow ? "\n" : "\033[H");
+  return picture;
+}
+
+std::string TerminalPicture::leave() {
+  shownCells_.clear();
+  if (!kittyShown_) return {};
+  kittyShown_ = false;
+  return choice_.tmux ? throughTmux(kKittyDeleteAll) : std::string(kKittyDeleteAll);
+}
+
+}  // namespace drawbank
