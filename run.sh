@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 "$here/scripts/deps.sh"
-"$here/scripts/build_programs.sh" "$here/build"
+"$here/scripts/build_programs.sh"
 
 data=${DRAWBANK_DATA:-$here/data}
 mkdir -p "$data"
@@ -13,7 +13,7 @@ cd "$data"
 [[ -e numbers2.dat ]] || : > numbers2.dat
 # An empty vidsel.dat is a first run that was broken off: ask again.
 if [[ -s vidsel.dat ]]; then
-  exec "$here/build/bin/numpick"
+  exec "$here/build-run/bin/numpick"
 else
-  exec "$here/build/bin/vidsel"
+  exec "$here/build-run/bin/vidsel"
 fi

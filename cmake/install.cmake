@@ -85,7 +85,7 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright
   " \"Public domain font.  Share and enjoy.\"\n")
 # One entry for each packed version: the version the programs show, Debian revision 1.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian
-  "drawbank (${PROJECT_VERSION}b-1) unstable; urgency=medium\n"
+  "drawbank (${DRAWBANK_VERSION}-1) unstable; urgency=medium\n"
   "\n"
   "  * Built and packed with CMake and CPack.\n"
   "\n"
@@ -125,7 +125,7 @@ if(DRAWBANK_PACKAGE)
   set(CPACK_PACKAGE_VENDOR "the Drawbank developers")
   set(CPACK_PACKAGE_CONTACT "the Drawbank developers <drawbank@example.org>")
   # The version the programs show on their screens.
-  set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}b")
+  set(CPACK_PACKAGE_VERSION "${DRAWBANK_VERSION}")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw history, frequency charts and number sets for a 6 out of 49 lottery")
   # One text: Debian's long description, each line of it indented by CPack, so none longer
   # than 79 characters.

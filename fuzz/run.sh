@@ -27,8 +27,7 @@ while [[ $# -gt 0 ]]; do
 done
 
 build=${DRAWBANK_FUZZ_BUILD:-$here/build-fuzz}
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DDRAWBANK_FUZZ=ON -DDRAWBANK_TERMINAL=ON \
-  -DDRAWBANK_SANITIZE=OFF > /dev/null
+(cd "$here" && cmake --preset fuzz -B "$build" > /dev/null)
 cmake --build "$build" --target fuzzers
 
 if [[ ${#harnesses[@]} -eq 0 ]]; then

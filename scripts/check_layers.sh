@@ -39,8 +39,8 @@ done < <(grep -E '^\s*drawbank_layer\(' CMakeLists.txt)
 allowed[numpick]="core numpick ${features[*]}"
 
 status=0
-for path in src/*/*.cpp src/*/*.h src/*/*.inc; do
-  [[ -e $path ]] || continue
+# Every source file under src/, sub-folders included: a file belongs to its top folder's layer.
+while IFS= read -r path; do
   dir=${path#src/}
   dir=${dir%%/*}
   name=${path##*/}
@@ -59,7 +59,7 @@ for path in src/*/*.cpp src/*/*.h src/*/*.inc; do
       status=1
     fi
   done < <(grep -nE '^\s*#\s*include\s+"' "$path" | sed -E 's/^([0-9]+):.*#\s*include\s+"([^"]+)".*/\1:\2/')
-done
+done < <(find src -mindepth 2 -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) | sort)
 
 # Feature links must not go round in a circle.
 declare -A state

@@ -10,7 +10,7 @@ failures=0
 # A tree with core, two features (b links a), the spine, the platform, the test machine and main.
 make_tree() {
   local t=$1
-  mkdir -p "$t"/src/{core,a,b,numpick,terminal,testing,main}
+  mkdir -p "$t"/src/{core,a,b,numpick,terminal,terminal/module,testing,main}
   cat > "$t/CMakeLists.txt" <<'CMAKE'
 drawbank_layer(drawbank_core src/core)
 drawbank_layer(drawbank_a src/a drawbank_core)
@@ -22,6 +22,7 @@ CMAKE
   printf '#include "a/a.h"\n#include "b/b.h"\n' > "$t/src/b/b.cpp"
   printf '#include "a/a.h"\n#include "b/b.h"\n' > "$t/src/numpick/numpick.cpp"
   printf '#include "core/x.h"\n' > "$t/src/terminal/t.cpp"
+  printf '#include "core/x.h"\n#include "terminal/t.h"\n' > "$t/src/terminal/module/m.cpp"
   printf '#include "core/x.h"\n' > "$t/src/testing/m.h"
   printf '#include "numpick/numpick.h"\n#include "terminal/t.h"\n' > "$t/src/main/p.cpp"
   printf '#include "numpick/numpick.h"\n#include "testing/m.h"\n' > "$t/src/a/a_test.cpp"
@@ -31,7 +32,7 @@ CMAKE
 expect() {  # expect pass|fail NAME FILE LINE
   local want=$1 name=$2 file=$3 line=$4 t="$work/$2"
   make_tree "$t"
-  [[ -n $file ]] && printf '%s\n' "$line" >> "$t/$file"
+  [[ -n $file ]] && mkdir -p "$(dirname "$t/$file")" && printf '%s\n' "$line" >> "$t/$file"
   if "$check" "$t" 2> "$t.err"; then got=pass; else got=fail; fi
   if [[ $got != "$want" ]]; then
     echo "FAIL $name: expected $want, got $got: $(cat "$t.err")"
@@ -49,6 +50,8 @@ expect fail "a feature includes the platform" src/b/b.cpp '#include "terminal/t.
 expect fail "the platform includes a feature" src/terminal/t.cpp '#include "a/a.h"'
 expect fail "the test machine includes the spine" src/testing/m.h '#include "numpick/numpick.h"'
 expect fail "the spine includes the platform" src/numpick/numpick.cpp '#include "terminal/t.h"'
+expect fail "a sub-folder of the platform includes the spine" src/terminal/module/m.cpp '#include "numpick/numpick.h"'
+expect fail "a sub-folder of a feature includes the spine" src/a/deep/d.h '#include "numpick/numpick.h"'
 expect fail "an include indented after the hash" src/core/x.h '#  include "b/b.h"'
 
 # Two features that link each other.

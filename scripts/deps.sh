@@ -1,17 +1,18 @@
 #!/bin/bash
 # Installs what the build and the tests need on Debian 12, only what is missing.
-#   scripts/deps.sh [--tests]   --tests: also the X server and terminal the real-terminal tests use
+#   scripts/deps.sh [--tests]   --tests: also what the tests and their tools need
 set -euo pipefail
 
+# What building and running the programs needs (run.sh).
 packages=(
   cmake ninja-build g++ pkg-config
-  libncurses-dev libgtest-dev googletest tmux
-  libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libbenchmark-dev
-  clang libclang-rt-14-dev dpkg-dev procps python3 lintian
+  libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev
   libcli11-dev libcsv-dev libboost-math-dev libsqlite3-dev
 )
-# A real xterm under Xvfb, read back from screenshots.
+# What the tests, the benchmarks, the clang build, the fuzzers and the package checks add (test.sh).
 if [[ ${1:-} == --tests ]]; then
+  packages+=(libgtest-dev googletest libbenchmark-dev tmux clang libclang-rt-14-dev dpkg-dev procps python3 lintian)
+  # A real xterm under Xvfb, read back from screenshots.
   packages+=(xvfb xterm xdotool x11-utils imagemagick sqlite3)
   # A private print spooler for the spooler test, only where installing it starts no system
   # scheduler (a container with policy-rc.d) and as root; elsewhere that test says why it skips.

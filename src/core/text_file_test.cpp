@@ -92,10 +92,12 @@ TEST(TextFiles, OpeningFailuresNameTheFileAndTheCause) {
     }
     return "opened";
   };
-  for (auto [name, told] : {std::pair{"missing.dat", "missing.dat: No such file or directory"},
-                            std::pair{"folder.dat", "folder.dat: Is a directory"},
-                            std::pair{"locked.dat", "locked.dat: Permission denied"}})
-    EXPECT_EQ(failureOf([&] { InputFile(dir, name).close(); }), told) << name;
+  for (const auto& [name, told] : {std::pair{"missing.dat", "missing.dat: No such file or directory"},
+                                   std::pair{"folder.dat", "folder.dat: Is a directory"},
+                                   std::pair{"locked.dat", "locked.dat: Permission denied"}}) {
+    const char* file = name;  // clang 14 cannot capture a structured binding
+    EXPECT_EQ(failureOf([&] { InputFile(dir, file).close(); }), told) << name;
+  }
   EXPECT_EQ(failureOf([&] { OutputFile(dir, "folder.dat", FileAccess::Append).close(); }), "folder.dat: Is a directory");
 }
 

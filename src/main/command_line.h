@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "drawbank_version.h"
+
 namespace drawbank {
 
 // The exit status of a program that ends here, or nothing when it is to run. The first of
@@ -22,7 +24,7 @@ inline std::optional<int> settleCommandLine(int argc, char** argv, const char* p
     if (arg == "--help")
       std::fwrite(usage.data(), 1, usage.size(), stdout);
     else
-      std::printf("%s (Drawbank Package) 5.01b\n", program);
+      std::printf("%s (Drawbank Package) %s\n", program, DRAWBANK_VERSION);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       std::fprintf(stderr, "%s: standard output: %s\n", program, std::strerror(errno));
       return 1;

@@ -1,4 +1,5 @@
 #include "numpick/numpick.h"
+#include "drawbank_version.h"
 
 #include "charts/chart_entry.h"
 #include "core/credits.h"
@@ -79,7 +80,7 @@ void titleScreen(Machine& m, const Numpick& state) {
   m.screen.clear();
   const LastStoredDraw& last = state.draws.last;
   printLines(m.screen, {"",
-                        "Drawbank Package   Version 5.01b",
+                        "Drawbank Package   Version " DRAWBANK_VERSION,
                         "------------------------------------------------------",
                         "",
                         "Release Date : March 5 1992"});
@@ -133,7 +134,7 @@ void endSequence(Machine& m) {
                         "the lotteries with the use of this program, nor do I take any responsibility",
                         "for losses incurred by the use of this program.",
                         "",
-                        "Thanks for using Drawbank Package Version 5.01b",
+                        "Thanks for using Drawbank Package Version " DRAWBANK_VERSION,
                         "",
                         "Press the spacebar to continue ...."});
   waitForSpace(m);

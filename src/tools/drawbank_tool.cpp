@@ -1,4 +1,5 @@
 #include "tools/drawbank_tool.h"
+#include "drawbank_version.h"
 
 #include <CLI/CLI.hpp>
 #include <ostream>
@@ -28,7 +29,7 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
   CLI::App app{"drawbank: brings a draw history in and out of numbers2.dat, checks it, and shows what chance "
                "says about it.",
                "drawbank"};
-  app.set_version_flag("--version", "drawbank (Drawbank Package) 5.01b");
+  app.set_version_flag("--version", "drawbank (Drawbank Package) " DRAWBANK_VERSION);
   app.require_subcommand(1);
   std::string dir = ".";
   app.add_option("--data", dir, "the folder of numbers2.dat (the current folder when left out)")

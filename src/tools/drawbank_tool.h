@@ -25,7 +25,8 @@ struct ToolContext {
   std::istream& in;  // the result file "-"
   YearSetting years;
   // The files of the data folder `dir` (--data, "." when not given).
-  std::function<Files&(const std::string& dir)> dataFolder;  // Writes the graphics screen as a PNG file; throws naming the fault.
+  std::function<Files&(const std::string& dir)> dataFolder;
+  // Writes the graphics screen as a PNG file; throws naming the fault.
   std::function<void(const Screen&, const std::string&)> writePicture;
   // Puts the graphics screen on the terminal; returns false, with the reason, when it cannot.
   std::function<bool(const Screen&, std::string&)> showPicture;

@@ -1,4 +1,5 @@
 #include "vidsel/vidsel.h"
+#include "drawbank_version.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ void setupScreen(Machine& m) {
   m.screen.clear();
   printLines(m.screen, {"",
                         "This program is used to set up the graphics mode for ",
-                        "Drawbank Package Version 5.01b. Note that only CGA, ",
+                        "Drawbank Package Version " DRAWBANK_VERSION ". Note that only CGA, ",
                         "EGA and VGA are supported at this time. If your graphic",
                         "mode is not supported, please use option A for the time being.",
                         "",
