@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
                                folder = std::make_unique<PosixFiles>(dir);
                                return *folder;
                              },
-                             [](const Screen& screen, const std::string& file) { writeScreenPng(screen, file); },
+                             [](const Screen& screen, const std::string& file) { writeScreenPngNamed(screen, file); },
                              [&settings](const Screen& screen, std::string& why) {
                                return showOnTerminal(screen, graphicsFormOf(settings.graphics), why);
                              }};

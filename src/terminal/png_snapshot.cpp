@@ -90,8 +90,49 @@ std::string screenPng(const Screen& screen) {
   return png;
 }
 
-void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
+namespace {
+
+void replaceWhole(const std::string& png, const std::filesystem::path& file);
+
+// Into what the name stands for, as a shell's redirection writes: a FIFO's reader or a device
+// gets the picture, a link's target (a regular file there is emptied first).
+void writeInto(const std::string& png, const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));
+  struct stat st {};
+  bool written = fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || ftruncate(fd, 0) == 0);
+  for (size_t at = 0; written && at < png.size();) {
+    const ssize_t n = ::write(fd, png.data() + at, png.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      written = false;
+      break;
+    }
+    at += static_cast<size_t>(n);
+  }
+  const int error = errno;
+  if (::close(fd) != 0 && written) {
+    throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));
+  }
+  if (!written) throw std::runtime_error("cannot write " + name + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+void writeScreenPng(const Screen& screen, const std::filesystem::path& file) { replaceWhole(screenPng(screen), file); }
+
+void writeScreenPngNamed(const Screen& screen, const std::filesystem::path& file) {
   const std::string png = screenPng(screen);
+  struct stat st {};
+  if (lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    writeInto(png, file.string());
+  else
+    replaceWhole(png, file);
+}
+
+namespace {
+
+void replaceWhole(const std::string& png, const std::filesystem::path& file) {
   // Written beside the final name under a name of its own, made here and never followed as a
   // link, and renamed: no half picture is ever seen, and a planted name leads nowhere.
   const std::string name = file.string();
@@ -120,6 +161,8 @@ void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
     throw std::runtime_error("cannot write " + name + ": " + ec.message());
   }
 }
+
+}  // namespace
 
 SnapshotFolder::SnapshotFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
 

@@ -11,9 +11,14 @@ class Screen;
 // The graphics screen as PNG bytes (16 colours, or black and white in the 2-colour mode).
 std::string screenPng(const Screen& screen);
 
-// Writes the graphics screen to `file` (16 colours, or black and white in the 2-colour mode).
+// Writes the graphics screen to `file` (16 colours, or black and white in the 2-colour mode),
+// replacing it whole under a new name of its own; a link there is replaced, never followed.
 // Throws std::runtime_error naming the fault.
 void writeScreenPng(const Screen& screen, const std::filesystem::path& file);
+
+// The same to a name the user gave: a regular file or a new name is replaced whole as above;
+// anything else (a device, a FIFO, a descriptor path, a link) is written into as it is.
+void writeScreenPngNamed(const Screen& screen, const std::filesystem::path& file);
 
 // A folder that receives one picture of each graphics screen shown: screen-0001.png and on,
 // numbered after the pictures already there. A fault never stops the program: the first one is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,6 +148,89 @@ TEST(SnapshotFolder, PlantedLinksAreNeverWrittenThrough) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 4);  // the victim, the two links and the picture: no half picture left
+}
+
+// What a named picture does to what the name stands for: a regular file or a new name is
+// replaced whole; a FIFO, a descriptor path, a device and a link are written into and stay.
+TEST(NamedPicture, OnlyARegularFileOrANewNameIsReplaced) {
+  testing::TempDir dir;
+  Screen s;
+  s.enterMode(2);
+  s.plotLine(0, 0, 10, 0, 1);
+  const std::string png = screenPng(s);
+  auto inode = [](const fs::path& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+
+  // A regular file: a new file in its place.
+  dir.write("old.png", "an older picture, longer than the new one would be if it were only written into");
+  const auto before = inode(dir.path() / "old.png");
+  writeScreenPngNamed(s, dir.path() / "old.png");
+  EXPECT_EQ(dir.read("old.png"), png);
+  EXPECT_NE(inode(dir.path() / "old.png"), before);
+  writeScreenPngNamed(s, dir.path() / "new.png");
+  EXPECT_EQ(dir.read("new.png"), png);
+
+  // A link to a regular file: the target gets the picture whole, the link stays a link.
+  dir.write("target.png", std::string(png.size() * 2, 'x'));
+  fs::create_symlink(dir.path() / "target.png", dir.path() / "link.png");
+  writeScreenPngNamed(s, dir.path() / "link.png");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.png"));
+  EXPECT_EQ(dir.read("target.png"), png);
+  // A link to a name that is not there yet: made through the link, as a shell's redirection does.
+  fs::create_symlink(dir.path() / "later.png", dir.path() / "dangling.png");
+  writeScreenPngNamed(s, dir.path() / "dangling.png");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.png"));
+  EXPECT_EQ(dir.read("later.png"), png);
+
+  // A link to the null device: written into, the device and the link stay.
+  fs::create_symlink("/dev/null", dir.path() / "null.png");
+  writeScreenPngNamed(s, dir.path() / "null.png");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "null.png"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // A FIFO that a viewer reads, and a descriptor path of a pipe: the reader gets the picture.
+  struct Case {
+    const char* name;
+    bool fifo;
+  } cases[] = {{"fifo", true}, {"descriptor path", false}};
+  for (const Case& c : cases) {
+    int fds[2] = {-1, -1};
+    fs::path path;
+    if (c.fifo) {
+      path = dir.path() / "viewer.fifo";
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << c.name;
+    } else {
+      ASSERT_EQ(pipe(fds), 0) << c.name;
+      path = "/dev/fd/" + std::to_string(fds[1]);
+    }
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+      // The viewer: reads everything and says by its status whether it was the picture.
+      if (!c.fifo) close(fds[1]);
+      const int in = c.fifo ? open(path.c_str(), O_RDONLY) : fds[0];
+      std::string got;
+      char buf[4096];
+      for (ssize_t n; (n = read(in, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+      _exit(got == png ? 0 : 1);
+    }
+    if (!c.fifo) close(fds[0]);
+    writeScreenPngNamed(s, path);
+    if (!c.fifo) close(fds[1]);
+    int status = 0;
+    waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": the reader did not get the picture";
+    if (c.fifo) {
+      struct stat st {};
+      ASSERT_EQ(lstat(path.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+    }
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 8);  // nothing half-written left beside them
 }
 
 TEST(SnapshotFolder, PicturesGetTheUsualModeBits) {
