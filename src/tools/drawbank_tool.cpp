@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "tools/commands.h"
+#include "tools/tickets_command.h"
 
 namespace drawbank::tools {
 namespace {
@@ -67,7 +68,35 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
   statsCommand->add_option("--png", stats.png, "also draws the counts as a bar chart into this PNG file");
   statsCommand->add_flag("--show", stats.show, "also shows the bar chart on a terminal that shows pictures");
 
-  for (CLI::App* command : {importCommand, exportCommand, checkCommand, statsCommand}) command->fallthrough();
+  TicketsOptions tickets;
+  std::string ticketDate, ticketFrom, ticketTo;
+  auto dateCheck = CLI::Validator(
+      [](std::string& text) { return parseIsoDate(text) ? std::string() : std::string("not a date as YYYY-MM-DD: ") + text; },
+      "YYYY-MM-DD");
+  CLI::App* ticketsCommand = app.add_subcommand("tickets", "checks tickets against the draws of the history");
+  ticketsCommand->require_subcommand(1);
+  CLI::App* ticketsCheck =
+      ticketsCommand->add_subcommand("check", "what the tickets of each FILE won: one ticket a line, six numbers");
+  ticketsCheck->add_option("FILE", tickets.files, "a file of tickets; - reads standard input")->required();
+  CLI::Option* dateOption =
+      ticketsCheck->add_option("--date", ticketDate, "the draw of this day, YYYY-MM-DD")->check(dateCheck);
+  CLI::Option* fromOption =
+      ticketsCheck->add_option("--from", ticketFrom, "the draws from this day on, YYYY-MM-DD")->check(dateCheck);
+  CLI::Option* toOption =
+      ticketsCheck->add_option("--to", ticketTo, "the draws up to this day, YYYY-MM-DD")->check(dateCheck);
+  CLI::Option* lastOption =
+      ticketsCheck->add_option("--last", tickets.last, "the newest N draws")->check(CLI::PositiveNumber);
+  CLI::Option* allOption = ticketsCheck->add_flag("--all", tickets.all, "every draw of the history");
+  dateOption->excludes(fromOption)->excludes(toOption)->excludes(lastOption)->excludes(allOption);
+  lastOption->excludes(fromOption)->excludes(toOption)->excludes(allOption);
+  allOption->excludes(fromOption)->excludes(toOption);
+  ticketsCheck->add_option("--tiers", tickets.tiers,
+                           "the tiers and prizes, as \"6=1000000 5+b=50000 5=1500 4=50 3=10 ticket=2\" "
+                           "(default: 6 5+b 5 4 3, or the folder's setting tiers)");
+  ticketsCheck->add_flag("--json", tickets.json, "the same as one JSON document");
+
+  for (CLI::App* command : {importCommand, exportCommand, checkCommand, statsCommand, ticketsCommand, ticketsCheck})
+    command->fallthrough();
 
   // The first word that is no option names the command.
   for (int i = 1; i < argc; ++i) {
@@ -77,8 +106,8 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
       continue;
     }
     if (word.empty() || word[0] == '-') continue;
-    if (word != "import" && word != "export" && word != "check" && word != "stats") {
-      context.err << "drawbank: no command " << word << "; the commands are import, export, check and stats\n"
+    if (word != "import" && word != "export" && word != "check" && word != "stats" && word != "tickets") {
+      context.err << "drawbank: no command " << word << "; the commands are import, export, check, stats and tickets\n"
                   << "Run with --help for more information.\n";
       return kBadUsage;
     }
@@ -108,6 +137,16 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
       return exportHistory(dir, exported, context);
     }
     if (checkCommand->parsed()) return checkHistory(dir, fix, context);
+    if (ticketsCheck->parsed()) {
+      if (!ticketDate.empty()) tickets.date = parseIsoDate(ticketDate);
+      if (!ticketFrom.empty()) tickets.from = parseIsoDate(ticketFrom);
+      if (!ticketTo.empty()) tickets.to = parseIsoDate(ticketTo);
+      if (tickets.from && tickets.to && std::chrono::sys_days(*tickets.to) < std::chrono::sys_days(*tickets.from)) {
+        context.err << "drawbank: --to " << ticketTo << " comes before --from " << ticketFrom << "\n";
+        return kBadUsage;
+      }
+      return checkTickets(dir, tickets, context);
+    }
     if (!from.empty()) stats.from = parseMonth(from);
     if (!to.empty()) stats.to = parseMonth(to);
     if (stats.from && stats.to && *stats.to < *stats.from) {
