@@ -1,13 +1,19 @@
 #include "charts/bar_chart.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "charts/chart_settings.h"
+#include "charts/chart_fit.h"
 #include "charts/frequency.h"
+#include "core/bar_geometry.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
+#include "core/value.h"
 #include "draws/draw_table.h"
 
 namespace drawbank {
@@ -64,19 +70,23 @@ void setCaption(const ChartSettings& c, std::string& caption) {
   else if (c.bonusFlag == BonusFlag::With && c.bonusOnly) caption = "   Just Bonus Numbers";
 }
 
-void drawBars(Machine& m, const FrequencyState& f, const ChartSettings& c, ChartCarryOver& carry) {
+// The pixel row above which a bar is out of sight while the chart waits: 0, or in the EGA
+// layout the one text row that the prompt's line end scrolls away.
+float visibleTop(const Machine& m, const TextLayout* layout) {
+  if (layout && layout->promptRow >= static_cast<float>(m.screen.rows() - 1))
+    return static_cast<float>(m.screen.mode().cellHeight);
+  return 0;
+}
+
+void drawBars(Machine& m, const FrequencyState& f, const ChartSettings& c, ChartCarryOver& carry,
+              float barScale) {
   const DisplaySettings& d = c.display;
-  float barPosition = 96;
-  for (size_t n = 1; n <= 49; ++n) {
+  for (int n = 1; n <= 49; ++n) {
     nextColour(carry.colourCounter);
-    const float value = f.chartValues[n];
-    const float barHeight = selectedHeight(c, value, value * d.barScale, carry.selectionTitle);
+    const float value = f.chartValues[static_cast<size_t>(n)];
+    const float barHeight = selectedHeight(c, value, value * barScale, carry.selectionTitle);
     setCaption(c, carry.chartCaption);
-    for (int i = 0; i <= 6; ++i) {
-      const float x = barPosition + static_cast<float>(i);
-      m.screen.plotLine(x, d.baseLine, x, d.baseLine - barHeight, carry.colourCounter);
-    }
-    barPosition = barPosition + 8;
+    drawBar(m.screen, n, d.baseLine, d.baseLine - barHeight, carry.colourCounter);
   }
 }
 
@@ -85,10 +95,26 @@ void printAt(Machine& m, float row, float column, std::string_view text) {
   print(m.screen, {text});
 }
 
-void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, const ChartCarryOver& carry) {
+// The scale of a fitted chart: round counts at the text rows where bars of those counts end,
+// at least three rows apart, from the lowest up to row 5 under the period line.
+void fittedLabels(Machine& m, const DisplaySettings& d, float barScale, float highest) {
+  const float rowHeight = static_cast<float>(m.screen.mode().cellHeight);
+  if (rowHeight <= 0 || barScale <= 0) return;
+  const float step = scaleStep(3 * rowHeight / barScale);
+  for (float count = step; count <= highest; count += step) {
+    const long long pixelRow = roundIndex(d.baseLine - count * barScale);
+    const long long row = pixelRow / static_cast<long long>(rowHeight) + 1;
+    if (pixelRow < 0 || row < 5) break;
+    const std::string text = std::to_string(static_cast<long long>(count));
+    printAt(m, static_cast<float>(row), static_cast<float>(12 - static_cast<int>(text.size())), text);
+    printAt(m, static_cast<float>(row), 63, text);
+  }
+}
+
+void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, const ChartCarryOver& carry,
+               const TextLayout* layout, std::optional<float> fittedScale) {
   const DateRange& r = f.range;
   const DisplaySettings& d = c.display;
-  const TextLayout* layout = layoutFor(d.name);
 
   m.screen.moveCursor(3, 4);
   print(m.screen, {"Frequency Distribution Chart  ", carry.selectionTitle, carry.chartCaption});
@@ -106,9 +132,13 @@ void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, cons
     std::string_view text;
   };
   static constexpr Label kLabels[] = {{7, "50"}, {10, "40"}, {13, "30"}, {16, "20"}, {19, "10"}};
-  for (const Label& l : kLabels) {
-    printAt(m, l.row - d.labelShift, 10, l.text);
-    printAt(m, l.row - d.labelShift, 63, l.text);
+  if (fittedScale) {
+    fittedLabels(m, d, *fittedScale, highestValue(f));
+  } else {
+    for (const Label& l : kLabels) {
+      printAt(m, l.row - d.labelShift, 10, l.text);
+      printAt(m, l.row - d.labelShift, 63, l.text);
+    }
   }
 
   if (layout) m.screen.moveCursor(layout->promptRow, layout->promptColumn);
@@ -119,8 +149,16 @@ void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, cons
 }  // namespace
 
 void barChart(Machine& m, const FrequencyState& frequency, ChartSettings& chart, ChartCarryOver& carry) {
-  drawBars(m, frequency, chart, carry);
-  drawTexts(m, frequency, chart, carry);
+  const DisplaySettings& d = chart.display;
+  const TextLayout* layout = layoutFor(d.name);
+  // Fitted only where the highest bar would pass the top: a chart that fits is as it always was.
+  std::optional<float> fittedScale;
+  const float top = visibleTop(m, layout);
+  const float highest = highestValue(frequency);
+  if (m.settings.charts == ChartFit::Fit && roundIndex(d.baseLine - highest * d.barScale) < roundIndex(top))
+    fittedScale = (d.baseLine - top) / highest;
+  drawBars(m, frequency, chart, carry, fittedScale.value_or(d.barScale));
+  drawTexts(m, frequency, chart, carry, layout, fittedScale);
   waitForSpace(m);
   chart.selection = ChartSelection::None;
   chart.bonusOnly = false;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/bar_geometry.h"
 #include "core/failure.h"
 #include "core/font.h"
 #include "charts/chart_settings_test_support.h"
@@ -210,6 +212,115 @@ TEST(BarChart, TextRowsOfEachDisplayMode) {
     EXPECT_EQ(s.rowText(c.promptRow).substr(c.promptColumn - 1, 31), "Press spacebar to continue ....") << c.name;
     EXPECT_EQ(s.cursorRow(), c.promptRow + 1) << c.name;
   }
+}
+
+// With charts=fit, a chart whose bars all stay in sight is the chart as it always was, pixel for
+// pixel and cell for cell: the highest bar at the top (VGA 70, EGA 76 below the row that the
+// prompt scrolls away, CGA 100), the others of every height from 0 up.
+TEST(BarChart, AFitChartWhoseBarsFitIsTheSameChart) {
+  struct Case {
+    const char* name;
+    float highest;
+    const char* selection;
+  } cases[] = {{"vga", 70, "all"}, {"ega", 76, "all"}, {"cga", 100, "all"}, {"vga", 70, "low"}, {"ega", 1, "high"}};
+  for (const Case& c : cases) {
+    std::string name = std::string(c.name) + " " + c.selection + " " + std::to_string(c.highest);
+    Rig specified(c.name), fit(c.name);
+    fit.machine.settings.charts = ChartFit::Fit;
+    for (Rig* r : {&specified, &fit}) {
+      for (size_t n = 1; n <= 49; ++n)
+        r->state.frequency.chartValues[n] = std::floor(c.highest * static_cast<float>(n - 1) / 48);
+      r->state.chart.selection = selectionNamed(c.selection);
+      r->state.chart.lowestCount = 0;
+      r->state.chart.highestCount = c.highest;
+      r->state.chart.band = 20;
+    }
+    const Screen& a = specified.chart();
+    const Screen& b = fit.chart();
+    EXPECT_EQ(a.pixels(), b.pixels()) << name;
+    for (int row = 1; row <= a.rows(); ++row) EXPECT_EQ(a.rowText(row), b.rowText(row)) << name << " row " << row;
+  }
+}
+
+// With charts=fit, counts of a long history (here 100 for most numbers, 172 for number 7 and 86
+// for number 8) scale bars and scale together: the highest bar just reaches the top of what is
+// seen, half of it stands half as high, and the labels are round counts on the rows where bars of
+// those counts end, three text rows apart or more, up to row 5. Worked out by hand: VGA 350 / 172
+// pixels a count, labels every 25; EGA 266 / 172 (the top row of 14 pixels scrolls away), every
+// 50; CGA 150 / 172, every 50.
+TEST(BarChart, ChartsFitTheirCountsInEachAdapter) {
+  struct Label {
+    int row;
+    const char* text;
+  };
+  struct Case {
+    const char* name;
+    int scrolled;      // pixel rows that the prompt's line end moved the picture up
+    int top86, top100;  // the top pixel row of a bar of 86 and of 100, before any scroll
+    std::vector<Label> labels;  // as the chart waits
+  } cases[] = {
+      {"vga", 0, 175, 147, {{19, "25"}, {16, "50"}, {13, "75"}, {10, "100"}, {7, "125"}}},
+      {"ega", 14, 147, 125, {{14, "50"}, {8, "100"}}},
+      {"cga", 0, 75, 63, {{14, "50"}, {8, "100"}}},
+  };
+  for (const Case& c : cases) {
+    Rig r(c.name);
+    r.machine.settings.charts = ChartFit::Fit;
+    r.values(100);
+    r.state.frequency.chartValues[7] = 172;
+    r.state.frequency.chartValues[8] = 86;
+    r.state.chart.selection = ChartSelection::All;
+    r.state.chart.bonusFlag = BonusFlag::With;
+    const Screen& s = r.chart();
+    const int up = c.scrolled;
+    EXPECT_NE(s.pixel(barLeft(7) + 3, 0), 0) << c.name << ": the highest bar reaches the top";
+    EXPECT_NE(s.pixel(barLeft(7), 100), 0) << c.name;
+    const int inside = static_cast<int>(r.state.chart.display.baseLine) - 10 - up;
+    EXPECT_EQ(barTop(s, barLeft(8) + 3, inside), c.top86 - up) << c.name;
+    EXPECT_EQ(barTop(s, barLeft(20) + 3, inside), c.top100 - up) << c.name;
+    EXPECT_EQ(s.pixel(barLeft(20) + 3, c.top100 - up - 1), 0) << c.name;
+    for (int row = 1; row <= s.rows(); ++row) {
+      std::string left = s.rowText(row).substr(0, 12), right = s.rowText(row).substr(62);
+      std::string wantLeft(12, ' '), wantRight(18, ' ');
+      for (const Label& l : c.labels)
+        if (l.row == row) {
+          const std::string t = l.text;
+          wantLeft.replace(11 - t.size(), t.size(), t);
+          wantRight.replace(0, t.size(), t);
+        }
+      if (row == 3 - up / 14 || row == 4 - up / 14) continue;  // the title and period lines
+      EXPECT_EQ(left, wantLeft) << c.name << " row " << row;
+      EXPECT_EQ(right, wantRight) << c.name << " row " << row;
+    }
+    // Everything but the scale is as the chart always shows it.
+    Rig specified(c.name);
+    specified.state = r.state;
+    specified.state.carry = {};
+    specified.values(100);
+    specified.state.frequency.chartValues[7] = 172;
+    specified.state.frequency.chartValues[8] = 86;
+    specified.state.chart.selection = ChartSelection::All;
+    specified.state.chart.bonusFlag = BonusFlag::With;
+    const Screen& a = specified.chart();
+    for (int row = 1; row <= s.rows(); ++row)
+      EXPECT_EQ(a.rowText(row).substr(12, 50), s.rowText(row).substr(12, 50)) << c.name << " row " << row;
+    EXPECT_EQ(a.cursorRow(), s.cursorRow()) << c.name;
+  }
+}
+
+// Stubs stay stubs in a fitted chart, and its scale is the same whatever the selection.
+TEST(BarChart, AFitChartKeepsItsStubs) {
+  Rig r("vga");
+  r.machine.settings.charts = ChartFit::Fit;
+  for (size_t n = 1; n <= 49; ++n) r.state.frequency.chartValues[n] = static_cast<float>(94 + (n - 1) * 78 / 48);
+  r.state.chart.lowestCount = 94;
+  r.state.chart.highestCount = 172;
+  r.state.chart.band = 10;
+  r.state.chart.selection = ChartSelection::Low;
+  const Screen& s = r.chart();
+  EXPECT_EQ(barTop(s, barLeft(1) + 3, 350), 350 - 191);  // 94 counts at 350 / 172 a count: 191.3
+  EXPECT_EQ(barTop(s, barLeft(49) + 3, 350), 346);
+  EXPECT_EQ(s.rowText(19).substr(9, 2), "25");
 }
 
 TEST(BarChart, TitleIsDrawnInTheTopAttributeOverTallBars) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "charts/chart_menu.h"
 #include "core/failure.h"
@@ -188,6 +189,59 @@ TEST(TextChart, TallMarksUnderTheTitleAreOverwritten) {
   EXPECT_EQ(std::count(rows.begin(), rows.end(), 2), 0);
   EXPECT_EQ(std::count(rows.begin(), rows.end(), 3), 0);
   EXPECT_EQ(t.row(2), "   Frequency Distribution Chart");
+}
+
+// With charts=fit, a chart whose columns all stay in sight while it waits (at most 75: 19 marks,
+// the top one on row 2 before the prompt's scroll) is the chart as it always was.
+TEST(TextChart, AFitChartWhoseColumnsFitIsTheSameChart) {
+  for (float highest : {0.0f, 3.0f, 75.0f}) {
+    SCOPED_TRACE(::testing::Message() << "highest " << highest);
+    TestMachine specified, fit;
+    fit.machine.settings.charts = ChartFit::Fit;
+    for (TestMachine* t : {&specified, &fit}) {
+      Numpick state;
+      for (size_t n = 1; n <= 49; ++n)
+        state.frequency.chartValues[n] = std::floor(highest * static_cast<float>(n - 1) / 48);
+      state.chart.selection = ChartSelection::All;
+      t->machine.screen.keepTranscript(true);
+      show(*t, state);
+    }
+    EXPECT_EQ(specified.grid(), fit.grid());
+    EXPECT_EQ(specified.transcript(), fit.transcript());
+  }
+}
+
+// With charts=fit, the counts of a long history (100 for most numbers, 172 for number 49, 86 for
+// number 48) fit: the highest column is 19 marks from row 19 up to row 1 as the chart waits, the
+// others in proportion (172 / 18 counts a row), and the scale names round counts where columns
+// of those counts end: 20, 40 ... 140, every second row.
+TEST(TextChart, AFitChartFitsTheCountsOfALongHistory) {
+  TestMachine t;
+  t.machine.settings.charts = ChartFit::Fit;
+  Numpick state;
+  for (size_t n = 1; n <= 49; ++n) state.frequency.chartValues[n] = 100;
+  state.frequency.chartValues[49] = 172;
+  state.frequency.chartValues[48] = 86;
+  state.chart.selection = ChartSelection::All;
+  show(t, state);
+  EXPECT_EQ(markRows(t, 60), span(1, 19)) << "172: 18 rows up";
+  EXPECT_EQ(markRows(t, 59), span(10, 19)) << "86: 9 rows up";
+  EXPECT_EQ(markRows(t, 20), span(9, 19)) << "100: 10 rows up";
+  struct Label {
+    int row;  // as the chart waits
+    const char* value;
+  } labels[] = {{17, "20"}, {15, "40"}, {13, "60"}, {11, "80"}, {9, "100"}, {7, "120"}, {5, "140"}};
+  for (int row = 4; row <= 19; ++row) {
+    std::string want = "";
+    for (const Label& l : labels)
+      if (l.row == row) want = l.value;
+    const std::string text = t.machine.screen.rowText(row);
+    EXPECT_EQ(text.substr(6, 3), (want + "   ").substr(0, 3)) << "row " << row;
+    EXPECT_EQ(text.substr(63, 3), (want + "   ").substr(0, 3)) << "row " << row;
+  }
+  EXPECT_EQ(t.row(2).substr(0, 50), "   Frequency Distribution Chart  All Numbers Drawn");
+  EXPECT_EQ(t.row(20), "           0000000001111111111222222222233333333334444444444");
+  EXPECT_EQ(t.row(23), "                   Press spacebar to continue ...");
 }
 
 TEST(TextChart, WaitsForTheSpaceBar) {

@@ -25,10 +25,7 @@ void drawStatsChart(Screen& screen, const DrawStats& s, const std::string& title
     const int c = s.counts[static_cast<size_t>(n)];
     const int colour = c < s.bandLow ? kBelowBand : c > s.bandHigh ? kAboveBand : kInsideBand;
     if (c == 0) continue;
-    for (int i = 0; i < 7; ++i) {
-      const float x = static_cast<float>(barLeft(n) + i);
-      screen.plotLine(x, base, x, base - height(c) + 1, static_cast<float>(colour));
-    }
+    drawBar(screen, n, base, base - height(c) + 1, static_cast<float>(colour));
   }
   const float left = static_cast<float>(barLeft(1) - 4), right = static_cast<float>(barLeft(49) + 10);
   for (int edge : {s.bandLow, s.bandHigh})
@@ -44,7 +41,7 @@ void drawStatsChart(Screen& screen, const DrawStats& s, const std::string& title
   text(screen, std::clamp(static_cast<int>((base - height(s.bandLow)) / 16) + 1, 2, 25), 8, line);
   // Each number's two digits under its bar, the tens above the units.
   for (int n = 1; n <= 49; ++n) {
-    const int column = barLeft(n) / 8 + 1;
+    const int column = barTextColumn(n);
     if (n >= 10) text(screen, 26, column, std::to_string(n / 10));
     text(screen, 27, column, std::to_string(n % 10));
   }

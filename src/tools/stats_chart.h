@@ -3,6 +3,7 @@
 // that chance keeps a count in 95 times in 100, and the bars outside it in their own colours.
 #include <string>
 
+#include "core/bar_geometry.h"
 #include "core/screen.h"
 #include "tools/draw_stats.h"
 
@@ -16,9 +17,6 @@ constexpr int kBandLine = 15;    // white
 constexpr int kExpectedLine = 14;  // yellow
 constexpr int kBaseLine = 399;   // the pixel row the bars stand on
 constexpr int kTallest = 320;    // pixels of the tallest bar or band line
-
-// The pixel column of the first of the seven pixels of number n's bar.
-constexpr int barLeft(int n) { return 96 + 8 * (n - 1); }
 
 // Draws the chart on `screen`; `title` heads it.
 void drawStatsChart(Screen& screen, const DrawStats& stats, const std::string& title);
