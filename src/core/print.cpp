@@ -1,5 +1,8 @@
 #include "core/print.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/failure.h"
 #include "core/number_form.h"
 
@@ -23,18 +26,24 @@ void writeWithRoomCheck(Channel& channel, std::string_view text) {
 }
 
 // A whole number of one or two digits (a set's numbers, counts) right-aligned in a field of
-// `width`, exactly as fillField writes it, without the general rounding and conversion.
-// False for every other value.
-bool appendShortField(std::string& out, float v, size_t width) {
+// `width` (its `width` characters written at `out`), exactly as fillField writes it, without
+// the general rounding and conversion. False for every other value.
+bool shortField(char* out, float v, size_t width) {
   if (!(v >= 0.0f && v < 100.0f)) return false;
   const int n = static_cast<int>(v);
   if (static_cast<float>(n) != v) return false;
   const size_t digits = n >= 10 ? 2 : 1;
   if (width < digits) return false;
-  out.append(width - digits, ' ');
-  if (n >= 10) out.push_back(static_cast<char>('0' + n / 10));
-  out.push_back(static_cast<char>('0' + n % 10));
+  for (const char* end = out + (width - digits); out != end;) *out++ = ' ';
+  if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
+  *out = static_cast<char>('0' + n % 10);
   return true;
+}
+
+// The few characters between fields, copied without a call.
+char* copyShort(char* to, const char* from, size_t n) {
+  for (const char* end = from + n; from != end;) *to++ = *from++;
+  return to;
 }
 
 }  // namespace
@@ -66,31 +75,65 @@ void printUsing(Channel& channel, std::string_view fieldTemplate, std::initializ
   printUsing(channel, fieldTemplate, values.begin(), static_cast<int>(values.size()), ending);
 }
 
-void printUsing(Channel& channel, std::string_view tmpl, const float* values, int count, Ending ending) {
-  const size_t firstField = tmpl.find('#');
+FieldTemplate::FieldTemplate(std::string_view fieldTemplate) : source_(fieldTemplate) {
+  const std::string_view t = source_;
+  const size_t firstField = t.find('#');
   if (firstField == std::string_view::npos) throw RuntimeFailure("field template without a field");
-  // The template is literal texts and fields: lit[0] field[0] lit[1] field[1] ... lit[n]; the
-  // values use it from the start again once its fields are used up.
-  // Reused from line to line: a set's line needs no memory of its own.
-  static thread_local std::string out;
-  out.clear();
-  size_t pos = 0;
-  for (int i = 0; i < count; ++i) {
-    if (pos == 0 || pos >= tmpl.size()) {
-      out.append(tmpl.substr(0, firstField));
-      pos = firstField;
-    }
+  // lit[0] field[0] lit[1] field[1] ... lit[n]
+  leadLength_ = firstField;
+  for (size_t pos = firstField; pos < t.size();) {
     size_t fieldEnd = pos;
-    while (fieldEnd < tmpl.size() && tmpl[fieldEnd] == '#') ++fieldEnd;
-    if (!appendShortField(out, values[i], fieldEnd - pos)) out += fillField(values[i], static_cast<int>(fieldEnd - pos));
+    while (fieldEnd < t.size() && t[fieldEnd] == '#') ++fieldEnd;
     size_t nextField = fieldEnd;
-    while (nextField < tmpl.size() && tmpl[nextField] != '#') ++nextField;
-    out.append(tmpl.substr(fieldEnd, nextField - fieldEnd));
-    // After the last field the template starts again.
-    pos = nextField < tmpl.size() ? nextField : 0;
+    while (nextField < t.size() && t[nextField] != '#') ++nextField;
+    fields_.push_back({fieldEnd - pos, fieldEnd, nextField - fieldEnd});
+    longestStep_ = std::max(longestStep_, leadLength_ + (fieldEnd - pos) + (nextField - fieldEnd));
+    pos = nextField;
   }
-  if (!out.empty()) channel.write(out);
+}
+
+std::string_view FieldTemplate::format(const float* values, int count) {
+  const char* const source = source_.data();
+  const Field* const fields = fields_.data();
+  const size_t fieldCount = fields_.size();
+  size_t used = 0;
+  // Room for `n` more characters, written in place.
+  auto room = [&](size_t n) {
+    if (out_.size() < used + n) out_.resize(std::max(2 * out_.size(), used + n));
+    return out_.data() + used;
+  };
+  size_t k = 0;
+  for (int i = 0; i < count; ++i) {
+    const Field& field = fields[k];
+    // The lead, the field at its width and the text after it, unless the number is wider.
+    char* p = room(longestStep_);
+    if (k == 0) p = copyShort(p, source, leadLength_);
+    if (shortField(p, values[i], field.width)) {
+      p += field.width;
+    } else {
+      used = static_cast<size_t>(p - out_.data());
+      const std::string wide = fillField(values[i], static_cast<int>(field.width));
+      p = room(wide.size() + field.afterLength);
+      std::memcpy(p, wide.data(), wide.size());
+      p += wide.size();
+    }
+    used = static_cast<size_t>(copyShort(p, source + field.afterAt, field.afterLength) - out_.data());
+    // After the last field the template starts again.
+    if (++k == fieldCount) k = 0;
+  }
+  return {out_.data(), used};
+}
+
+void printFormatted(Channel& channel, std::string_view text, Ending ending) {
+  if (!text.empty()) channel.write(text);
   applyEnding(channel, ending);
+}
+
+void printUsing(Channel& channel, std::string_view tmpl, const float* values, int count, Ending ending) {
+  // Read again only when the template changes: a list's rows share one.
+  static thread_local FieldTemplate last;
+  if (last.source() != tmpl || tmpl.empty()) last = FieldTemplate(tmpl);
+  printFormatted(channel, last.format(values, count), ending);
 }
 
 void printLines(Channel& channel, std::initializer_list<std::string_view> lines) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/channel.h"
 
@@ -36,6 +37,32 @@ void printUsing(Channel& channel, std::string_view fieldTemplate, std::initializ
                 Ending ending = Ending::LineEnd);
 void printUsing(Channel& channel, std::string_view fieldTemplate, const float* values, int count,
                 Ending ending = Ending::LineEnd);
+
+// A field template read once: its literal texts and "#" fields, for line after line of
+// numbers. A template without a field is a run-time failure.
+class FieldTemplate {
+ public:
+  FieldTemplate() = default;
+  explicit FieldTemplate(std::string_view fieldTemplate);
+  const std::string& source() const { return source_; }
+  // The values laid out as printUsing writes them (the fields used from the start again once
+  // they are used up); the text stays valid until the next call.
+  std::string_view format(const float* values, int count);
+
+ private:
+  struct Field {
+    std::size_t width;
+    std::size_t afterAt, afterLength;  // the literal text up to the next field or the end
+  };
+  std::string source_;
+  std::size_t leadLength_ = 0;  // the literal text before the first field
+  std::size_t longestStep_ = 0;  // the lead, a field and the text after it, at most
+  std::vector<Field> fields_;
+  std::string out_;
+};
+
+// Text already laid out, written as printUsing writes its line, then the ending.
+void printFormatted(Channel& channel, std::string_view text, Ending ending = Ending::LineEnd);
 
 // Blanks up to the next print zone of 14 columns, or a line end near the end of the line.
 void printZone(Channel& channel);

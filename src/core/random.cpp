@@ -14,11 +14,6 @@ void RandomGenerator::seedFromSeconds(float seconds) {
   state_ = (w << 8) & 0xFFFFFF;
 }
 
-float RandomGenerator::next() {
-  state_ = static_cast<std::uint32_t>((214013ULL * state_ + 2531011ULL) % 16777216ULL);
-  return static_cast<float>(state_) / 16777216.0f;
-}
-
 float secondsOfDay(long hundredths) {
   if (hundredths < 0) hundredths = 0;
   char text[32];

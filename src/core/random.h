@@ -10,7 +10,10 @@ class RandomGenerator {
   void seedFromSeconds(float seconds);
   void setState(std::uint32_t state) { state_ = state & 0xFFFFFF; }
   std::uint32_t state() const { return state_; }
-  float next();
+  float next() {
+    state_ = (214013u * state_ + 2531011u) & 0xFFFFFFu;  // the product's low 24 bits, as modulo 2^24
+    return static_cast<float>(state_) / 16777216.0f;
+  }
 
  private:
   std::uint32_t state_ = 0;

@@ -11,8 +11,6 @@
 namespace drawbank {
 namespace {
 
-constexpr int kMaxRows = 30;
-
 const ModeInfo kModes[] = {
     {0, 25, 0, 0, 0, 15},
     {12, 30, 640, 480, 16, 15},
@@ -28,7 +26,15 @@ const ModeInfo* findMode(int number) {
   return nullptr;
 }
 
-Screen::Screen() : mode_(&kModes[0]), cells_(static_cast<size_t>(kMaxRows * kColumns), ' ') {}
+Screen::Screen() : mode_(&kModes[0]), cells_(static_cast<size_t>(kMaxRows * kColumns), ' ') {
+  for (int r = 0; r < kMaxRows; ++r) rowAt_[static_cast<size_t>(r)] = static_cast<std::uint8_t>(r);
+}
+
+char* Screen::rowCells(int row) { return &cells_[static_cast<size_t>(rowAt_[static_cast<size_t>(row - 1)]) * kColumns]; }
+
+const char* Screen::rowCells(int row) const {
+  return &cells_[static_cast<size_t>(rowAt_[static_cast<size_t>(row - 1)]) * kColumns];
+}
 
 void Screen::note(std::string_view text) {
   if (keepTranscript_) transcript_.append(text);
@@ -63,18 +69,18 @@ void Screen::moveCursor(float row, float column) {
 
 char Screen::cell(int row, int column) const {
   if (row < 1 || row > kMaxRows || column < 1 || column > kColumns) return ' ';
-  return cells_[static_cast<size_t>((row - 1) * kColumns + (column - 1))];
+  return rowCells(row)[column - 1];
 }
 
 std::string Screen::rowText(int row) const {
   if (row < 1 || row > kMaxRows) return std::string(kColumns, ' ');
-  return std::string(&cells_[static_cast<size_t>((row - 1) * kColumns)], kColumns);
+  return std::string(rowCells(row), kColumns);
 }
 
 void Screen::write(std::string_view bytes) {
   // Text that fits in the rest of the row of a text screen goes in at once.
   if (!graphics() && !bytes.empty() && col_ + static_cast<int>(bytes.size()) <= kColumns + 1) {
-    std::memcpy(&cells_[static_cast<size_t>((row_ - 1) * kColumns + (col_ - 1))], bytes.data(), bytes.size());
+    std::memcpy(rowCells(row_) + (col_ - 1), bytes.data(), bytes.size());
     col_ += static_cast<int>(bytes.size());
   } else {
     for (char c : bytes) putChar(c);
@@ -90,7 +96,7 @@ void Screen::putChar(char c) {
     if (row_ >= rows() - 1) scrollArea();
     else ++row_;
   }
-  cells_[static_cast<size_t>((row_ - 1) * kColumns + (col_ - 1))] = c;
+  rowCells(row_)[col_ - 1] = c;
   if (graphics()) drawGlyph(row_, col_, c);
   ++col_;
 }
@@ -112,7 +118,7 @@ void Screen::backspace() {
   } else {
     return;
   }
-  cells_[static_cast<size_t>((row_ - 1) * kColumns + (col_ - 1))] = ' ';
+  rowCells(row_)[col_ - 1] = ' ';
   if (graphics()) drawGlyph(row_, col_, ' ');
   ++version_;
 }
@@ -120,8 +126,9 @@ void Screen::backspace() {
 void Screen::scrollArea() {
   // The area is every row but the last; its last row becomes empty and holds the cursor.
   int area = rows() - 1;
-  std::memmove(&cells_[0], &cells_[kColumns], static_cast<size_t>((area - 1) * kColumns));
-  std::fill_n(&cells_[static_cast<size_t>((area - 1) * kColumns)], kColumns, ' ');
+  // The rows of the area turn like a ring: the top row's cells become the new last row.
+  std::rotate(rowAt_.begin(), rowAt_.begin() + 1, rowAt_.begin() + area);
+  std::fill_n(rowCells(area), kColumns, ' ');
   if (graphics()) {
     size_t rowBytes = static_cast<size_t>(mode_->width) * static_cast<size_t>(mode_->cellHeight);
     std::memmove(&pixels_[0], &pixels_[rowBytes], rowBytes * static_cast<size_t>(area - 1));

@@ -1,5 +1,6 @@
 #pragma once
 // The virtual display: a text grid counted from 1 and, in a graphics mode, a pixel canvas.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ const ModeInfo* findMode(int number);
 class Screen : public Channel {
  public:
   static constexpr int kColumns = 80;
+  static constexpr int kMaxRows = 30;  // the tallest grid of any mode
 
   Screen();
 
@@ -69,11 +71,15 @@ class Screen : public Channel {
   void scrollArea();
   void drawGlyph(int row, int column, char c);
   void note(std::string_view text);
+  char* rowCells(int row);  // row counted from 1
+  const char* rowCells(int row) const;
 
   const ModeInfo* mode_;
   int row_ = 1;
   int col_ = 1;
   std::vector<char> cells_;
+  // Where each row's cells lie in cells_: a scroll turns the rows instead of moving them.
+  std::array<std::uint8_t, kMaxRows> rowAt_{};
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 0;
   bool keepTranscript_ = false;

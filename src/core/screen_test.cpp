@@ -117,6 +117,31 @@ void referenceLine(std::vector<std::uint8_t>& pixels, const ModeInfo& mode, floa
   }
 }
 
+// Many scrolls turn the rows round more than once: every row still shows its own line, and
+// rows written in place afterwards land where they are seen.
+TEST(Screen, RowsStayInOrderOverManyScrolls) {
+  for (int mode : {0, 12}) {
+    TestMachine t;
+    Screen& s = t.machine.screen;
+    s.enterMode(static_cast<float>(mode));
+    const int last = s.rows();
+    s.moveCursor(static_cast<float>(last), 1);
+    s.write("bottom");
+    s.moveCursor(1, 1);
+    for (int i = 1; i <= 100; ++i) print(s, {"line " + std::to_string(i)});
+    for (int r = 1; r < last - 1; ++r)
+      EXPECT_EQ(t.row(r), "line " + std::to_string(100 - (last - 2) + r)) << "mode " << mode << ", row " << r;
+    EXPECT_EQ(t.row(last - 1), "") << "mode " << mode;
+    EXPECT_EQ(t.row(last), "bottom") << "mode " << mode;
+    std::string third = t.row(3);
+    third[4] = 'X';
+    s.moveCursor(3, 5);
+    s.write("X");
+    EXPECT_EQ(t.row(3), third) << "mode " << mode;
+    EXPECT_EQ(t.row(2), "line " + std::to_string(100 - (last - 2) + 2)) << "mode " << mode;
+  }
+}
+
 TEST(Screen, SteppedLinesSetTheSamePixelsAsTheWideDivision) {
   struct Ends {
     float x1, y1, x2, y2;

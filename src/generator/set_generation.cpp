@@ -110,6 +110,7 @@ void setGeneration(Machine& m, GeneratorMode mode, GeneratorState& g) {
   const float drawRange = 14.0f + (randomPicks ? 35.0f : 0.0f);
   const std::uint64_t limit = setCount(g.budget);
   std::uint64_t drawn = 0;
+  FieldTemplate setLine(kSetTemplate);
   for (std::uint64_t counter = 1; counter <= limit; ++counter) {
     // No key is read while the sets are made: a stop signal is looked for instead, and
     // the display is shown now and then so that a long list is seen to scroll.
@@ -124,8 +125,10 @@ void setGeneration(Machine& m, GeneratorMode mode, GeneratorState& g) {
       for (size_t k = 1; k <= 6; ++k) slot[k] = g.chosen[static_cast<size_t>(slot[k])];
       sortInto(slot, g.sortedSet);
     }
-    if (toPrinter) printUsing(m.printer, kSetTemplate, &g.sortedSet[1], 6);
-    printUsing(m.screen, kSetTemplate, &g.sortedSet[1], 6);
+    // One line laid out for both channels.
+    const std::string_view line = setLine.format(&g.sortedSet[1], 6);
+    if (toPrinter) printFormatted(m.printer, line);
+    printFormatted(m.screen, line);
     if (counter == std::numeric_limits<std::uint64_t>::max()) break;
   }
 
