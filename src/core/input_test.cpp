@@ -87,6 +87,41 @@ TEST(PromptedInput, PromptWithoutQuestionMarkAndLineEditing) {
   EXPECT_GT(t.display.updates, 0);
 }
 
+// Backspace takes back the last character, also across the wrap at column 80 to the row above.
+TEST(PromptedInput, BackspaceEditsTheLineAcrossTheWrap) {
+  const std::string x63(63, 'x');  // with the prompt's 17 columns, row 1 is full
+  struct Case {
+    const char* name;
+    std::string typed;
+    int backspaces;
+    std::string answer, row1, row2;
+    int cursorRow, cursorColumn;
+  } cases[] = {
+      {"on an empty line", "", 1, "", "Your choice is :", "", 1, 18},
+      {"in the first row", "ab", 1, "a", "Your choice is : a", "", 1, 19},
+      {"to the start of the second row", x63 + "yz", 2, x63, "Your choice is : " + x63, "", 2, 1},
+      {"back over the wrap", x63 + "yz", 3, x63.substr(1), "Your choice is : " + x63.substr(1), "", 1, 80},
+      {"all the way back", x63 + "yz", 65, "", "Your choice is :", "", 1, 18},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    t.type(c.typed);
+    for (int i = 0; i < c.backspaces; ++i) t.keyboard.press(key::Backspace);
+    // The cursor is read before Enter moves it on.
+    int row = 0, column = 0;
+    t.keyboard.before(static_cast<int>(c.typed.size()) + c.backspaces, [&] {
+      row = t.machine.screen.cursorRow();
+      column = t.machine.screen.cursorColumn();
+    });
+    t.type("\n");
+    EXPECT_EQ(inputText(t.machine, "Your choice is : ", QuestionMark::None), c.answer) << c.name;
+    EXPECT_EQ(t.row(1), c.row1) << c.name;
+    EXPECT_EQ(t.row(2), c.row2) << c.name;
+    EXPECT_EQ(row, c.cursorRow) << c.name;
+    EXPECT_EQ(column, c.cursorColumn) << c.name;
+  }
+}
+
 TEST(PromptedInput, LineHoldsAtMost255CharactersAndBeeps) {
   TestMachine t;
   t.type(std::string(260, '7') + "\n");

@@ -29,11 +29,7 @@ std::string lines(int n) {
   return s;
 }
 
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using testing::countOf;
 
 // One visit of the entry screen with a draw file of our own, the table loaded from it.
 struct Entry {
@@ -212,7 +208,7 @@ TEST(WinningEntry, ConfirmationAnswers) {
     if (c.stored) {
       EXPECT_TRUE(seen.ends_with("\n\nAny more winning numbers ??? [Y] or No [Y default] ? ")) << c.answer;
     } else if (!c.leaves) {
-      EXPECT_EQ(occurrences(seen, "\f\nWinning Numbers Entry"), 2u)
+      EXPECT_EQ(countOf(seen, "\f\nWinning Numbers Entry"), 2u)
           << c.answer;
       EXPECT_TRUE(seen.ends_with("Enter Month: ? ")) << c.answer;
     }
@@ -414,10 +410,23 @@ TEST(WinningEntry, CountAndAppendUnderTheLock) {
   Entry e(lines(3));
   e.t.keyboard.before(atTheConfirmation(), [&] { e.t.dir.log.clear(); });
   EXPECT_FALSE(e.run(std::string(kDraw) + "\n"));
-  const std::deque<std::string> want = {"open numbers2.dat append", "lock numbers2.dat", "read numbers2.dat",
-                                        "read numbers2.dat",        "write numbers2.dat 33", "sync numbers2.dat",
-                                        "close numbers2.dat"};
-  EXPECT_EQ(e.t.dir.log, want);
+  // The order that matters: the lock first, then the count (reads), then the one whole line, synced,
+  // all before the file is closed (which lets the lock go). How many reads the count takes is free.
+  const std::deque<std::string>& log = e.t.dir.log;
+  auto first = [&](const std::string& op) { return std::find(log.begin(), log.end(), op) - log.begin(); };
+  auto last = [&](const std::string& op) {
+    return log.rend() - std::find(log.rbegin(), log.rend(), op) - 1;
+  };
+  const auto lock = first("lock numbers2.dat"), write = first("write numbers2.dat 33");
+  const auto sync = first("sync numbers2.dat"), close = first("close numbers2.dat");
+  ASSERT_LT(close, static_cast<long>(log.size())) << "the file is closed";
+  EXPECT_EQ(first("open numbers2.dat append"), 0);
+  EXPECT_LT(lock, first("read numbers2.dat")) << "counted under the lock";
+  EXPECT_LT(last("read numbers2.dat"), write) << "counted before the line goes in";
+  EXPECT_LT(write, sync);
+  EXPECT_LT(sync, close) << "synced before the lock goes with the file";
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& op) { return op.rfind("write", 0) == 0; }), 1)
+      << "one write of the whole line";
   EXPECT_FALSE(logged(e.t.dir, "sync folder")) << "the file was there: its name needs no sync";
   EXPECT_EQ(e.t.dir.openNow(), 0);
 }

@@ -40,10 +40,14 @@ TEST(WinningList, PrinterThenScreenForASmallList) {
   addDraw(state.draws, {12, 31, 1992, 10, 20, 30, 40, 45, 49, 11});
   state.frequency.range = DateRange{.startYear = 1991, .startMonth = 4, .endYear = 1991, .endMonth = 5};
   t.type("y\nA\n c\n");
-  winningNumbersList(t.machine, state.draws, state.frequency.range);
-
   const std::string row1 = "    3 |  15 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     7";
   const std::string row2 = "   12 |  31 | 1992 |   10 |  20 |  30 |  40 |  45 |  49 |    11";
+  // Every byte of the paper goes out before the first row reaches the screen.
+  int printerWritesAfterScreenRows = 0;
+  t.printer.afterWrite = [&] { printerWritesAfterScreenRows += t.transcript().find(row1) != std::string::npos; };
+  winningNumbersList(t.machine, state.draws, state.frequency.range);
+  EXPECT_GT(t.printer.writes, 0);
+  EXPECT_EQ(printerWritesAfterScreenRows, 0) << "the printer's list comes before the screen's";
   EXPECT_EQ(row1.size(), 63u);
   std::string paper = kHeadings + row1 + "\n" + row2 + "\n\f\n";
   std::string crlf;

@@ -27,6 +27,7 @@ void MemoryPrinter::write(std::string_view b) {
   ++writes;
   if (failAtWrite > 0 && writes >= failAtWrite) throw RuntimeFailure("printer not ready");
   bytes.append(b);
+  if (afterWrite) afterWrite();
 }
 
 void MemoryPrinter::handOn() {

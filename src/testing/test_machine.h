@@ -53,6 +53,8 @@ class MemoryPrinter : public PrinterPort {
   bool failAtHandOn = false;
   int writes = 0;
   int closes = 0;
+  // Called after each write that was taken: a test sees what else had happened by then.
+  std::function<void()> afterWrite;
 
  private:
   void handOn();

@@ -52,11 +52,7 @@ End run(TestMachine& t, const std::string& keys) {
   return End::KeysRanOut;
 }
 
-size_t screensShown(const std::string& transcript) {
-  size_t n = 0;
-  for (size_t at = transcript.find(kScreen); at != std::string::npos; at = transcript.find(kScreen, at + 1)) ++n;
-  return n;
-}
+size_t screensShown(const std::string& transcript) { return testing::countOf(transcript, kScreen); }
 
 TEST(Vidsel, EachAnswerWritesItsMode) {
   struct Case {

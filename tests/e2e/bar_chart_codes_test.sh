@@ -44,11 +44,7 @@ PY
 
 dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 1 \r\n'
-put_file "$dir" numbers2.dat '%s\r\n' \
-  '  3 15 91  1  2  3  4  5  6  7 ' \
-  '  6  1 92  1  2  3  4  5  6  7 ' \
-  '  2  8 92  1  2  3  4  5  6  8 ' \
-  '  4 30 92  1  2  3 10 11 12  9 '
+put_chart_draws "$dir"
 for term in xterm-256color screen; do
   E2E_ROWS=30 start TERM=$term NUMPICK_GRAPHICS=symbols "$dir" numpick
   wait_for "Your choice is :"

@@ -4,20 +4,12 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-# Combined counts (with the bonus numbers): 1, 2, 3 drawn 4 times, 4, 5, 6 three times,
-# 7 twice, 8 to 12 once, the others never.
-draws() {
-  put_file "$1" numbers2.dat '%s\r\n' \
-    '  3 15 91  1  2  3  4  5  6  7 ' \
-    '  6  1 92  1  2  3  4  5  6  7 ' \
-    '  2  8 92  1  2  3  4  5  6  8 ' \
-    '  4 30 92  1  2  3 10 11 12  9 '
-}
+# put_chart_draws (lib.sh): the counts with the bonus numbers.
 
 # VGA: 30 text rows, the chart as symbols, a picture of it in the snapshot folder.
 dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 1 \r\n'
-draws "$dir"
+put_chart_draws "$dir"
 mkdir "$dir/shots"
 E2E_ROWS=30 start NUMPICK_SNAPSHOTS="$dir/shots" "$dir" numpick
 wait_for "Your choice is :"
@@ -66,7 +58,7 @@ end_from_title
 # a folder that cannot be written, which is told once when the program has ended.
 dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 2 \r\n'
-draws "$dir"
+put_chart_draws "$dir"
 start NUMPICK_SNAPSHOTS="$dir/missing" NUMPICK_GRAPHICS=symbols "$dir" numpick
 wait_for "Your choice is :"
 send_line "F"
@@ -90,7 +82,7 @@ screen | tr -d '\n' | grep -qF -- "$told" || fail "the fault of the picture fold
 # A display mode outside 0 to 3: the chart fails on the text screen, which shows the error screen.
 dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 4 \r\n'
-draws "$dir"
+put_chart_draws "$dir"
 start "$dir" numpick
 wait_for "Your choice is :"
 send_line "F"

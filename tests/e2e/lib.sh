@@ -116,6 +116,16 @@ put_file() {
   printf "$@" > "$dir/$name"
 }
 
+# The four draws of the bar chart tests: 1 to 3 four times, 4 to 6 three times, 7 twice, 8 to 12
+# once, the others never.
+put_chart_draws() {
+  put_file "$1" numbers2.dat '%s\r\n' \
+    '  3 15 91  1  2  3  4  5  6  7 ' \
+    '  6  1 92  1  2  3  4  5  6  7 ' \
+    '  2  8 92  1  2  3  4  5  6  8 ' \
+    '  4 30 92  1  2  3 10 11 12  9 '
+}
+
 tm() {
   tmux -L "$E2E_SOCKET" "$@"
 }
