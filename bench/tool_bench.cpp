@@ -10,7 +10,7 @@
 #include "testing/memory_files.h"
 #include "testing/test_machine.h"
 #include "tools/drawbank_tool.h"
-#include "tools/results_csv.h"
+#include "tools/result_read.h"
 
 namespace drawbank::bench {
 namespace {
@@ -51,9 +51,10 @@ std::string resultFile() {
 
 struct ToolData {
   testing::TempDir dir;
+  std::string csv = resultFile();
   std::string csvPath;
   ToolData() {
-    dir.write("results.csv", resultFile());
+    dir.write("results.csv", csv);
     csvPath = (dir.path() / "results.csv").string();
   }
 };
@@ -78,6 +79,7 @@ int run(testing::MemoryFiles& files, std::vector<std::string> args) {
 // The whole import: the file read, its rows checked, merged, the newest 1000 written in place.
 void Import(benchmark::State& st) {
   testing::MemoryFiles files;
+  files.write(data().csvPath, data().csv);
   for (auto _ : st) {
     files.write("numbers2.dat", "");
     if (run(files, {"import", data().csvPath, "--keep-latest"}) != 0) st.SkipWithError("import failed");
@@ -86,14 +88,11 @@ void Import(benchmark::State& st) {
 }
 BENCHMARK(Import)->Name("work/drawbank_import_5000_rows")->Unit(benchmark::kMicrosecond);
 
-// The rows alone: the CSV split by libcsv, each date and number checked.
+// The rows alone: the CSV split, each date and number checked.
 void ResultRows(benchmark::State& st) {
-  std::ifstream in(data().csvPath, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
+  const std::string& text = data().csv;
   for (auto _ : st) {
-    tools::ResultFile r = tools::readResultFile(text, tools::DateOrder::Unknown, YearWindow{1926});
+    tools::ResultRead r = tools::readResultBytes(text, YearWindow{1926});
     benchmark::DoNotOptimize(r.rows.size());
   }
 }
@@ -103,6 +102,7 @@ BENCHMARK(ResultRows)->Name("work/drawbank_result_rows_5000")->Unit(benchmark::k
 void Check(benchmark::State& st) {
   testing::MemoryFiles files;
   files.write("numbers2.dat", "");
+  files.write(data().csvPath, data().csv);
   run(files, {"import", data().csvPath, "--keep-latest"});
   for (auto _ : st)
     if (run(files, {"check"}) != 0) st.SkipWithError("check found problems");

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev
-  libcli11-dev libcsv-dev libboost-math-dev libsqlite3-dev
+  libcli11-dev libboost-math-dev libsqlite3-dev
 )
 # What the tests, the benchmarks, the clang build, the fuzzers and the package checks add (test.sh).
 if [[ ${1:-} == --tests ]]; then

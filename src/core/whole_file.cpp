@@ -8,28 +8,51 @@
 namespace drawbank {
 namespace {
 
-// Writes a fresh file under a name of its own beside `name` with `fill`, then renames it over
-// `name`. A stale fresh file of an earlier run is removed first (never followed).
+std::string freshName(std::string_view name) { return std::string(name) + ".part"; }
+
+void removeQuietly(Files& files, const std::string& name) {
+  try {
+    files.remove(name);
+  } catch (const RuntimeFailure&) {
+    // The first fault is the one to report.
+  }
+}
+
+// Writes a fresh file under a name of its own beside `name` with `fill`, synced and closed. A
+// stale fresh file of an earlier run is removed first (never followed).
 template <typename Fill>
-void putInPlace(Files& files, std::string_view name, Fill fill) {
-  const std::string fresh = std::string(name) + ".part";
+std::string writeFresh(Files& files, std::string_view name, Fill fill) {
+  const std::string fresh = freshName(name);
   files.remove(fresh);
   std::unique_ptr<File> file = files.open(fresh, FileAccess::Create);
   try {
     fill(*file);
     file->sync();
     file->close();
-    files.rename(fresh, name);
   } catch (const RuntimeFailure&) {
     file.reset();
-    try {
-      files.remove(fresh);
-    } catch (const RuntimeFailure&) {
-      // The first fault is the one to report.
-    }
+    removeQuietly(files, fresh);
+    throw;
+  }
+  return fresh;
+}
+
+// writeFresh, then renamed over `name`.
+template <typename Fill>
+void putInPlace(Files& files, std::string_view name, Fill fill) {
+  const std::string fresh = writeFresh(files, name, fill);
+  try {
+    files.rename(fresh, name);
+  } catch (const RuntimeFailure&) {
+    removeQuietly(files, fresh);
     throw;
   }
   files.syncFolder();
+}
+
+void fillWith(File& file, std::string_view bytes) {
+  size_t written = 0;
+  writeAll(file, bytes, written);
 }
 
 }  // namespace
@@ -41,6 +64,28 @@ void replaceWhole(Files& files, std::string_view name, std::string_view bytes) {
     size_t written = 0;
     writeAll(file, bytes, written);
   });
+}
+
+void replaceWithBackup(Files& files, std::string_view name, std::string_view bytes, std::string_view previous) {
+  const std::string backup = backupName(name);
+  const std::string freshBackup = writeFresh(files, backup, [&](File& file) { fillWith(file, previous); });
+  std::string fresh;
+  try {
+    fresh = writeFresh(files, name, [&](File& file) { fillWith(file, bytes); });
+    files.rename(fresh, name);
+  } catch (const RuntimeFailure&) {
+    if (!fresh.empty()) removeQuietly(files, fresh);
+    removeQuietly(files, freshBackup);
+    throw;
+  }
+  try {
+    files.rename(freshBackup, backup);
+  } catch (const RuntimeFailure&) {
+    removeQuietly(files, freshBackup);
+    files.syncFolder();
+    throw;
+  }
+  files.syncFolder();
 }
 
 void keepBackup(Files& files, File& from) {

@@ -8,6 +8,7 @@
 #include "core/machine.h"
 #include "core/print.h"
 #include "core/value.h"
+#include "draws/draw_rules.h"
 #include "draws/draw_table.h"
 
 namespace drawbank {
@@ -48,10 +49,10 @@ float askChecked(Machine& m, std::string_view prompt, Refusal refusal) {
 
 bool outOfRange(float v, float low, float high) { return v < low || v > high; }
 
-// A number of the draw outside 1 to 49, as typed or as the draw line rounds it.
+// A number of the draw outside the draw's range, as typed or as the draw line rounds it.
 bool numberOutOfRange(float v) {
   const double written = roundField(v);
-  return outOfRange(v, 1, 49) || !(written >= 1 && written <= 49);
+  return outOfRange(v, kLowestNumber, kHighestNumber) || !(written >= kLowestNumber && written <= kHighestNumber);
 }
 
 // A number typed before `field` (First up to field - 1) that equals v, as typed or as the draw

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -64,15 +65,17 @@ bool showOnTerminal(const Screen& screen, GraphicsForm form, std::string& why) {
 int main(int argc, char** argv) {
   using namespace drawbank;
   std::ios::sync_with_stdio(false);
-  std::unique_ptr<PosixFiles> folder;
+  // One for each folder asked for, kept for the run: a command may hold files of two at once.
+  std::map<std::string, std::unique_ptr<PosixFiles>> folders;
   Settings settings;
   if (const char* graphics = std::getenv("NUMPICK_GRAPHICS")) settings.graphics = graphics;
   tools::ToolContext context{std::cout,
                              std::cerr,
                              std::cin,
                              yearSettingFromEnvironment(),
-                             [&folder](const std::string& dir) -> Files& {
-                               folder = std::make_unique<PosixFiles>(dir);
+                             [&folders](const std::string& dir) -> Files& {
+                               std::unique_ptr<PosixFiles>& folder = folders[dir];
+                               if (!folder) folder = std::make_unique<PosixFiles>(dir);
                                return *folder;
                              },
                              [](const Screen& screen, const std::string& file) { writeScreenPngNamed(screen, file); },

@@ -1,10 +1,12 @@
 #include "tools/commands.h"
 
-#include <fstream>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include "core/failure.h"
+#include "core/whole_file.h"
 #include "tools/draw_file.h"
 #include "tools/history_file.h"
 
@@ -23,6 +25,29 @@ int listProblems(std::ostream& to, const std::string& file, const std::vector<Pr
 void tellWindowProblem(const YearSetting& years, std::ostream& err) {
   if (!years.problem.empty()) err << "drawbank: " << years.problem << "\n";
 }
+
+namespace {
+
+// Why `output` may not be written by export, empty when it may: the draw file and its backup
+// are kept only by their own rewrites, and a device or FIFO is no file to replace whole.
+std::string refusedOutput(const std::string& dir, const std::string& output) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path out(output);
+  for (const std::string& name : {std::string(kDrawFile), backupName(kDrawFile)}) {
+    const fs::path kept = fs::path(dir) / name;
+    const bool same = fs::exists(out, error) && fs::exists(kept, error) ? fs::equivalent(out, kept, error)
+                                                                         : fs::weakly_canonical(out, error) ==
+                                                                               fs::weakly_canonical(kept, error);
+    if (same) return "that is the draw file " + name + ", which only import and check --fix rewrite";
+  }
+  const fs::file_status st = fs::status(out, error);
+  if (fs::exists(st) && !fs::is_regular_file(st))
+    return fs::is_directory(st) ? "a folder, not a file" : "not a regular file; export replaces a file whole";
+  return {};
+}
+
+}  // namespace
 
 int exportHistory(const std::string& dir, const ExportOptions& options, ToolContext& context) {
   tellWindowProblem(context.years, context.err);
@@ -57,10 +82,11 @@ int exportHistory(const std::string& dir, const ExportOptions& options, ToolCont
     if (!context.out) throw RuntimeFailure("standard output: cannot write");
     return kFine;
   }
-  std::ofstream file(options.output, std::ios::binary | std::ios::trunc);
-  file << text.str();
-  file.close();
-  if (!file) throw RuntimeFailure(options.output + ": cannot write");
+  if (std::string why = refusedOutput(dir, options.output); !why.empty()) {
+    context.err << "drawbank: " << options.output << ": " << why << "\n";
+    return kProblems;
+  }
+  replaceWhole(context.dataFolder("."), options.output, text.str());
   return kFine;
 }
 

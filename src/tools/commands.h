@@ -15,6 +15,7 @@ struct ImportOptions {
   DateOrder order = DateOrder::Unknown;
   bool dryRun = false;
   bool keepLatest = false;
+  bool trustDates = false;  // rows out of step with their neighbours taken by their dates
 };
 
 struct ExportOptions {

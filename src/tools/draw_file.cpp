@@ -9,6 +9,8 @@
 #include "core/number_form.h"
 #include "core/number_syntax.h"
 #include "core/print.h"
+#include "draws/draw_rules.h"
+#include "tools/shown_text.h"
 
 namespace drawbank::tools {
 namespace {
@@ -50,9 +52,10 @@ bool whole(float v) { return std::floor(v) == v; }
 // range checks refuse them as they are.
 int asInt(float v) { return static_cast<int>(std::clamp(v, -100000.0f, 100000.0f)); }
 
-constexpr const char* kFieldNames[10] = {"month", "day", "year", "the first number", "the second number",
-                                         "the third number", "the fourth number", "the fifth number",
-                                         "the sixth number", "the bonus"};
+// The ten fields of a draw line as messages name them.
+constexpr std::array<std::string_view, 10> kFieldNames = {"month", "day", "year", kNumberNames[0], kNumberNames[1],
+                                                          kNumberNames[2], kNumberNames[3], kNumberNames[4],
+                                                          kNumberNames[5], kNumberNames[6]};
 
 }  // namespace
 
@@ -86,122 +89,148 @@ std::string drawLine(const DrawRecord& fields) {
   return line.text;
 }
 
+namespace {
+
+// One line of the draw file being judged: its problems go to the scan.
+class DrawFileScanner {
+ public:
+  DrawFileScanner(DrawFileScan& scan, const YearWindow& window) : scan_(scan), window_(window) {}
+
+  void line(int number, std::string_view text) {
+    line_ = number;
+    FileDraw d;
+    d.line = number;
+    if (!fields(text, d.fields)) {
+      scan_.rewritable = false;
+      return;
+    }
+    if (++draws_ == DrawTable::kCapacity + 1)
+      problem("more than " + std::to_string(DrawTable::kCapacity) +
+                  " draws: numpick cannot load this draw and the ones after it",
+              false);
+    if (!wholeFields(d.fields)) {
+      scan_.rewritable = false;
+      return;
+    }
+    const bool realDate = date(d);
+    d.sound = numbers(d);
+    if (!realDate) return;  // its numbers are told; a date that is none has no place in the order
+    d.sound = inOrder(d) && d.sound;
+    scan_.draws.push_back(d);
+  }
+
+  void problem(std::string what, bool mendable) {
+    scan_.problems.push_back({line_, std::move(what)});
+    (mendable ? scan_.lineEndsOrOrder : scan_.othersToMend) = true;
+  }
+
+ private:
+  // Ten items, each a number as the file item reading takes it.
+  bool fields(std::string_view text, DrawRecord& into) {
+    const auto items = itemsOf(text);
+    if (items.size() != 10) {
+      problem(items.empty() ? std::string("an empty line, not a draw")
+                            : "not a draw: " + std::to_string(items.size()) + (items.size() == 1 ? " item" : " items") +
+                                  " instead of 10",
+              false);
+      return false;
+    }
+    for (int f = Month; f <= Bonus; ++f) {
+      const std::string_view item = items[static_cast<size_t>(f - 1)];
+      const NumberScan n = scanNumber(item);
+      if (!n.found || n.used != item.size()) {
+        problem("not a draw: " + std::string(kFieldNames[f - 1]) + " is " + quoted(item), false);
+        return false;
+      }
+      into[fieldNumber(f)] = n.value;
+    }
+    return true;
+  }
+
+  bool wholeFields(const DrawRecord& r) {
+    bool sound = true;
+    for (int f = Month; f <= Bonus; ++f) {
+      const float v = r[fieldNumber(f)];
+      if (!whole(v)) {
+        problem(std::string(kFieldNames[f - 1]) + " is " + shown(v) + ", not a whole number", false);
+        sound = false;
+      }
+      if (v < -9 || v > 99) scan_.rewritable = false;  // a draw line cannot hold it
+    }
+    return sound;
+  }
+
+  bool date(FileDraw& d) {
+    const int month = asInt(d.fields[Month]), day = asInt(d.fields[Day]);
+    const float stored = d.fields[Year];
+    d.draw.date = year_month_day{std::chrono::year{asInt(window_.fullYear(stored))},
+                                 std::chrono::month{static_cast<unsigned>(month)},
+                                 std::chrono::day{static_cast<unsigned>(day)}};
+    if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && stored >= 0 && stored <= 99 && d.draw.date.ok())
+      return true;
+    problem("an impossible date: month " + shown(d.fields[Month]) + ", day " + shown(d.fields[Day]) + ", year " +
+                shown(stored),
+            false);
+    scan_.rewritable = false;
+    return false;
+  }
+
+  bool numbers(FileDraw& d) {
+    std::array<long long, 7> seven{};
+    for (size_t i = 0; i < 7; ++i) seven[i] = asInt(d.fields[fieldNumber(First + static_cast<int>(i))]);
+    for (size_t i = 0; i < 6; ++i) d.draw.numbers[i] = static_cast<int>(seven[i]);
+    d.draw.bonus = static_cast<int>(seven[kBonusPlace]);
+    const std::vector<RuleBreak> breaks = brokenRules(seven);
+    for (const RuleBreak& b : breaks)
+      problem(ruleText(b, shown(d.fields[fieldNumber(First + static_cast<int>(b.place))])), false);
+    return breaks.empty();
+  }
+
+  bool inOrder(const FileDraw& d) {
+    const long days = std::chrono::sys_days(d.draw.date).time_since_epoch().count();
+    auto [seen, fresh] = lineOfDate_.emplace(days, line_);
+    if (!fresh) {
+      problem(isoDate(d.draw.date) + " is on line " + std::to_string(seen->second) + " too", false);
+      return false;
+    }
+    if (!scan_.draws.empty()) {
+      const FileDraw& before = scan_.draws.back();
+      if (std::chrono::sys_days(d.draw.date) < std::chrono::sys_days(before.draw.date))
+        problem(isoDate(d.draw.date) + " comes after " + isoDate(before.draw.date) + " of line " +
+                    std::to_string(before.line) + ": dates out of order",
+                true);
+    }
+    return true;
+  }
+
+  DrawFileScan& scan_;
+  const YearWindow& window_;
+  std::map<long, int> lineOfDate_;  // days since the epoch -> first line with that date
+  int draws_ = 0;
+  int line_ = 0;
+};
+
+}  // namespace
+
 DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
   DrawFileScan scan;
-  std::map<long, int> lineOfDate;  // days since the epoch -> first line with that date
-  long previous = -1;  // index of the draw before, in scan.draws
-  int draws = 0;
-  auto problem = [&](int line, std::string what, bool mendable) {
-    scan.problems.push_back({line, std::move(what)});
-    (mendable ? scan.lineEndsOrOrder : scan.othersToMend) = true;
-  };
+  DrawFileScanner scanner(scan, window);
   int lineNumber = 0;
   size_t pos = 0;
   while (pos < bytes.size()) {
     ++lineNumber;
-    size_t lf = bytes.find('\n', pos);
+    const size_t lf = bytes.find('\n', pos);
     std::string_view line = bytes.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
     pos = lf == std::string_view::npos ? bytes.size() : lf + 1;
     if (lf != std::string_view::npos) {
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      else problem(lineNumber, "the line ends with LF alone, which numpick does not read as a line end", true);
-    }
-    auto items = itemsOf(line);
-    if (items.size() != 10) {
-      problem(lineNumber,
-              items.empty() ? std::string("an empty line, not a draw")
-                            : "not a draw: " + std::to_string(items.size()) + (items.size() == 1 ? " item" : " items") +
-                                  " instead of 10",
-              false);
-      scan.rewritable = false;
-      continue;
-    }
-    FileDraw d;
-    d.line = lineNumber;
-    bool numeric = true;
-    for (size_t i = 0; i < 10; ++i) {
-      NumberScan n = scanNumber(items[i]);
-      if (!n.found || n.used != items[i].size()) {
-        problem(lineNumber, "not a draw: " + std::string(kFieldNames[i]) + " is \"" + std::string(items[i]) + "\"",
-                false);
-        numeric = false;
-        break;
+      if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+      } else {
+        scan.problems.push_back({lineNumber, "the line ends with LF alone, which numpick does not read as a line end"});
+        scan.lineEndsOrOrder = true;
       }
-      d.fields.begin()[i] = n.value;
     }
-    if (!numeric) {
-      scan.rewritable = false;
-      continue;
-    }
-    ++draws;
-    if (draws == DrawTable::kCapacity + 1)
-      problem(lineNumber, "more than 1000 draws: numpick cannot load this draw and the ones after it", false);
-    bool sound = true;
-    for (size_t i = 0; i < 10; ++i) {
-      if (!whole(d.fields.begin()[i])) {
-        problem(lineNumber, std::string(kFieldNames[i]) + " is " + shown(d.fields.begin()[i]) + ", not a whole number",
-                false);
-        sound = false;
-      }
-      if (d.fields.begin()[i] < -9 || d.fields.begin()[i] > 99) scan.rewritable = false;  // a draw line cannot hold it
-    }
-    if (!sound) {
-      scan.rewritable = false;
-      continue;
-    }
-    const int month = asInt(d.fields[Month]), day = asInt(d.fields[Day]);
-    const float stored = d.fields[Year];
-    const int year = asInt(window.fullYear(stored));
-    d.draw.date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                                 std::chrono::day{static_cast<unsigned>(day)}};
-    const bool realDate = month >= 1 && month <= 12 && day >= 1 && day <= 31 && stored >= 0 && stored <= 99 &&
-                          d.draw.date.ok();
-    if (!realDate) {
-      problem(lineNumber,
-              "an impossible date: month " + shown(d.fields[Month]) + ", day " + shown(d.fields[Day]) +
-                  ", year " + shown(stored),
-              false);
-      scan.rewritable = false;
-    }
-    for (size_t i = 0; i < 6; ++i) d.draw.numbers[i] = asInt(d.fields[fieldNumber(First + static_cast<int>(i))]);
-    d.draw.bonus = asInt(d.fields[Bonus]);
-    for (size_t i = 0; i < 6; ++i) {
-      int n = d.draw.numbers[i];
-      if (n < 1 || n > 49) {
-        problem(lineNumber, std::string(kFieldNames[First - 1 + i]) + " is " + shown(d.fields[fieldNumber(First + static_cast<int>(i))]) + ", outside 1 to 49",
-                false);
-        sound = false;
-      }
-      for (size_t j = 0; j < i; ++j)
-        if (d.draw.numbers[j] == n) {
-          problem(lineNumber, std::to_string(n) + " is twice among the six numbers", false);
-          sound = false;
-        }
-    }
-    if (d.draw.bonus < 1 || d.draw.bonus > 49) {
-      problem(lineNumber, "the bonus is " + shown(d.fields[Bonus]) + ", outside 1 to 49", false);
-      sound = false;
-    } else if (std::find(d.draw.numbers.begin(), d.draw.numbers.end(), d.draw.bonus) != d.draw.numbers.end()) {
-      problem(lineNumber, "the bonus " + std::to_string(d.draw.bonus) + " is among the six numbers", false);
-      sound = false;
-    }
-    if (!realDate) continue;  // its numbers are told; a date that is none has no place in the order
-    const long days = std::chrono::sys_days(d.draw.date).time_since_epoch().count();
-    auto [seen, fresh] = lineOfDate.emplace(days, lineNumber);
-    if (!fresh) {
-      problem(lineNumber, isoDate(d.draw.date) + " is on line " + std::to_string(seen->second) + " too", false);
-      sound = false;
-    } else if (previous >= 0) {
-      const FileDraw& before = scan.draws[static_cast<size_t>(previous)];
-      if (std::chrono::sys_days(d.draw.date) < std::chrono::sys_days(before.draw.date))
-        problem(lineNumber,
-                isoDate(d.draw.date) + " comes after " + isoDate(before.draw.date) + " of line " +
-                    std::to_string(before.line) + ": dates out of order",
-                true);
-    }
-    d.sound = sound;
-    scan.draws.push_back(d);
-    previous = static_cast<long>(scan.draws.size()) - 1;
+    scanner.line(lineNumber, line);
   }
   scan.lineCount = lineNumber;
   return scan;

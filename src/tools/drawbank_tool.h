@@ -24,7 +24,8 @@ struct ToolContext {
   std::ostream& err;
   std::istream& in;  // the result file "-"
   YearSetting years;
-  // The files of the data folder `dir` (--data, "." when not given).
+  // The files of the folder `dir`: the data folder (--data, "." when not given), or "." for the
+  // files the command line names (result files, export's output), by their paths.
   std::function<Files&(const std::string& dir)> dataFolder;
   // Writes the graphics screen as a PNG file; throws naming the fault.
   std::function<void(const Screen&, const std::string&)> writePicture;

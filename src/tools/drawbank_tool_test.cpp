@@ -107,7 +107,7 @@ TEST(DrawbankTool, TheRewriteHappensUnderTheEntrysLockAndAFaultLeavesTheFileWhol
   ASSERT_EQ(runTool(dir, {"import", file}).status, kFine);
   std::string log;
   for (const std::string& entry : dir.data.log) log += entry + "\n";
-  const size_t locked = log.find("open numbers2.dat append\nlock numbers2.dat\nread numbers2.dat");
+  const size_t locked = log.find("open numbers2.dat read\nlock numbers2.dat\nread numbers2.dat");
   const size_t renamed = log.find("rename numbers2.dat.part numbers2.dat");
   const size_t closed = log.rfind("close numbers2.dat\n");
   EXPECT_LT(locked, renamed) << log;
@@ -279,7 +279,7 @@ TEST(DrawbankTool, ExitStatusesAndMessages) {
       {{"stats", "--from", "1993-01", "--to", "1992-12"}, kBadUsage, "comes before", ""},
       {{"check"}, kProblems, "numbers2.dat: No such file or directory", ""},
       {{"export"}, kProblems, "numbers2.dat: No such file or directory", ""},
-      {{"import", "/nonexistent/x.csv"}, kProblems, "/nonexistent/x.csv: cannot open", ""},
+      {{"import", "/nonexistent/x.csv"}, kProblems, "/nonexistent/x.csv: No such file or directory", ""},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

@@ -31,7 +31,13 @@ std::string readDrawFile(Files& files) {
 }
 
 LockedDrawFile::LockedDrawFile(Files& files) : files_(files) {
-  file_ = files.open(kDrawFile, FileAccess::Append);
+  // Read only when it is there: the lock needs no write access, and a rewrite goes by name, so
+  // that a folder on a read-only disk is read and checked as any other.
+  try {
+    file_ = files.open(kDrawFile, FileAccess::Read);
+  } catch (const RuntimeFailure&) {
+    file_ = files.open(kDrawFile, FileAccess::Append);
+  }
   file_->lock();
   created_ = file_->created();
   bytes_ = readWhole(*file_);
@@ -48,9 +54,13 @@ LockedDrawFile::~LockedDrawFile() {
 }
 
 void LockedDrawFile::replace(std::string_view text) {
-  // The backup holds what was read under this lock, the file as the entry last left it.
-  if (!bytes_.empty()) replaceWhole(files_, backupName(kDrawFile), bytes_);
-  replaceWhole(files_, kDrawFile, text);
+  // The backup holds what was read under this lock, the file as the entry last left it; the
+  // backup before it goes only once the new file is in place.
+  if (bytes_.empty()) {
+    replaceWhole(files_, kDrawFile, text);
+  } else {
+    replaceWithBackup(files_, kDrawFile, text, bytes_);
+  }
   replaced_ = true;
 }
 

@@ -1,44 +1,122 @@
 #include <algorithm>
-#include <fstream>
 #include <istream>
-#include <iterator>
-#include <map>
 #include <ostream>
-#include <sstream>
 
 #include "core/failure.h"
 #include "tools/commands.h"
 #include "tools/draw_file.h"
+#include "tools/draw_merge.h"
 #include "tools/history_file.h"
-#include "tools/results_csv.h"
+#include "tools/result_read.h"
 
 namespace drawbank::tools {
 namespace {
 
-using Days = std::chrono::sys_days;
-
-std::string readResultBytes(const std::string& file, std::istream& in) {
-  std::ostringstream bytes;
-  if (file == "-") {
-    bytes << in.rdbuf();
-    return bytes.str();
+// Standard input as a file that is only read.
+class InputStreamFile : public File {
+ public:
+  explicit InputStreamFile(std::istream& in) : in_(in) {}
+  size_t read(char* into, size_t size) override {
+    in_.read(into, static_cast<std::streamsize>(size));
+    if (in_.bad()) throw RuntimeFailure(name_ + ": cannot read");
+    return static_cast<size_t>(in_.gcount());
   }
-  std::ifstream f(file, std::ios::binary);
-  if (!f) throw RuntimeFailure(file + ": cannot open");
-  bytes << f.rdbuf();
-  if (f.bad()) throw RuntimeFailure(file + ": cannot read");
-  return bytes.str();
+  size_t write(std::string_view) override { throw RuntimeFailure(name_ + ": cannot write"); }
+  long long size() override { return 0; }
+  void truncate(long long) override { throw RuntimeFailure(name_ + ": cannot write"); }
+  void sync() override {}
+  void lock() override {}
+  bool created() const override { return false; }
+  const std::string& name() const override { return name_; }
+  void close() override {}
+
+ private:
+  std::istream& in_;
+  std::string name_ = "standard input";
+};
+
+ResultRead readSource(const ImportOptions& options, const std::string& source, ToolContext& context,
+                      const YearWindow& window) {
+  const ReadOptions read{options.order, options.trustDates};
+  if (options.file == "-") {
+    InputStreamFile in(context.in);
+    return readResults(in, source, window, read);
+  }
+  std::unique_ptr<File> file = context.dataFolder(".").open(options.file, FileAccess::Read);
+  ResultRead result = readResults(*file, source, window, read);
+  file->close();
+  return result;
 }
 
-int yearOf(const Draw& d) { return static_cast<int>(d.date.year()); }
-
-// The NUMPICK_YEARS that names every year from `low` to `high`: a year ending in 0 where one
-// will do. 0 when they span more than a hundred years.
+// The window that names every year from `low` to `high`, a year ending in 0 where one will do;
+// 0 when no window of 1000 to 9900 does.
 int windowFor(int low, int high) {
-  if (high - low > 99) return 0;
+  if (high - low > 99 || low < 1000 || high > 9999) return 0;
   int first = low - low % 10;
   if (first + 99 < high) first = low;
-  return std::clamp(first, 1000, 9900);
+  return std::min(first, 9900);
+}
+
+constexpr std::string_view kOutside = "dates outside the years of the window";
+
+// Rows whose years the draw file's two digits cannot name in the window: told as one kind,
+// with the window that takes them all.
+// `hint` says what takes the dates when the faults are told one by one.
+void refuseOutsideTheWindow(const std::vector<ResultRow>& rows, const std::vector<FileDraw>& history,
+                            const YearWindow& window, const std::string& source, const std::string& shown,
+                            FaultReport& faults, std::string& hint) {
+  int low = 0, high = 0, outsideLow = 0, outsideHigh = 0;
+  const auto widen = [](int& a, int& b, int y) {
+    a = a ? std::min(a, y) : y;
+    b = std::max(b, y);
+  };
+  for (const FileDraw& d : history) widen(low, high, static_cast<int>(d.draw.date.year()));
+  const std::string years = std::to_string(window.first) + " to " + std::to_string(window.first + 99);
+  for (const ResultRow& r : rows) {
+    const int year = static_cast<int>(std::chrono::year_month_day{r.date()}.year());
+    widen(low, high, year);
+    if (window.holds(year)) continue;
+    widen(outsideLow, outsideHigh, year);
+    faults.add(kOutside, FaultWeight::Refuses, r.line,
+               isoDate(std::chrono::year_month_day{r.date()}) + " is outside " + years +
+                   ", the years that the draw file's two-digit years name");
+  }
+  const size_t n = faults.count(kOutside);
+  if (n == 0) return hint.clear();
+  const int first = windowFor(low, high);
+  if (first)
+    hint = "NUMPICK_YEARS=" + std::to_string(first) + " takes every date of " + source + " and " + shown +
+           ", and numpick then shows them as they are";
+  else if (high - low > 99)
+    hint = "the dates span more than a hundred years, more than two-digit years can name";
+  else
+    hint = "the years " + std::to_string(low) + " to " + std::to_string(high) +
+           " lie outside every window NUMPICK_YEARS can set (1000 to 9999)";
+  if (n < FaultReport::kGroupFrom) return;
+  std::string sentence = counted(n) + " dates";
+  sentence += outsideLow == outsideHigh ? " of " + std::to_string(outsideLow)
+                                        : " from " + std::to_string(outsideLow) + " to " + std::to_string(outsideHigh);
+  faults.setSummary(kOutside, sentence + " are outside " + years + "; " + hint);
+  hint.clear();
+}
+
+// What the draw file becomes: the merged draws, the newest 1000 when asked; false when the
+// history would hold more and the newest were not asked for.
+bool keepNewest(Merged& merged, const ImportOptions& options, int& leftOut, ToolContext& context) {
+  leftOut = 0;
+  if (merged.draws.size() <= static_cast<size_t>(DrawTable::kCapacity)) return true;
+  leftOut = static_cast<int>(merged.draws.size()) - DrawTable::kCapacity;
+  if (!options.keepLatest) {
+    context.err << "drawbank: the history would hold " << merged.draws.size() << " draws, more than the "
+                << DrawTable::kCapacity << " that numpick holds; --keep-latest keeps the newest "
+                << DrawTable::kCapacity << "\n";
+    return false;
+  }
+  for (int i = 0; i < leftOut; ++i)
+    if (merged.fresh[static_cast<size_t>(i)]) --merged.imported;
+  merged.draws.erase(merged.draws.begin(), merged.draws.begin() + leftOut);
+  merged.fresh.erase(merged.fresh.begin(), merged.fresh.begin() + leftOut);
+  return true;
 }
 
 }  // namespace
@@ -48,99 +126,42 @@ int importResults(const std::string& dir, const ImportOptions& options, ToolCont
   const YearWindow window = context.years.window;
   const std::string source = options.file == "-" ? std::string("standard input") : options.file;
   const std::string shown = shownDrawFile(dir);
-  const ResultFile results = readResultFile(readResultBytes(options.file, context.in), options.order, window);
+  ResultRead results = readSource(options, source, context, window);
   if (!results.refused.empty()) {
     context.err << "drawbank: " << source << ": " << results.refused << "\n";
     return kProblems;
   }
-  for (const Problem& p : results.outOfStep)
-    context.err << source << ":" << p.line << ": warning: " << p.what << "; imported by its date\n";
 
   // The history under the lock from its reading to its replacing.
   LockedDrawFile locked(context.dataFolder(dir));
-  const std::string& current = locked.bytes();
-  const DrawFileScan history = scanDrawFile(current, window);
+  const DrawFileScan history = scanDrawFile(locked.bytes(), window);
   if (history.othersToMend) {
+    results.faults.tell(context.err, source);
     context.err << "drawbank: " << shown << " has problems that drawbank check lists; nothing imported\n";
     return kProblems;
   }
-
-  std::vector<Problem> bad = results.bad;
-  // Years the draw file's two digits cannot hold in the window.
-  int low = 0, high = 0;
-  auto span = [&](int y) {
-    low = low ? std::min(low, y) : y;
-    high = std::max(high, y);
-  };
-  bool outside = false;
-  for (const FileDraw& d : history.draws) span(yearOf(d.draw));
-  for (const ResultRow& r : results.rows) {
-    span(yearOf(r.draw));
-    if (!window.holds(yearOf(r.draw))) {
-      outside = true;
-      bad.push_back({r.line, isoDate(r.draw.date) + " is outside " + std::to_string(window.first) + " to " +
-                                 std::to_string(window.first + 99) +
-                                 ", the years that the draw file's two-digit years name"});
-    }
-  }
-
-  // Merged by date: a date on file with the same numbers is skipped, with others a conflict.
-  std::map<Days, std::pair<Draw, std::string>> byDate;  // the draw and where it comes from
-  for (const FileDraw& d : history.draws)
-    byDate.emplace(Days(d.draw.date), std::make_pair(d.draw, shown + ":" + std::to_string(d.line)));
-  int alreadyThere = 0;
-  std::map<Days, bool> fresh;  // dates this import adds
-  for (const ResultRow& r : results.rows) {
-    if (!window.holds(yearOf(r.draw))) continue;
-    auto [at, added] = byDate.emplace(Days(r.draw.date), std::make_pair(r.draw, source + ":" + std::to_string(r.line)));
-    if (added) {
-      fresh[Days(r.draw.date)] = true;
-    } else if (sameNumbers(at->second.first, r.draw)) {
-      if (!fresh.count(Days(r.draw.date))) ++alreadyThere;
-    } else {
-      bad.push_back({r.line, isoDate(r.draw.date) + " is already there with other numbers (" + at->second.second + ")"});
-    }
-  }
-  if (!bad.empty()) {
-    std::stable_sort(bad.begin(), bad.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
-    listProblems(context.err, source, bad);
-    if (outside) {
-      const int first = windowFor(low, high);
-      if (first)
-        context.err << "drawbank: NUMPICK_YEARS=" << first << " takes every date of " << source << " and " << shown
-                    << ", and numpick then shows them as they are\n";
-      else
-        context.err << "drawbank: the dates span more than a hundred years, more than two-digit years can name\n";
-    }
-    context.err << "drawbank: " << bad.size() << (bad.size() == 1 ? " row" : " rows") << " of " << source
+  std::string hint;
+  refuseOutsideTheWindow(results.rows, history.draws, window, source, shown, results.faults, hint);
+  std::vector<ResultRow> inWindow;
+  for (const ResultRow& r : results.rows)
+    if (window.holds(static_cast<int>(std::chrono::year_month_day{r.date()}.year()))) inWindow.push_back(r);
+  Merged merged = mergeDraws(history.draws, inWindow, shown, source, results.faults);
+  results.faults.tell(context.err, source);
+  if (!hint.empty()) context.err << "drawbank: " << hint << "\n";
+  if (const size_t refused = results.faults.refusedRows(); refused > 0) {
+    context.err << "drawbank: " << counted(refused) << (refused == 1 ? " row" : " rows") << " of " << source
                 << " cannot be imported; nothing written\n";
     return kProblems;
   }
 
-  // The newest 1000 at most.
-  std::vector<const Draw*> merged;
-  for (const auto& [date, entry] : byDate) merged.push_back(&entry.first);
   int leftOut = 0;
-  if (merged.size() > static_cast<size_t>(DrawTable::kCapacity)) {
-    leftOut = static_cast<int>(merged.size()) - DrawTable::kCapacity;
-    if (!options.keepLatest) {
-      context.err << "drawbank: the history would hold " << merged.size() << " draws, more than the "
-                  << DrawTable::kCapacity << " that numpick holds; --keep-latest keeps the newest "
-                  << DrawTable::kCapacity << "\n";
-      return kProblems;
-    }
-    merged.erase(merged.begin(), merged.begin() + leftOut);
-  }
-  int imported = 0;
+  if (!keepNewest(merged, options, leftOut, context)) return kProblems;
   std::string text;
-  for (const Draw* d : merged) {
-    if (fresh.count(Days(d->date))) ++imported;
-    text += drawLine(drawRecord(*d, window));
-  }
-
-  if (!options.dryRun && text != current) locked.replace(text);
-  context.out << "imported " << imported << ", already there " << alreadyThere << ", left out " << leftOut
-              << (options.dryRun ? " (dry run: nothing written)" : "") << "\n";
+  text.reserve(merged.draws.size() * 33);
+  for (const Draw& d : merged.draws) text += drawLine(drawRecord(d, window));
+  if (!options.dryRun && text != locked.bytes()) locked.replace(text);
+  context.out << "imported " << merged.imported << ", already there " << merged.alreadyThere << ", left out "
+              << leftOut << (options.dryRun ? " (dry run: nothing written)" : "") << "\n";
   return kFine;
 }
 

@@ -11,18 +11,19 @@
 
 namespace drawbank::tools {
 
-// A folder on disk for result and export files, with the data folder in memory beside it: the
-// draw file and the files written next to it (numbers2.dat*) live there.
+// A folder on disk (for --data), with every file in memory: the draw file and the files
+// written next to it (numbers2.dat*) by their names, result and export files by their paths in
+// the folder, as drawbank names them.
 struct ToolFolder {
   testing::TempDir dir;
   testing::MemoryFiles data;
   std::filesystem::path path() const { return dir.path(); }
-  static bool inData(const std::string& name) { return name.rfind("numbers2.dat", 0) == 0; }
-  void write(const std::string& name, std::string_view bytes) {
-    inData(name) ? data.write(name, bytes) : dir.write(name, bytes);
+  std::string inMemory(const std::string& name) const {
+    return name.rfind("numbers2.dat", 0) == 0 ? name : (dir.path() / name).string();
   }
-  std::string read(const std::string& name) const { return inData(name) ? data.read(name) : dir.read(name); }
-  bool exists(const std::string& name) const { return inData(name) ? data.exists(name) : dir.exists(name); }
+  void write(const std::string& name, std::string_view bytes) { data.write(inMemory(name), bytes); }
+  std::string read(const std::string& name) const { return data.read(inMemory(name)); }
+  bool exists(const std::string& name) const { return data.exists(inMemory(name)); }
 };
 
 struct ToolRun {

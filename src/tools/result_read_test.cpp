@@ -1,12 +1,21 @@
-#include "tools/results_csv.h"
+#include "tools/result_read.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace drawbank::tools {
 namespace {
 
-ResultFile read(const std::string& csv, DateOrder order = DateOrder::Unknown, YearWindow w = YearWindow{}) {
-  return readResultFile(csv, order, w);
+ResultRead read(const std::string& csv, DateOrder order = DateOrder::Unknown, YearWindow w = YearWindow{},
+                bool trustDates = false) {
+  return readResultBytes(csv, w, ReadOptions{order, trustDates});
+}
+
+std::string told(const ResultRead& r) {
+  std::ostringstream text;
+  r.faults.tell(text, "in.csv");
+  return text.str();
 }
 
 // Header styles, separators, quoting, line ends and the byte order mark: each reads as the
@@ -33,13 +42,13 @@ TEST(ResultFile, HeaderStylesAndLayouts) {
       {"blank lines", "\n1992-03-05,3,12,25,33,41,47,9\n\n"},
   };
   for (const Case& c : cases) {
-    ResultFile r = read(c.csv);
+    ResultRead r = read(c.csv);
     ASSERT_TRUE(r.refused.empty()) << c.name << ": " << r.refused;
-    ASSERT_TRUE(r.bad.empty()) << c.name << ": " << r.bad[0].what;
+    ASSERT_EQ(r.faults.refusals(), 0u) << c.name << ": " << told(r);
     ASSERT_EQ(r.rows.size(), 1u) << c.name;
-    EXPECT_EQ(isoDate(r.rows[0].draw.date), "1992-03-05") << c.name;
-    EXPECT_EQ(r.rows[0].draw.numbers, (std::array<int, 6>{3, 12, 25, 33, 41, 47})) << c.name;
-    EXPECT_EQ(r.rows[0].draw.bonus, 9) << c.name;
+    EXPECT_EQ(isoDate(r.rows[0].draw().date), "1992-03-05") << c.name;
+    EXPECT_EQ(r.rows[0].draw().numbers, (std::array<int, 6>{3, 12, 25, 33, 41, 47})) << c.name;
+    EXPECT_EQ(r.rows[0].draw().bonus, 9) << c.name;
   }
 }
 
@@ -60,20 +69,20 @@ TEST(ResultFile, EachDateForm) {
       {"26/04/03", DateOrder::YearMonthDay, "2026-04-03"},
   };
   for (const Case& c : cases) {
-    ResultFile r = read(std::string("\"") + c.text + "\",1,2,3,4,5,6,7\n", c.order, YearWindow{1950});
+    ResultRead r = read(std::string("\"") + c.text + "\",1,2,3,4,5,6,7\n", c.order, YearWindow{1950});
     ASSERT_TRUE(r.refused.empty()) << c.text << ": " << r.refused;
-    ASSERT_EQ(r.rows.size(), 1u) << c.text << ": " << (r.bad.empty() ? "" : r.bad[0].what);
-    EXPECT_EQ(isoDate(r.rows[0].draw.date), c.date) << c.text;
+    ASSERT_EQ(r.rows.size(), 1u) << c.text << ": " << told(r);
+    EXPECT_EQ(isoDate(r.rows[0].draw().date), c.date) << c.text;
   }
 }
 
 TEST(ResultFile, TheRowsDecideWhetherDayOrMonthComesFirst) {
-  ResultFile dayFirst = read("05/03/1992,1,2,3,4,5,6,7\n24/03/1992,1,2,3,4,5,6,7\n");
+  ResultRead dayFirst = read("05/03/1992,1,2,3,4,5,6,7\n24/03/1992,1,2,3,4,5,6,7\n");
   ASSERT_EQ(dayFirst.rows.size(), 2u) << dayFirst.refused;
-  EXPECT_EQ(isoDate(dayFirst.rows[0].draw.date), "1992-03-05");
-  ResultFile monthFirst = read("05/03/1992,1,2,3,4,5,6,7\n03/24/1992,1,2,3,4,5,6,7\n");
+  EXPECT_EQ(isoDate(dayFirst.rows[0].draw().date), "1992-03-05");
+  ResultRead monthFirst = read("05/03/1992,1,2,3,4,5,6,7\n03/24/1992,1,2,3,4,5,6,7\n");
   ASSERT_EQ(monthFirst.rows.size(), 2u) << monthFirst.refused;
-  EXPECT_EQ(isoDate(monthFirst.rows[0].draw.date), "1992-05-03");
+  EXPECT_EQ(isoDate(monthFirst.rows[0].draw().date), "1992-05-03");
 
   struct Case {
     const char* name;
@@ -84,12 +93,14 @@ TEST(ResultFile, TheRowsDecideWhetherDayOrMonthComesFirst) {
       {"rows disagree", "24/03/1992,1,2,3,4,5,6,7\n03/24/1992,1,2,3,4,5,6,7\n",
        "the day comes first on line 1 and the month on line 2"},
       {"two-digit year", "05/03/92,1,2,3,4,5,6,7\n", "line 1: a two-digit year"},
-      {"broken quotes", "1992-03-05,\"3,12,25,33,41,47,9\n", "ends inside a quoted field"},
-      {"a quote inside a field", "1992-03-05,3\"1,12,25,33,41,47,9\n", "line 1: error parsing"},
       {"header without a bonus", "date,n1,n2,n3,n4,n5,n6\n1992-03-05,1,2,3,4,5,6\n", "no column for the bonus"},
+      {"a column named twice", "date,n1,n2,n3,n4,n5,n6,n2,bonus\n1992-03-05,1,2,3,4,5,6,7,8\n",
+       "line 1: the header row names the second number twice (columns 3 and 8)"},
+      {"UTF-16 with its mark", std::string("\xFF\xFE" "d\0a\0", 6), "UTF-16"},
+      {"UTF-16 without a mark", std::string("1\0" "9\0", 4), "UTF-16"},
   };
   for (const Case& c : refused) {
-    ResultFile r = read(c.csv);
+    ResultRead r = read(c.csv);
     EXPECT_NE(r.refused.find(c.says), std::string::npos) << c.name << ": " << r.refused;
     EXPECT_TRUE(r.rows.empty()) << c.name;
   }
@@ -116,26 +127,40 @@ TEST(ResultFile, EveryKindOfBadRowIsListedWithItsLine) {
       {"1992-03-05,1,2,3,4,5,6,6", "the bonus 6 is among the six numbers"},
       {"1992-03-05,1,2,3,4,5,6", "7 columns, not 8 (a date, six numbers, a bonus)"},
       {"1992-03-05,1,2,3,4,5,6,7,8", "9 columns, not 8 (a date, six numbers, a bonus)"},
+      {"1992-03-05,3\"1,12,25,33,41,47,9", "a quote inside a field that does not start with one"},
+      {"1992-03-05,\"3\"1,12,25,33,41,47,9", "a quote ends a quoted field before the field ends"},
+      {"\"\x1b]0;owned\x07\x1b[2J\xff\",1,2,3,4,5,6,7", "\"\\x1b]0;owned\\x07\\x1b[2J\\xff\" is not a date"},
+      {std::string(200, '9') + ",1,2,3,4,5,6,7",
+       "a field of more than 64 bytes, longer than any date or number: \"" + std::string(40, '9') + "...\""},
   };
   for (const Case& c : cases) {
-    ResultFile r = read("1992-03-01,1,2,3,4,5,6,7\n" + c.row + "\n1992-03-09,1,2,3,4,5,6,7\n");
-    ASSERT_EQ(r.bad.size(), 1u) << c.row;
-    EXPECT_EQ(r.bad[0].line, 2) << c.row;
-    EXPECT_EQ(r.bad[0].what, c.what) << c.row;
+    ResultRead r = read("1992-03-01,1,2,3,4,5,6,7\n" + c.row + "\n1992-03-09,1,2,3,4,5,6,7\n");
+    EXPECT_EQ(told(r), "in.csv:2: " + c.what + "\n") << c.row;
     EXPECT_EQ(r.rows.size(), 2u) << c.row;
   }
   // A trailing empty column is no extra column.
-  EXPECT_TRUE(read("1992-03-05,1,2,3,4,5,6,7,\n").bad.empty());
+  EXPECT_EQ(read("1992-03-05,1,2,3,4,5,6,7,\n").faults.refusals(), 0u);
+}
+
+// Every line-end form counts a line; an open quote names the line it opens on.
+TEST(ResultFile, LinesAreCountedInEveryLineEndForm) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    std::string csv;
+    for (const char* row : {"1992-03-01,1,2,3,4,5,6,7", "1992-03-04,1,2,3,4,5,6,7", "1992-03-32,1,2,3,4,5,6,7"})
+      csv += std::string(row) + end;
+    EXPECT_EQ(told(read(csv)), "in.csv:3: \"1992-03-32\" is not a real calendar date\n") << end[0];
+  }
+  ResultRead open = read("1992-03-01,1,2,3,4,5,6,7\r1992-03-04,\"1,2,3,4,5,6,7\r1992-03-08,1,2,3,4,5,6,7\r");
+  EXPECT_EQ(told(open), "in.csv:2: a quote opens a field on line 2 that the file never closes\n");
 }
 
 TEST(ResultFile, AQuotedFieldOverSeveralLinesKeepsTheLinesAfterItCounted) {
-  ResultFile r = read("date,n1,n2,n3,n4,n5,n6,bonus,note\n1992-03-01,1,2,3,4,5,6,7,\"two\nlines\"\n"
+  ResultRead r = read("date,n1,n2,n3,n4,n5,n6,bonus,note\n1992-03-01,1,2,3,4,5,6,7,\"two\nlines\"\n"
                       "1992-03-32,1,2,3,4,5,6,7,\n");
-  ASSERT_EQ(r.bad.size(), 1u);
-  EXPECT_EQ(r.bad[0].line, 4);
+  EXPECT_EQ(told(r), "in.csv:4: \"1992-03-32\" is not a real calendar date\n");
 }
 
-TEST(ResultFile, DatesOutOfStepWithTheFileAreWarnedOf) {
+TEST(ResultFile, DatesOutOfStepWithTheFileAreRefusedUnlessTrusted) {
   struct Case {
     const char* name;
     std::vector<const char*> dates;
@@ -149,11 +174,15 @@ TEST(ResultFile, DatesOutOfStepWithTheFileAreWarnedOf) {
   for (const Case& c : cases) {
     std::string csv;
     for (const char* d : c.dates) csv += std::string(d) + ",1,2,3,4,5,6,7\n";
-    ResultFile r = read(csv);
-    std::vector<int> lines;
-    for (const Problem& p : r.outOfStep) lines.push_back(p.line);
-    EXPECT_EQ(lines, c.lines) << c.name;
-    EXPECT_EQ(r.rows.size(), c.dates.size()) << c.name;
+    ResultRead r = read(csv);
+    EXPECT_EQ(r.faults.refusedRows(), c.lines.size()) << c.name;
+    EXPECT_EQ(r.rows.size(), c.dates.size() - c.lines.size()) << c.name;
+    for (int line : c.lines)
+      EXPECT_NE(told(r).find("in.csv:" + std::to_string(line) + ": "), std::string::npos) << c.name << told(r);
+    ResultRead trusted = read(csv, DateOrder::Unknown, YearWindow{}, true);
+    EXPECT_EQ(trusted.faults.refusals(), 0u) << c.name;
+    EXPECT_EQ(trusted.faults.warnings(), c.lines.size()) << c.name;
+    EXPECT_EQ(trusted.rows.size(), c.dates.size()) << c.name;
   }
 }
 
