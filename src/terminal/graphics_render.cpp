@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "core/failure.h"
 #include "core/screen.h"
@@ -307,6 +308,99 @@ int reducedBlock(const Screen& screen, int x0, int x1, int y0, int y1) {
   return best;
 }
 
+// The screen's pixel rows (`down`) or columns that make each of `size` picture rows or columns,
+// `size` being fewer than the screen's: element k is the first of picture row k, the last
+// element the screen's size. Neighbours are merged where it loses the
+// least: never, where it can be helped, a run of one colour that would vanish whole (the gap
+// between an i's dot and its stem, the black between two bars), each group kept within a few
+// pixels of its even place.
+std::vector<int> pixelGroups(const Screen& screen, bool down, int size) {
+  const ModeInfo& mode = screen.mode();
+  const int source = down ? mode.height : mode.width, other = down ? mode.width : mode.height;
+  std::vector<int> groups(static_cast<size_t>(size) + 1);
+  auto even = [&](int k) { return static_cast<int>(static_cast<long>(k) * source / size); };
+  for (int k = 0; k <= size; ++k) groups[static_cast<size_t>(k)] = even(k);
+  const int most = (source + size - 1) / size + 1;  // the largest group looked at
+  if (most > 4) return groups;  // far smaller: the even shares
+  const std::vector<std::uint8_t>& pixels = screen.pixels();
+  auto at = [&](int along, int across) {
+    return down ? pixels[static_cast<size_t>(along) * static_cast<size_t>(mode.width) + static_cast<size_t>(across)] & 15
+                : pixels[static_cast<size_t>(across) * static_cast<size_t>(mode.width) + static_cast<size_t>(along)] & 15;
+  };
+  // Where the run of each pixel along the axis begins and ends.
+  const auto count = static_cast<size_t>(source) * static_cast<size_t>(other);
+  std::vector<int> runFrom(count), runTo(count);
+  for (int c = 0; c < other; ++c) {
+    for (int i = 0; i < source;) {
+      int j = i + 1;
+      while (j < source && at(j, c) == at(i, c)) ++j;
+      for (int k = i; k < j; ++k) {
+        runFrom[static_cast<size_t>(k) * static_cast<size_t>(other) + static_cast<size_t>(c)] = i;
+        runTo[static_cast<size_t>(k) * static_cast<size_t>(other) + static_cast<size_t>(c)] = j;
+      }
+      i = j;
+    }
+  }
+  constexpr long kVanished = 1000, kShifted = 1;
+  // What merging screen pixels i to i + n - 1 loses.
+  auto loss = [&](int i, int n) {
+    long lost = 0;
+    for (int c = 0; c < other; ++c) {
+      int counts[16] = {}, best = 0;
+      for (int k = i; k < i + n; ++k) {
+        const int a = at(k, c);
+        if (a != 0 && ++counts[a] > counts[best]) best = a;
+      }
+      for (int k = i; k < i + n; ++k) {
+        if (at(k, c) == best) continue;
+        const size_t p = static_cast<size_t>(k) * static_cast<size_t>(other) + static_cast<size_t>(c);
+        lost += runFrom[p] >= i && runTo[p] <= i + n ? kVanished : 1;
+      }
+    }
+    return lost;
+  };
+  std::vector<long> lossOf(static_cast<size_t>(source) * static_cast<size_t>(most + 1), -1);
+  auto lossAt = [&](int i, int n) {
+    long& l = lossOf[static_cast<size_t>(i) * static_cast<size_t>(most + 1) + static_cast<size_t>(n)];
+    if (l < 0) l = n == 1 ? 0 : loss(i, n);
+    return l;
+  };
+  // best[k][i - even(k) + reach]: the least loss of the first k groups ending at screen pixel i.
+  constexpr int kReach = 3;
+  constexpr long kNone = -1;
+  const int window = 2 * kReach + 1;
+  std::vector<long> best(static_cast<size_t>(size + 1) * window, kNone);
+  std::vector<int> from(static_cast<size_t>(size + 1) * window, 0);
+  auto slot = [&](int k, int i) -> long {
+    const int d = i - even(k) + kReach;
+    return d < 0 || d >= window ? -1 : static_cast<long>(k) * window + d;
+  };
+  best[static_cast<size_t>(slot(0, 0))] = 0;
+  for (int k = 0; k < size; ++k)
+    for (int d = 0; d < window; ++d) {
+      const int i = even(k) - kReach + d;
+      const long here = slot(k, i);
+      if (i < 0 || here < 0 || best[static_cast<size_t>(here)] == kNone) continue;
+      for (int n = 1; n <= most && i + n <= source; ++n) {
+        const long there = slot(k + 1, i + n);
+        if (there < 0 || (k + 1 == size && i + n != source)) continue;
+        const long c = best[static_cast<size_t>(here)] + lossAt(i, n) + kShifted * std::abs(i + n - even(k + 1));
+        long& b = best[static_cast<size_t>(there)];
+        if (b == kNone || c < b) {
+          b = c;
+          from[static_cast<size_t>(there)] = i;
+        }
+      }
+    }
+  if (best[static_cast<size_t>(slot(size, source))] == kNone) return groups;
+  for (int k = size, i = source; k > 0; --k) {
+    groups[static_cast<size_t>(k)] = i;
+    i = from[static_cast<size_t>(slot(k, i))];
+  }
+  groups[0] = 0;
+  return groups;
+}
+
 }  // namespace
 
 std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows) {
@@ -318,13 +412,27 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
   cellHeight = std::clamp(cellHeight, 1, kMostPicturePixels / rows);
   const int width = Screen::kColumns * cellWidth, height = rows * cellHeight;
   // Whole pixels only: every pixel of the picture is a pixel of the screen, never a blend.
+  // Enlarged, each picture pixel shows the screen pixel of its even share.
+  auto groups = [&screen](bool down, int size) {
+    const int source = down ? screen.mode().height : screen.mode().width;
+    std::vector<std::pair<int, int>> shares(static_cast<size_t>(size));
+    if (size >= source) {
+      for (int k = 0; k < size; ++k) {
+        const int at = static_cast<int>(static_cast<long>(k) * source / size);
+        shares[static_cast<size_t>(k)] = {at, at + 1};
+      }
+      return shares;
+    }
+    const std::vector<int> starts = pixelGroups(screen, down, size);
+    for (size_t k = 0; k < shares.size(); ++k) shares[k] = {starts[k], starts[k + 1]};
+    return shares;
+  };
+  const auto across = groups(false, width), down = groups(true, height);
   std::vector<unsigned char> indexed(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
-    const int sy = static_cast<int>(static_cast<long>(y) * mode.height / height);
-    const int sEnd = std::max(sy + 1, static_cast<int>(static_cast<long>(y + 1) * mode.height / height));
+    const auto [sy, sEnd] = down[static_cast<size_t>(y)];
     for (int x = 0; x < width; ++x) {
-      const int sx = static_cast<int>(static_cast<long>(x) * mode.width / width);
-      const int sxEnd = std::max(sx + 1, static_cast<int>(static_cast<long>(x + 1) * mode.width / width));
+      const auto [sx, sxEnd] = across[static_cast<size_t>(x)];
       const int a = sEnd - sy > 1 || sxEnd - sx > 1 ? reducedBlock(screen, sx, sxEnd, sy, sEnd) : screen.pixel(sx, sy);
       indexed[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
           static_cast<unsigned char>(paletteSize(mode) == 2 ? (a != 0 ? 1 : 0) : (a & 15));

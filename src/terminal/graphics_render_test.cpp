@@ -489,25 +489,99 @@ TEST(SixelPicture, ReducedToTheTerminalsCellsLosingNoLine) {
     ASSERT_EQ(d.width, width) << c.rows;
     ASSERT_GE(d.height, height) << c.rows;
     ASSERT_LT(d.height, height + 6) << c.rows;  // a sixel band is 6 rows high
-    // Each picture pixel stands for its share of the screen's pixels: it shows one of their
-    // colours, and not black where one of them has another colour.
+    // Each picture pixel stands for its share of the screen's pixels, moved by at most the few
+    // pixels that the reduction may shift it: it shows one of their colours.
+    constexpr int kShift = 3;
     int wrong = 0;
     for (int y = 0; y < height; ++y) {
-      const int from = y * 480 / height, to = std::max(from + 1, (y + 1) * 480 / height);
+      const int from = std::max(0, y * 480 / height - kShift), to = std::min(480, (y + 1) * 480 / height + kShift);
       for (int x = 0; x < width; ++x) {
-        const int sx = x * 640 / width, sxEnd = std::max(sx + 1, (x + 1) * 640 / width);
+        const int sx = std::max(0, x * 640 / width - kShift), sxEnd = std::min(640, (x + 1) * 640 / width + kShift);
         const int got = d.pixels[static_cast<size_t>(y * d.width + x)];
-        bool found = false, coloured = false;
-        for (int sy = from; sy < to; ++sy)
-          for (int px = sx; px < sxEnd; ++px) {
-            found = found || s.pixel(px, sy) == got;
-            coloured = coloured || s.pixel(px, sy) != 0;
-          }
-        if (!found || (coloured && got == 0)) ++wrong;
+        bool found = false;
+        for (int sy = from; sy < to && !found; ++sy)
+          for (int px = sx; px < sxEnd && !found; ++px) found = s.pixel(px, sy) == got;
+        if (!found) ++wrong;
       }
     }
+    // Every line one pixel high or wide is there, each apart from the others.
+    for (int k = 0; k < 6; ++k) {
+      bool seen = false;
+      for (int y = 0; y < height && !seen; ++y)
+        for (int x = (600 + 6 * k) * width / 640; x <= (604 + 6 * k) * width / 640 && !seen; ++x)
+          seen = d.pixels[static_cast<size_t>(y * d.width + x)] == 12;
+      if (!seen) ++wrong;
+    }
+    int columns = 0;
+    const int across = 320 * height / 480;
+    for (int x = 0, was = 0; x < 20 * width / 640; ++x) {
+      const int a = d.pixels[static_cast<size_t>(across * d.width + x)];
+      if (a == 10 && was != 10) ++columns;
+      was = a;
+    }
+    if (columns != 4) ++wrong;
     EXPECT_EQ(wrong, 0) << c.cellWidth << " x " << c.cellHeight << " on " << c.rows << " rows";
   }
+}
+
+// Whether the column of picture pixels x, rows y0 to y1, shows lit, then black, then lit again:
+// an i's dot apart from its stem.
+bool dotApart(const Decoded& d, int x, int y0, int y1) {
+  int changes = 0;
+  bool lit = false, seen = false;
+  for (int y = std::max(0, y0); y < std::min(d.height, y1); ++y) {
+    const bool on = d.pixels[static_cast<size_t>(y * d.width + x)] != 0;
+    if (!seen && on) seen = true, lit = true;
+    else if (seen && on != lit) ++changes, lit = on;
+  }
+  return changes >= 2;
+}
+
+// The chart's own texts through the fonts of common terminals: where the snapshot shows an i
+// with its dot, so does the picture the terminal gets, reduced or not.
+TEST(SixelPicture, TheDotsOfTheIStayAtTheSizesOfCommonFonts) {
+  testing::TestMachine t;
+  t.dir.write("vidsel.dat", " 1 \r\n");
+  t.dir.write("numbers2.dat", "  3 15 91  1  2  3  4  5  6  7 \r\n  4 30 92  8  9 10 11 12  1  2 \r\n");
+  t.type("F\nA\n");
+  Numpick state;
+  auto run = testing::runNumpickWith(t, state);
+  ASSERT_TRUE(run.keysRanOut);
+  const Screen& s = t.machine.screen;
+  ASSERT_EQ(s.mode().number, 12);
+  const ModeInfo& m = s.mode();
+  struct Place {
+    int row, column;
+  };
+  std::vector<Place> is;
+  for (int r = 1; r <= m.rows; ++r)
+    for (int c = 1; c <= Screen::kColumns; ++c)
+      if (s.cell(r, c) == 'i') is.push_back({r, c});
+  ASSERT_GE(is.size(), 2u) << "the chart has its i's";
+  // The snapshot's own i's have their dots apart (the stem is the glyph's fourth column).
+  Decoded snapshot{m.width, m.height, std::vector<unsigned char>(s.pixels().begin(), s.pixels().end()), {}};
+  for (const Place& p : is)
+    ASSERT_TRUE(dotApart(snapshot, 8 * (p.column - 1) + 3, (p.row - 1) * m.cellHeight, p.row * m.cellHeight));
+
+  struct Font {
+    int width, height;
+  } fonts[] = {{6, 13}, {7, 14}, {8, 16}, {9, 18}, {10, 20}};
+  for (const Font& f : fonts)
+    for (int rows : {25, 30}) {
+      const Decoded d = decodeSixel(sixelPicture(s, f.width, f.height, rows));
+      const int width = 80 * f.width, height = rows * f.height;
+      int lost = 0;
+      for (const Place& p : is) {
+        // Near the even place of the stem: the picture may move a pixel by one or two.
+        const int x = (8 * (p.column - 1) + 3) * width / m.width;
+        const int y0 = (p.row - 1) * m.cellHeight * height / m.height, y1 = p.row * m.cellHeight * height / m.height;
+        bool apart = false;
+        for (int dx = -1; dx <= 1 && !apart; ++dx) apart = dotApart(d, x + dx, y0 - 1, y1 + 1);
+        if (!apart) ++lost;
+      }
+      EXPECT_EQ(lost, 0) << f.width << "x" << f.height << " on " << rows << " rows: " << lost << " of " << is.size()
+                         << " i's without their dots";
+    }
 }
 
 // The picture's size as its raster attributes tell it: "Pan;Pad;width;height.
