@@ -57,6 +57,10 @@ class Screen : public Channel {
   // Graphics: a solid line, both ends included, clipped; text mode is a failure.
   void plotLine(float x1, float y1, float x2, float y2, float attribute);
   std::uint8_t pixel(int x, int y) const;
+  // The `width` pixels of pixel row y (0 to height - 1) of a graphics screen, left to right.
+  const std::uint8_t* pixelRow(int y) const {
+    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(mode_->width);
+  }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
   // Grows whenever anything visible changes, so a display can skip an unchanged screen.

@@ -26,7 +26,7 @@ int reducedPixel(const Screen& screen, int x, int from, int to) {
   int counts[16] = {};
   int best = 0;
   for (int y = from; y < to; ++y) {
-    int a = screen.pixel(x, y) & 15;
+    int a = screen.pixelRow(y)[x] & 15;
     if (a != 0 && ++counts[a] > counts[best]) best = a;
   }
   return best;
@@ -203,8 +203,8 @@ std::vector<int> textRowPlaces(const Screen& screen, int terminalRows) {
         continue;
       }
       for (int y = r * mode.cellHeight; h == 0 && y < (r + 1) * mode.cellHeight; ++y)
-        for (int x = c * 8; x < c * 8 + 8; ++x)
-          if (screen.pixel(x, y) != 0) {
+        for (const std::uint8_t* row = screen.pixelRow(y), *x = row + c * 8; x < row + c * 8 + 8; ++x)
+          if (*x != 0) {
             h = 1;
             break;
           }
@@ -301,8 +301,8 @@ int reducedBlock(const Screen& screen, int x0, int x1, int y0, int y1) {
   int counts[16] = {};
   int best = 0;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const int a = screen.pixel(x, y) & 15;
+    for (const std::uint8_t *row = screen.pixelRow(y), *x = row + x0; x < row + x1; ++x) {
+      const int a = *x & 15;
       if (a != 0 && ++counts[a] > counts[best]) best = a;
     }
   return best;
@@ -429,13 +429,18 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
   };
   const auto across = groups(false, width), down = groups(true, height);
   std::vector<unsigned char> indexed(static_cast<size_t>(width) * static_cast<size_t>(height));
+  bool columnsWide = false;
+  for (const auto& [sx, sxEnd] : across) columnsWide = columnsWide || sxEnd - sx > 1;
+  const bool twoColours = paletteSize(mode) == 2;
   for (int y = 0; y < height; ++y) {
     const auto [sy, sEnd] = down[static_cast<size_t>(y)];
+    const std::uint8_t* source = screen.pixelRow(sy);
+    unsigned char* out = &indexed[static_cast<size_t>(y) * static_cast<size_t>(width)];
+    const bool reduce = columnsWide || sEnd - sy > 1;
     for (int x = 0; x < width; ++x) {
       const auto [sx, sxEnd] = across[static_cast<size_t>(x)];
-      const int a = sEnd - sy > 1 || sxEnd - sx > 1 ? reducedBlock(screen, sx, sxEnd, sy, sEnd) : screen.pixel(sx, sy);
-      indexed[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-          static_cast<unsigned char>(paletteSize(mode) == 2 ? (a != 0 ? 1 : 0) : (a & 15));
+      const int a = reduce ? reducedBlock(screen, sx, sxEnd, sy, sEnd) : source[sx];
+      out[x] = static_cast<unsigned char>(twoColours ? (a != 0 ? 1 : 0) : (a & 15));
     }
   }
   std::vector<unsigned char> palette;

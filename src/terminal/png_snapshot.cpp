@@ -29,8 +29,9 @@ std::vector<std::uint8_t> packRows(const Screen& screen, int bitDepth, size_t& r
   const int mask = (1 << bitDepth) - 1;
   for (int y = 0; y < mode.height; ++y) {
     std::uint8_t* row = &packed[rowBytes * static_cast<size_t>(y)];
+    const std::uint8_t* pixels = screen.pixelRow(y);
     for (int x = 0; x < mode.width; ++x) {
-      int value = screen.pixel(x, y) & mask;
+      int value = pixels[x] & mask;
       int shift = 8 - bitDepth * (x % perByte + 1);
       row[x / perByte] = static_cast<std::uint8_t>(row[x / perByte] | (value << shift));
     }
