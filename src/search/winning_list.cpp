@@ -44,9 +44,7 @@ bool askPartialRange(Machine& m, DateRange& range) {
   }
 }
 
-// The headings and one row per listed draw, in table order: every draw, or those inside
-// the range.
-void printTable(Channel& out, const DrawTable& draws, const DateRange* range) {
+void printHeading(Channel& out) {
   printLines(out, {"",
                    "List of Drawbank Winning Numbers",
                    "---------------------------------",
@@ -54,24 +52,57 @@ void printTable(Channel& out, const DrawTable& draws, const DateRange* range) {
                    "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus",
                    "----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----",
                    ""});
-  for (int i = 1; i <= draws.count; ++i) {
-    if (range && !insideRange(*range, draws.field(i, Month), draws.field(i, Year))) continue;
-    const DrawRecord& row = draws.draw(i);
-    printUsing(out, kListRowTemplate, row.data(), row.size());
-  }
 }
+constexpr int kHeadingLines = 7;
 
-void showList(Machine& m, PrinterUse printer, const DrawTable& draws, const DateRange* range) {
-  if (printer == PrinterUse::On) {
-    printTable(m.printer, draws, range);
-    print(m.printer, {"\f"});  // ejects the last page
-  }
-  // The screen is not cleared: the list follows the menu or the prompts and scrolls past.
-  printTable(m.screen, draws, range);
+void printEnd(Machine& m) {
   printLines(m.screen, {"",
                         "Press the spacebar to continue ... ",
                         ""});
   waitForSpace(m);
+}
+
+// The headings and one row per listed draw, in table order: every draw, or those inside the
+// range. `newPage` comes before a row that starts another page, and returns the lines it put
+// on that page.
+template <typename NewPage>
+void printTable(Channel& out, const DrawTable& draws, const DateRange* range, int pageLength, NewPage newPage) {
+  printHeading(out);
+  int lines = kHeadingLines, rows = 0;
+  for (int i = 1; i <= draws.count; ++i) {
+    if (range && !insideRange(*range, draws.field(i, Month), draws.field(i, Year))) continue;
+    if (pageLength > 0 && lines >= pageLength && rows > 0) {
+      lines = newPage();
+      rows = 0;
+    }
+    const DrawRecord& row = draws.draw(i);
+    printUsing(out, kListRowTemplate, row.data(), row.size());
+    ++lines;
+    ++rows;
+  }
+}
+
+// The list lines that a screenful shows above the spacebar prompt: the scrolling area but for
+// the cursor's empty row and the prompt's three lines.
+int screenPageLines(const Machine& m) { return m.screen.rows() - 2 - 3; }
+
+void showList(Machine& m, PrinterUse printer, const DrawTable& draws, const DateRange* range) {
+  const bool paged = m.settings.list == ListPaging::Paged;
+  if (printer == PrinterUse::On) {
+    // A new page is a form feed and the headings; the form feed's line end is the page's first line.
+    printTable(m.printer, draws, range, paged ? m.settings.pageLength : 0, [&] {
+      print(m.printer, {"\f"});
+      printHeading(m.printer);
+      return 1 + kHeadingLines;
+    });
+    print(m.printer, {"\f"});  // ejects the last page
+  }
+  // The screen is not cleared: the list follows the menu or the prompts and scrolls past.
+  printTable(m.screen, draws, range, paged ? screenPageLines(m) : 0, [&] {
+    printEnd(m);
+    return 0;
+  });
+  printEnd(m);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/failure.h"
 #include "testing/test_machine.h"
 #include "numpick/numpick_state.h"
@@ -237,6 +241,115 @@ TEST(WinningList, ThousandDrawsGoOutWithoutAPausePerRow) {
   EXPECT_EQ(t.display.updates, t.keyboard.taken + 1);
   EXPECT_EQ(t.row(20), "    4 |   9 | 1990 |    1 |   2 |   3 |   4 |   5 |   6 |    20");
   EXPECT_EQ(t.row(22), "Press the spacebar to continue ...");
+}
+
+// A row of the list for draw i of the paged fixture: i / 1 / 1991, numbers 1 to 6, bonus i.
+std::string pagedRow(int i) {
+  char text[80];
+  std::snprintf(text, sizeof text, "   %2d |   1 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |    %2d", i % 12 + 1,
+                i);
+  return text;
+}
+
+struct PagedList {
+  TestMachine t;
+  Numpick state;
+  std::vector<std::vector<std::string>> pauses;  // the rows 1 to 25 at each wait for the space bar
+  PagedList(int draws, int pageLength, const std::string& printer, int spaces) {
+    t.machine.settings.list = ListPaging::Paged;
+    t.machine.settings.pageLength = pageLength;
+    for (int i = 1; i <= draws; ++i)
+      addDraw(state.draws, {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
+    const std::string before = printer + "\nA\n";
+    t.type(before + std::string(static_cast<size_t>(spaces), ' ') + "C\n");
+    for (int k = 0; k < spaces; ++k)
+      t.keyboard.before(static_cast<int>(before.size()) + k, [this] {
+        std::vector<std::string> rows;
+        for (int r = 1; r <= 25; ++r) rows.push_back(t.row(r));
+        pauses.push_back(rows);
+      });
+    winningNumbersList(t.machine, state.draws, state.frequency.range);
+  }
+};
+
+// list=paged: the screen list stops every screenful with its own prompt, each screenful twenty
+// lines of the list (the headings count), so that a long list can be read from its first row.
+TEST(WinningList, APagedListStopsEveryScreenful) {
+  PagedList list(40, 66, "n", 3);  // 7 heading lines and 13 rows, then 20 rows, then the last 7
+  ASSERT_EQ(list.pauses.size(), 3u);
+  struct Page {
+    int firstRow, lastRow;  // draws on the page
+  } pages[] = {{1, 13}, {14, 33}, {34, 40}};
+  for (size_t p = 0; p < 2; ++p) {
+    const std::vector<std::string>& rows = list.pauses[p];
+    int top = p == 0 ? 8 : 1;  // the screen row of the page's first draw
+    if (p == 0) {
+      EXPECT_EQ(rows[1], "List of Drawbank Winning Numbers");
+    }
+    for (int i = pages[p].firstRow; i <= pages[p].lastRow; ++i)
+      EXPECT_EQ(rows[static_cast<size_t>(top - 1 + i - pages[p].firstRow)], pagedRow(i))
+          << "page " << p << " draw " << i;
+    EXPECT_EQ(rows[20], "") << "page " << p;
+    EXPECT_EQ(rows[21], "Press the spacebar to continue ...") << "page " << p;
+  }
+  // The last page ends as the whole list always has.
+  EXPECT_EQ(list.pauses[2][13], pagedRow(34));
+  EXPECT_EQ(list.pauses[2][19], pagedRow(40));
+  EXPECT_EQ(list.pauses[2][21], "Press the spacebar to continue ...");
+  EXPECT_EQ(countOf(list.t.transcript(), "Press the spacebar to continue ... \n"), 3u);
+  EXPECT_TRUE(list.t.keyboard.keys.empty());
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(countOf(list.t.transcript(), pagedRow(i) + "\n"), 1u) << "draw " << i;
+}
+
+// list=paged: a list that fills one screenful or less is the list as it always was, with its one
+// prompt; one more row makes a second screenful.
+TEST(WinningList, APagedListOfOneScreenfulIsTheSameList) {
+  for (int draws : {0, 13}) {
+    PagedList paged(draws, 66, "y", 1);
+    TestMachine plain;
+    Numpick state;
+    for (int i = 1; i <= draws; ++i)
+      addDraw(state.draws, {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
+    plain.type("y\nA\n C\n");
+    winningNumbersList(plain.machine, state.draws, state.frequency.range);
+    EXPECT_EQ(paged.t.transcript(), plain.transcript()) << draws << " draws";
+    EXPECT_EQ(paged.t.printer.bytes, plain.printer.bytes) << draws << " draws";
+  }
+  PagedList fourteen(14, 66, "n", 2);
+  EXPECT_EQ(fourteen.pauses.size(), 2u);
+  EXPECT_EQ(fourteen.pauses[1][19], pagedRow(14));
+  EXPECT_EQ(fourteen.pauses[1][17], "Press the spacebar to continue ...");  // the first screenful's
+  EXPECT_EQ(fourteen.pauses[1][21], "Press the spacebar to continue ...");
+}
+
+// list=paged: the printed list starts a new page, a form feed and the headings, every page
+// length: with 20 lines a page, 13 rows under the first headings and 12 under each later one
+// (the form feed's line end is the first line of its page).
+TEST(WinningList, APagedListOnPaperStartsAPageEveryPageLength) {
+  PagedList list(40, 20, "y", 3);
+  std::string paper = kHeadings;
+  for (int i = 1; i <= 40; ++i) {
+    if (i == 14 || i == 26 || i == 38) paper += "\f\n" + kHeadings;
+    paper += pagedRow(i) + "\n";
+  }
+  paper += "\f\n";
+  std::string crlf;
+  for (char c : paper) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(list.t.printer.bytes, crlf);
+  EXPECT_EQ(list.t.printer.closes, 4);
+
+  // The page length as set by default: 66 lines, 59 rows on the first page.
+  PagedList long66(60, 66, "y", 4);
+  EXPECT_EQ(countOf(long66.t.printer.bytes, "\f\r\n"), 2u);
+  const size_t second = long66.t.printer.bytes.find("\f\r\n");
+  EXPECT_EQ(countOf(long66.t.printer.bytes.substr(0, second), "\r\n"), 66u);
+  EXPECT_EQ(long66.t.printer.bytes.substr(second + 3, kHeadings.size() + 7).substr(0, 2), "\r\n");
+  EXPECT_NE(long66.t.printer.bytes.find(pagedRow(59) + "\r\n\f\r\n\r\nList of"), std::string::npos);
+
+  // A page length shorter than the headings still puts one row on each page.
+  PagedList tiny(3, 2, "y", 1);
+  EXPECT_EQ(countOf(tiny.t.printer.bytes, "\f\r\n"), 3u);
+  EXPECT_EQ(countOf(tiny.t.printer.bytes, "List of Drawbank Winning Numbers"), 3u);
 }
 
 }  // namespace
