@@ -16,7 +16,7 @@ namespace drawbank::bench {
 namespace {
 
 constexpr int kRows = 5000;
-constexpr const char* kYears = "1926";  // a hundred years that hold all 5000 weekly draws
+constexpr int kYears = 1926;  // a hundred years that hold all 5000 weekly draws
 
 // 5000 weekly draws from 2 January 1926, newest first as result files often are, with a header.
 std::string resultFile() {
@@ -68,7 +68,12 @@ const ToolData& data() {
 int run(testing::MemoryFiles& files, std::vector<std::string> args) {
   std::ostringstream out, err;
   std::istringstream in;
-  tools::ToolContext context{out, err, in, parseYearSetting(kYears),
+  tools::ToolContext context{out, err, in,
+                             [](const std::string&) {
+                               Settings s;
+                               s.years.first = kYears;
+                               return s;
+                             },
                              [&files](const std::string&) -> Files& { return files; }, {}, {}};
   args.insert(args.begin(), "drawbank");
   std::vector<const char*> argv;

@@ -27,7 +27,7 @@ struct Said {
 Said runTool(testing::MemoryFiles& files, std::vector<std::string> args, std::string_view input) {
   std::ostringstream out, err;
   std::istringstream in{std::string(input)};
-  tools::ToolContext context{out, err, in, YearSetting{}, [&files](const std::string&) -> Files& { return files; },
+  tools::ToolContext context{out, err, in, [](const std::string&) { return Settings{}; }, [&files](const std::string&) -> Files& { return files; },
                              {}, {}};
   args.insert(args.begin(), "drawbank");
   std::vector<const char*> argv;

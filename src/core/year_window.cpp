@@ -1,8 +1,5 @@
 #include "core/year_window.h"
 
-#include <cstdlib>
-#include <string_view>
-
 #include "core/value.h"
 
 namespace drawbank {
@@ -31,23 +28,5 @@ float YearWindow::typedYear(float typed) const {
   if (std::optional<int> year = fourDigitYear(typed)) return static_cast<float>(*year);
   return fullYear(typed);
 }
-
-YearSetting parseYearSetting(const char* text) {
-  YearSetting s;
-  if (text == nullptr || *text == '\0') return s;
-  std::string_view t(text);
-  bool digits = !t.empty() && t.size() <= 4;
-  for (char c : t) digits = digits && c >= '0' && c <= '9';
-  const int year = digits ? std::atoi(text) : 0;
-  if (!digits || year < 1000 || year > 9900) {
-    s.problem = "NUMPICK_YEARS=" + std::string(t) +
-                " is not a year from 1000 to 9900; two-digit years are read as 1900 to 1999";
-    return s;
-  }
-  s.window.first = year;
-  return s;
-}
-
-YearSetting yearSettingFromEnvironment() { return parseYearSetting(std::getenv("NUMPICK_YEARS")); }
 
 }  // namespace drawbank

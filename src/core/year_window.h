@@ -1,7 +1,6 @@
 #pragma once
-// The hundred years that the two-digit year of the draw file names (NUMPICK_YEARS).
+// The hundred years that the two-digit year of the draw file names.
 #include <optional>
-#include <string>
 
 namespace drawbank {
 
@@ -22,15 +21,5 @@ struct YearWindow {
   // any other answer as two digits in the window (fullYear).
   float typedYear(float typed) const;
 };
-
-struct YearSetting {
-  YearWindow window;    // 1900 when unset, empty or not valid
-  std::string problem;  // empty, or one line saying why the text was ignored
-};
-
-// The text of NUMPICK_YEARS (nullptr when unset): a whole number from 1000 to 9900.
-YearSetting parseYearSetting(const char* text);
-// Reads NUMPICK_YEARS from the environment; only the programs' main and tools call it.
-YearSetting yearSettingFromEnvironment();
 
 }  // namespace drawbank

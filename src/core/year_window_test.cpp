@@ -34,23 +34,5 @@ TEST(YearWindow, HoldsItsHundredYearsAndNamesThemByTwoDigits) {
     EXPECT_EQ(w.fullYear(static_cast<float>(w.twoDigits(year))), static_cast<float>(year)) << year;
 }
 
-TEST(YearWindow, SettingTexts) {
-  struct Case {
-    const char* text;
-    int first;
-    bool problem;
-  } cases[] = {
-      {nullptr, 1900, false}, {"", 1900, false},     {"1950", 1950, false}, {"1000", 1000, false},
-      {"9900", 9900, false},  {"999", 1900, true},   {"9901", 1900, true},  {"19x0", 1900, true},
-      {" 1950", 1900, true},  {"-1950", 1900, true}, {"19500", 1900, true},
-  };
-  for (const Case& c : cases) {
-    YearSetting s = parseYearSetting(c.text);
-    const char* name = c.text ? c.text : "(unset)";
-    EXPECT_EQ(s.window.first, c.first) << name;
-    EXPECT_EQ(!s.problem.empty(), c.problem) << name;
-  }
-}
-
 }  // namespace
 }  // namespace drawbank

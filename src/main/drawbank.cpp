@@ -1,4 +1,4 @@
-// drawbank on the real machine: the command line, standard streams, NUMPICK_YEARS, and the
+// drawbank on the real machine: the command line, standard streams, the settings, and the
 // terminal's picture code for --png and --show.
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -14,7 +13,7 @@
 
 #include "core/failure.h"
 #include "core/screen.h"
-#include "core/settings.h"
+#include "main/load_settings.h"
 #include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
@@ -67,21 +66,21 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   // One for each folder asked for, kept for the run: a command may hold files of two at once.
   std::map<std::string, std::unique_ptr<PosixFiles>> folders;
-  Settings settings;
-  if (const char* graphics = std::getenv("NUMPICK_GRAPHICS")) settings.graphics = graphics;
   tools::ToolContext context{std::cout,
                              std::cerr,
                              std::cin,
-                             yearSettingFromEnvironment(),
+                             // The folder's stored settings go in here, under the environment's.
+                             [](const std::string&) { return loadSettings(Settings{}, environ); },
                              [&folders](const std::string& dir) -> Files& {
                                std::unique_ptr<PosixFiles>& folder = folders[dir];
                                if (!folder) folder = std::make_unique<PosixFiles>(dir);
                                return *folder;
                              },
                              [](const Screen& screen, const std::string& file) { writeScreenPngNamed(screen, file); },
-                             [&settings](const Screen& screen, std::string& why) {
-                               return showOnTerminal(screen, graphicsFormOf(settings.graphics), why);
-                             }};
+                             {}};
+  context.showPicture = [&context](const Screen& screen, std::string& why) {
+    return showOnTerminal(screen, graphicsFormOf(context.settings.graphics), why);
+  };
   try {
     const int status = tools::runDrawbank(argc, argv, context);
     std::cout.flush();

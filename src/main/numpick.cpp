@@ -8,10 +8,13 @@
 
 #include "core/failure.h"
 #include "core/machine.h"
-#include "core/year_window.h"
 #include "main/command_line.h"
+#include "main/load_settings.h"
 #include "numpick/numpick_state.h"
+#include "terminal/png_snapshot.h"
 #include "terminal/terminal_devices.h"
+
+extern char** environ;
 
 namespace {
 
@@ -37,18 +40,18 @@ constexpr std::string_view kUsage =
 int main(int argc, char** argv) {
   using namespace drawbank;
   if (std::optional<int> status = settleCommandLine(argc, argv, "numpick", kUsage)) return *status;
-  YearSetting years = yearSettingFromEnvironment();
-  if (!years.problem.empty()) std::fprintf(stderr, "numpick: %s\n", years.problem.c_str());
+  // The folder's stored settings go in here, under the environment's.
+  const Settings settings = loadSettings(Settings{}, environ);
+  for (const std::string& problem : settings.problems) std::fprintf(stderr, "numpick: %s\n", problem.c_str());
+  SnapshotFolder snapshots(settings.snapshots);
 
   int status = 1;
   std::string failure;  // what the error screen stood for
   std::string fault;    // what ended the program without it
   try {
-    TerminalDevices devices;
+    TerminalDevices devices(settings, &snapshots);
     Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
-    m.settings.years = years.window;
-    if (const char* graphics = std::getenv("NUMPICK_GRAPHICS")) m.settings.graphics = graphics;
-    devices.display.setGraphicsForm(graphicsFormOf(m.settings.graphics));
+    m.settings = settings;
     auto state = std::make_unique<Numpick>();
     status = runNumpick(m, *state, &failure);
   } catch (const ProgramStop& stop) {
@@ -61,5 +64,6 @@ int main(int argc, char** argv) {
   if (!failure.empty()) std::fprintf(stderr, "numpick: %s\n", failure.c_str());
   // An error screen that failed the same way (a picture that cannot be shown) is told once.
   if (!fault.empty() && fault != failure) std::fprintf(stderr, "numpick: %s\n", fault.c_str());
+  if (!snapshots.fault().empty()) std::fprintf(stderr, "numpick: %s\n", snapshots.fault().c_str());
   return status;
 }

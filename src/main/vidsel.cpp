@@ -6,7 +6,10 @@
 #include "core/failure.h"
 #include "core/machine.h"
 #include "main/command_line.h"
+#include "main/load_settings.h"
 #include "terminal/terminal_devices.h"
+
+extern char** environ;
 
 namespace {
 
@@ -25,8 +28,11 @@ int main(int argc, char** argv) {
   using namespace drawbank;
   if (std::optional<int> status = settleCommandLine(argc, argv, "vidsel", kUsage)) return *status;
   try {
-    TerminalDevices devices;
+    // What was ignored of the settings is told by numpick, which vidsel starts.
+    const Settings settings = loadSettings(Settings{}, environ);
+    TerminalDevices devices(settings, nullptr);
     Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
+    m.settings = settings;
     runVidsel(m);
     return 0;
   } catch (const ProgramStop& stop) {

@@ -73,12 +73,6 @@ FilePrinterPort::~FilePrinterPort() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::string FilePrinterPort::destinationFromEnvironment() {
-  const char* value = std::getenv("NUMPICK_PRINTER");
-  if (value == nullptr || *value == '\0') return "numpick.prn";
-  return value;
-}
-
 void FilePrinterPort::open() {
   if (isCommand(destination_)) {
     startCommand();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "core/devices.h"
 
@@ -32,8 +33,8 @@ class FilePrinterPort : public PrinterPort {
   FilePrinterPort(const FilePrinterPort&) = delete;
   FilePrinterPort& operator=(const FilePrinterPort&) = delete;
 
-  // NUMPICK_PRINTER, or the file numpick.prn in the current directory when it is unset or empty.
-  static std::string destinationFromEnvironment();
+  // The printer when none is named: a file of the data folder.
+  static constexpr std::string_view kDataFolderPrinter = "numpick.prn";
 
   // Bytes wait in a buffer of 64 KB; a full buffer is handed on at once.
   void write(std::string_view bytes) override;

@@ -270,20 +270,5 @@ TEST(FilePrinterPort, AnUnfinishedJobOfACommandIsWithdrawnWhenThePortEnds) {
   EXPECT_FALSE(alive(pid));
 }
 
-TEST(FilePrinterPort, TheDestinationComesFromTheEnvironment) {
-  const char* saved = std::getenv("NUMPICK_PRINTER");
-  std::string keep = saved ? saved : "";
-  unsetenv("NUMPICK_PRINTER");
-  EXPECT_EQ(FilePrinterPort::destinationFromEnvironment(), "numpick.prn");
-  setenv("NUMPICK_PRINTER", "", 1);
-  EXPECT_EQ(FilePrinterPort::destinationFromEnvironment(), "numpick.prn");
-  setenv("NUMPICK_PRINTER", "|lp -d office", 1);
-  EXPECT_EQ(FilePrinterPort::destinationFromEnvironment(), "|lp -d office");
-  if (saved)
-    setenv("NUMPICK_PRINTER", keep.c_str(), 1);
-  else
-    unsetenv("NUMPICK_PRINTER");
-}
-
 }  // namespace
 }  // namespace drawbank

@@ -48,10 +48,12 @@ struct GraphicsView::State {
   GraphicsForm form = GraphicsForm::Auto;
   std::optional<TerminalPicture> picture;  // once the form is chosen
   Ask ask;
-  SnapshotFolder snapshots = SnapshotFolder::fromEnvironment();
+  SnapshotFolder* snapshots = nullptr;
 };
 
-GraphicsView::GraphicsView() : state_(std::make_unique<State>()) {}
+GraphicsView::GraphicsView(SnapshotFolder* snapshots) : state_(std::make_unique<State>()) {
+  state_->snapshots = snapshots;
+}
 GraphicsView::~GraphicsView() = default;
 
 void GraphicsView::setTerminalQuery(Ask ask) { state_->ask = std::move(ask); }
@@ -99,7 +101,7 @@ void drawSymbols(const std::vector<SymbolCell>& cells, int rows) {
 
 bool GraphicsView::present(const Screen& screen, bool repaint) {
   State& s = *state_;
-  s.snapshots.take(screen);
+  if (s.snapshots != nullptr) s.snapshots->take(screen);
   // A terminal as tall as the text screen but shorter than the grid of the mode gets the whole
   // picture on its rows.
   const int rows = std::min(LINES, screen.rows());

@@ -11,10 +11,12 @@
 namespace drawbank {
 
 class Screen;
+class SnapshotFolder;
 
 class GraphicsView {
  public:
-  GraphicsView();
+  // `snapshots` receives a picture of each screen shown (nullptr: none).
+  explicit GraphicsView(SnapshotFolder* snapshots);
   ~GraphicsView();
   GraphicsView(const GraphicsView&) = delete;
   GraphicsView& operator=(const GraphicsView&) = delete;

@@ -46,14 +46,6 @@ mode_t currentUmask() {
   return mask;
 }
 
-// The fault is told once, after the terminal has been given back.
-void reportAtExit(const std::string& message) {
-  static std::string pending;
-  if (!pending.empty()) return;
-  pending = message;
-  std::atexit([] { std::fprintf(stderr, "numpick: %s\n", pending.c_str()); });
-}
-
 // The number of a picture named screen-NNNN.png, or 0.
 int pictureNumber(const std::string& name) {
   const std::string head = "screen-", tail = ".png";
@@ -167,11 +159,6 @@ void replaceWhole(const std::string& png, const std::filesystem::path& file) {
 
 SnapshotFolder::SnapshotFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-SnapshotFolder SnapshotFolder::fromEnvironment() {
-  const char* folder = std::getenv("NUMPICK_SNAPSHOTS");
-  return SnapshotFolder(folder != nullptr ? folder : "");
-}
-
 std::filesystem::path SnapshotFolder::nextFile() {
   if (next_ == 0) {
     // Go on after the pictures of earlier runs instead of writing over them.
@@ -196,10 +183,7 @@ void SnapshotFolder::take(const Screen& screen) {
     writeScreenPng(screen, nextFile());
     ++next_;
   } catch (const std::exception& e) {
-    if (fault_.empty()) {
-      fault_ = std::string("pictures of the graphics screen: ") + e.what();
-      reportAtExit(fault_);
-    }
+    if (fault_.empty()) fault_ = std::string("pictures of the graphics screen: ") + e.what();
   }
 }
 

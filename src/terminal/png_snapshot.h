@@ -22,11 +22,10 @@ void writeScreenPngNamed(const Screen& screen, const std::filesystem::path& file
 
 // A folder that receives one picture of each graphics screen shown: screen-0001.png and on,
 // numbered after the pictures already there. A fault never stops the program: the first one is
-// kept and reported on stderr when the program ends.
+// kept for the program to tell once it ends.
 class SnapshotFolder {
  public:
   explicit SnapshotFolder(std::filesystem::path folder);  // empty: no pictures
-  static SnapshotFolder fromEnvironment();                // NUMPICK_SNAPSHOTS
 
   bool enabled() const { return !folder_.empty(); }
   // Writes the screen unless this version of it was written already.

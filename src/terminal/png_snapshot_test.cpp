@@ -270,7 +270,9 @@ std::string stderrOfChild(Body body) {
   return text;
 }
 
-TEST(SnapshotFolder, FolderThatCannotBeWrittenIsToldOnceAtTheEnd) {
+// The program tells the fault once it has given the terminal back: the folder itself says nothing,
+// not even at the exit, and keeps the first fault.
+TEST(SnapshotFolder, FolderThatCannotBeWrittenKeepsItsFirstFaultAndSaysNothing) {
   testing::TempDir dir;
   const fs::path missing = dir.path() / "no such folder";
   std::string told = stderrOfChild([&] {
@@ -278,15 +280,15 @@ TEST(SnapshotFolder, FolderThatCannotBeWrittenIsToldOnceAtTheEnd) {
     Screen s;
     s.enterMode(12);
     folder.take(s);
+    const std::string first = folder.fault();
     s.plotLine(1, 1, 2, 2, 3);
     folder.take(s);
-    if (folder.fault().empty()) std::fputs("no fault recorded\n", stderr);
-    std::fputs("(end)\n", stderr);  // before the report: it comes at the exit
+    if (folder.fault() != first) std::fputs("the first fault was not kept\n", stderr);
+    std::fputs(folder.fault().c_str(), stderr);
   });
-  EXPECT_EQ(told.rfind("(end)\nnumpick: pictures of the graphics screen: cannot write ", 0), 0u) << told;
-  EXPECT_NE(told.find("no such folder/screen-0001.png: No such file or directory\n"), std::string::npos) << told;
-  EXPECT_EQ(told.find("numpick:"), told.rfind("numpick:")) << told;
-  EXPECT_EQ(told.back(), '\n');
+  EXPECT_EQ(told.rfind("pictures of the graphics screen: cannot write ", 0), 0u) << told;
+  EXPECT_NE(told.find("no such folder/screen-0001.png: No such file or directory"), std::string::npos) << told;
+  EXPECT_EQ(told.find('\n'), std::string::npos) << told;
 }
 
 TEST(SnapshotFolder, NoFolderNoPictures) {

@@ -2,8 +2,10 @@
 // Everything a program needs from the real platform, set up together. The session comes
 // first and goes last, so the terminal is given back on every way out.
 #include "core/failure.h"
+#include "core/settings.h"
 #include "terminal/exec_launcher.h"
 #include "terminal/file_printer_port.h"
+#include "terminal/png_snapshot.h"
 #include "terminal/posix_files.h"
 #include "terminal/system_clock.h"
 #include "terminal/terminal_display.h"
@@ -13,13 +15,18 @@
 namespace drawbank {
 
 struct TerminalDevices {
-  TerminalDevices()
-      : keyboard(session, display),
-        printer(FilePrinterPort::destinationFromEnvironment(), &TerminalSession::stopSignal),
+  // The devices as `settings` set them; pictures of the graphics screen go to `snapshots`, which
+  // outlives the devices so that its fault can be told once the terminal is given back.
+  TerminalDevices(const Settings& settings, SnapshotFolder* snapshots)
+      : display(snapshots),
+        keyboard(session, display),
+        printer(settings.printer.empty() ? std::string(FilePrinterPort::kDataFolderPrinter) : settings.printer,
+                &TerminalSession::stopSignal),
         files(".", &TerminalSession::stopSignal),
         launcher(session) {
     display.setTerminalQuery(
         [this](std::string_view query, int milliseconds) { return keyboard.ask(query, milliseconds); });
+    display.setGraphicsForm(graphicsFormOf(settings.graphics));
   }
 
   TerminalSession session;

@@ -9,6 +9,8 @@ namespace drawbank {
 
 class TerminalDisplay : public Display {
  public:
+  // Pictures of the graphics screen go to `snapshots` (see GraphicsView).
+  explicit TerminalDisplay(SnapshotFolder* snapshots) : graphics_(snapshots) {}
   // Sends only what changed since the last update (curses compares), nothing at all when the
   // screen did not change. A terminal smaller than the grid shows a notice instead.
   void update(const Screen& screen) override;

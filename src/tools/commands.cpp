@@ -22,10 +22,6 @@ int listProblems(std::ostream& to, const std::string& file, const std::vector<Pr
   return static_cast<int>(problems.size());
 }
 
-void tellWindowProblem(const YearSetting& years, std::ostream& err) {
-  if (!years.problem.empty()) err << "drawbank: " << years.problem << "\n";
-}
-
 namespace {
 
 // Why `output` may not be written by export, empty when it may: the draw file and its backup
@@ -50,8 +46,7 @@ std::string refusedOutput(const std::string& dir, const std::string& output) {
 }  // namespace
 
 int exportHistory(const std::string& dir, const ExportOptions& options, ToolContext& context) {
-  tellWindowProblem(context.years, context.err);
-  const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.years.window);
+  const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.settings.years);
   if (!scan.rewritable) {
     context.err << "drawbank: " << shownDrawFile(dir)
                 << " holds lines that are not draws with real dates; drawbank check lists them\n";
@@ -91,16 +86,15 @@ int exportHistory(const std::string& dir, const ExportOptions& options, ToolCont
 }
 
 int checkHistory(const std::string& dir, bool fix, ToolContext& context) {
-  tellWindowProblem(context.years, context.err);
   const std::string shown = shownDrawFile(dir);
   if (!fix) {
-    const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.years.window);
+    const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.settings.years);
     return listProblems(context.out, shown, scan.problems) ? kProblems : kFine;
   }
   Files& files = context.dataFolder(dir);
   (void)readDrawFile(files);  // a missing file is named as such, not created
   LockedDrawFile file(files);
-  const DrawFileScan scan = scanDrawFile(file.bytes(), context.years.window);
+  const DrawFileScan scan = scanDrawFile(file.bytes(), context.settings.years);
   if (!scan.lineEndsOrOrder) return listProblems(context.out, shown, scan.problems) ? kProblems : kFine;
   if (!scan.rewritable) {
     listProblems(context.out, shown, scan.problems);
@@ -112,7 +106,7 @@ int checkHistory(const std::string& dir, bool fix, ToolContext& context) {
   file.replace(text);
   context.err << "drawbank: " << shown << " rewritten with CR LF line ends in date order; the old one is "
               << shown << ".bak\n";
-  const DrawFileScan after = scanDrawFile(text, context.years.window);
+  const DrawFileScan after = scanDrawFile(text, context.settings.years);
   return listProblems(context.out, shown, after.problems) ? kProblems : kFine;
 }
 

@@ -38,9 +38,6 @@ int historyStats(const std::string& dir, const StatsOptions& options, ToolContex
 // The draw file's name as messages show it: numbers2.dat, or DIR/numbers2.dat.
 std::string shownDrawFile(const std::string& dir);
 
-// Says on `err` that NUMPICK_YEARS was ignored, when it was.
-void tellWindowProblem(const YearSetting& years, std::ostream& err);
-
 // Lists `problems` as "FILE:LINE: what"; the number listed.
 int listProblems(std::ostream& to, const std::string& file, const std::vector<Problem>& problems);
 

@@ -127,7 +127,17 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
     return kFine;
   }
 
+  if (statsCommand->parsed()) {
+    if (!from.empty()) stats.from = parseMonth(from);
+    if (!to.empty()) stats.to = parseMonth(to);
+    if (stats.from && stats.to && *stats.to < *stats.from) {
+      context.err << "drawbank: --to " << to << " comes before --from " << from << "\n";
+      return kBadUsage;
+    }
+  }
   try {
+    context.settings = context.settingsOf(dir);
+    for (const std::string& problem : context.settings.problems) context.err << "drawbank: " << problem << "\n";
     if (importCommand->parsed()) {
       if (order == "dmy") import.order = DateOrder::DayMonthYear;
       if (order == "mdy") import.order = DateOrder::MonthDayYear;
@@ -148,12 +158,6 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
         return kBadUsage;
       }
       return checkTickets(dir, tickets, context);
-    }
-    if (!from.empty()) stats.from = parseMonth(from);
-    if (!to.empty()) stats.to = parseMonth(to);
-    if (stats.from && stats.to && *stats.to < *stats.from) {
-      context.err << "drawbank: --to " << to << " comes before --from " << from << "\n";
-      return kBadUsage;
     }
     return historyStats(dir, stats, context);
   } catch (const RuntimeFailure& failure) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/devices.h"
-#include "core/year_window.h"
+#include "core/settings.h"
 
 namespace drawbank {
 class Screen;
@@ -23,7 +23,9 @@ struct ToolContext {
   std::ostream& out;
   std::ostream& err;
   std::istream& in;  // the result file "-"
-  YearSetting years;
+  // The run's settings for the data folder `dir`: its stored ones with the environment's
+  // overrides on top, parsed by the program around it.
+  std::function<Settings(const std::string& dir)> settingsOf;
   // The files of the folder `dir`: the data folder (--data, "." when not given), or "." for the
   // files the command line names (result files, export's output), by their paths.
   std::function<Files&(const std::string& dir)> dataFolder;
@@ -31,6 +33,8 @@ struct ToolContext {
   std::function<void(const Screen&, const std::string&)> writePicture;
   // Puts the graphics screen on the terminal; returns false, with the reason, when it cannot.
   std::function<bool(const Screen&, std::string&)> showPicture;
+  // What settingsOf gave for the folder of the command; set before a command runs.
+  Settings settings{};
 };
 
 // Runs drawbank with its arguments (argv[0] is the program's name): the exit status.

@@ -248,7 +248,7 @@ TEST(DrawbankTool, ADrawFileTooLargeForNumpickIsAProblemForEveryCommand) {
     for (const std::string& w : words) argv.push_back(w.c_str());
     std::ostringstream out, err;
     std::istringstream in;
-    ToolContext context{out, err, in, parseYearSetting("1950"),
+    ToolContext context{out, err, in, settingsFrom({"NUMPICK_YEARS=1950"}),
                         [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
     EXPECT_EQ(runDrawbank(static_cast<int>(argv.size()), argv.data(), context), kProblems) << args[0];
     EXPECT_NE(err.str().find("numbers2.dat: File too large"), std::string::npos) << args[0] << ": " << err.str();
@@ -284,7 +284,7 @@ TEST(DrawbankTool, ExitStatusesAndMessages) {
   for (const Case& c : cases) {
     std::ostringstream out, err;
     std::istringstream in;
-    ToolContext context{out, err, in, parseYearSetting(nullptr),
+    ToolContext context{out, err, in, settingsFrom({}),
                         [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
     std::vector<std::string> words = {"drawbank"};
     words.insert(words.end(), c.args.begin(), c.args.end());
@@ -310,7 +310,7 @@ TEST(DrawbankTool, UsageThatCannotBeWrittenIsAProblem) {
     std::ostringstream err;
     std::istringstream in;
     ToolFolder dir;
-    ToolContext context{out, err, in, parseYearSetting(nullptr),
+    ToolContext context{out, err, in, settingsFrom({}),
                         [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
     args.insert(args.begin(), "drawbank");
     std::vector<const char*> argv;
@@ -366,7 +366,7 @@ TEST(DrawbankStats, ThePictureGoesThroughThePictureCode) {
   std::istringstream in;
   std::string written;
   int pixelsOfBar1 = 0;
-  ToolContext context{out, err, in, parseYearSetting(nullptr), [&dir](const std::string&) -> Files& { return dir.data; },
+  ToolContext context{out, err, in, settingsFrom({}), [&dir](const std::string&) -> Files& { return dir.data; },
                       [&](const Screen& screen, const std::string& file) {
                         written = file;
                         for (int y = 0; y < 480; ++y) pixelsOfBar1 += screen.pixel(barLeft(1) + 3, y) != 0;

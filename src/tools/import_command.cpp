@@ -122,8 +122,7 @@ bool keepNewest(Merged& merged, const ImportOptions& options, int& leftOut, Tool
 }  // namespace
 
 int importResults(const std::string& dir, const ImportOptions& options, ToolContext& context) {
-  tellWindowProblem(context.years, context.err);
-  const YearWindow window = context.years.window;
+  const YearWindow window = context.settings.years;
   const std::string source = options.file == "-" ? std::string("standard input") : options.file;
   const std::string shown = shownDrawFile(dir);
   ResultRead results = readSource(options, source, context, window);

@@ -19,9 +19,8 @@ std::string monthText(const std::chrono::year_month& ym) {
 }  // namespace
 
 int historyStats(const std::string& dir, const StatsOptions& options, ToolContext& context) {
-  tellWindowProblem(context.years, context.err);
   const std::string shown = shownDrawFile(dir);
-  const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.years.window);
+  const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.settings.years);
   for (const FileDraw& d : scan.draws)
     if (!d.sound) {
       context.err << "drawbank: " << shown << " has problems that drawbank check lists; no counts\n";

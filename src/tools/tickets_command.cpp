@@ -52,7 +52,7 @@ std::string readTicketBytes(const std::string& file, ToolContext& context) {
 // Every draw of the history, in date order.
 std::vector<Draw> historyDraws(const std::string& dir, ToolContext& context) {
   const std::string shown = shownDrawFile(dir);
-  const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.years.window);
+  const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.settings.years);
   if (!scan.rewritable || std::any_of(scan.draws.begin(), scan.draws.end(), [](const FileDraw& d) { return !d.sound; }))
     throw RuntimeFailure(shown + " has problems that drawbank check lists; no tickets checked");
   std::vector<Draw> draws;
@@ -400,7 +400,6 @@ int checkTickets(const std::string& dir, const TicketsOptions& options, ToolCont
     return kProblems;
   }
 
-  tellWindowProblem(context.years, context.err);
   std::string why;
   const std::vector<Draw> draws = chosenDraws(historyDraws(dir, context), options, why);
   if (draws.empty()) {

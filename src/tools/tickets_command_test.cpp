@@ -77,7 +77,7 @@ TEST(TicketsCheck, TheDrawsAsked) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::ostringstream out, err;
     std::istringstream in;
-    ToolContext context{out, err, in, parseYearSetting(nullptr),
+    ToolContext context{out, err, in, settingsFrom({}),
                         [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
     std::vector<const char*> argv = {"drawbank"};
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -122,7 +122,7 @@ TEST(TicketsCheck, RefusedRuns) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::ostringstream out, err;
     std::istringstream in;
-    ToolContext context{out, err, in, parseYearSetting(nullptr),
+    ToolContext context{out, err, in, settingsFrom({}),
                         [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
     std::vector<const char*> argv = {"drawbank"};
     for (const std::string& a : args) argv.push_back(a.c_str());

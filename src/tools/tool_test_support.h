@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "main/load_settings.h"
 #include "testing/memory_files.h"
 #include "testing/test_machine.h"
 #include "tools/drawbank_tool.h"
@@ -31,12 +32,24 @@ struct ToolRun {
   std::string out, err;
 };
 
+// Settings as the environment `entries` (NAME=VALUE) gives them, whatever the folder.
+inline std::function<Settings(const std::string&)> settingsFrom(std::vector<std::string> entries) {
+  return [entries](const std::string&) {
+    std::vector<const char*> environment;
+    for (const std::string& e : entries) environment.push_back(e.c_str());
+    environment.push_back(nullptr);
+    return loadSettings(Settings{}, environment.data());
+  };
+}
+
 // drawbank ARGS with --data set to `dir`, NUMPICK_YEARS as `years` (nullptr: unset).
 inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args,
                        const char* years = nullptr, const std::string& input = "") {
   std::ostringstream out, err;
   std::istringstream in(input);
-  ToolContext context{out, err, in, parseYearSetting(years), [&dir](const std::string&) -> Files& { return dir.data; },
+  std::vector<std::string> environment;
+  if (years != nullptr) environment.push_back(std::string("NUMPICK_YEARS=") + years);
+  ToolContext context{out, err, in, settingsFrom(environment), [&dir](const std::string&) -> Files& { return dir.data; },
                       {}, {}};
   std::vector<std::string> words = {"drawbank", "--data", dir.path().string()};
   words.insert(words.end(), args);
