@@ -144,26 +144,52 @@ TicketText readTicketText(std::string_view bytes) {
 TicketCheck::TicketCheck(std::vector<Mask> tickets, const TierTable& table)
     : tickets_(std::move(tickets)), lookup_(table), tierCount_(table.tiers.size()) {}
 
-void TicketCheck::check(DrawMask draw, DrawOutcome& outcome) const {
-  outcome.counts.assign(tierCount_, 0);
-  outcome.wins.clear();
-  // The tier of each (matches, bonus) pair, read once a ticket: a branch taken only by the
-  // few tickets that win.
-  std::array<int, 14> tierOf{};
-  for (int m = 0; m <= 6; ++m)
-    for (int b = 0; b <= 1; ++b) tierOf[static_cast<size_t>(m * 2 + b)] = lookup_.tierOf(m, b != 0);
-  const unsigned bonusShift = static_cast<unsigned>(std::countr_zero(draw.bonus | (Mask{1} << 63)));
-  const Mask numbers = draw.numbers;
-  const Mask* t = tickets_.data();
-  const size_t n = tickets_.size();
+namespace {
+
+// The loop of one draw: a table lookup a ticket, and a branch taken only by the few that win.
+// Inlined where it is used, so that the population count is the caller's instruction.
+[[gnu::always_inline]] inline void scan(const Mask* t, size_t n, Mask numbers, unsigned bonusShift,
+                                        const std::array<int, 14>& tierOf, DrawOutcome& outcome) {
   for (size_t i = 0; i < n; ++i) {
-    const unsigned key = static_cast<unsigned>(std::popcount(t[i] & numbers)) * 2 + ((t[i] >> bonusShift) & 1);
+    const unsigned key = static_cast<unsigned>(__builtin_popcountll(t[i] & numbers)) * 2 + ((t[i] >> bonusShift) & 1);
     const int tier = tierOf[key];
     if (tier >= 0) [[unlikely]] {
       outcome.wins.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(tier)});
       ++outcome.counts[static_cast<size_t>(tier)];
     }
   }
+}
+
+void scanPortably(const Mask* t, size_t n, Mask numbers, unsigned bonusShift, const std::array<int, 14>& tierOf,
+                  DrawOutcome& outcome) {
+  scan(t, n, numbers, bonusShift, tierOf, outcome);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DRAWBANK_POPCNT 1
+// The processor's own population count where it has one (nearly every x86-64 since 2008); the
+// build's baseline has none.
+__attribute__((target("popcnt"))) void scanWithPopcnt(const Mask* t, size_t n, Mask numbers, unsigned bonusShift,
+                                                      const std::array<int, 14>& tierOf, DrawOutcome& outcome) {
+  scan(t, n, numbers, bonusShift, tierOf, outcome);
+}
+#endif
+
+}  // namespace
+
+void TicketCheck::check(DrawMask draw, DrawOutcome& outcome) const {
+  outcome.counts.assign(tierCount_, 0);
+  outcome.wins.clear();
+  std::array<int, 14> tierOf{};
+  for (int m = 0; m <= 6; ++m)
+    for (int b = 0; b <= 1; ++b) tierOf[static_cast<size_t>(m * 2 + b)] = lookup_.tierOf(m, b != 0);
+  // A draw without a bonus looks at bit 63, which no ticket holds.
+  const unsigned bonusShift = static_cast<unsigned>(std::countr_zero(draw.bonus | (Mask{1} << 63)));
+#ifdef DRAWBANK_POPCNT
+  static const bool popcnt = __builtin_cpu_supports("popcnt");
+  if (popcnt) return scanWithPopcnt(tickets_.data(), tickets_.size(), draw.numbers, bonusShift, tierOf, outcome);
+#endif
+  scanPortably(tickets_.data(), tickets_.size(), draw.numbers, bonusShift, tierOf, outcome);
 }
 
 }  // namespace drawbank::wheels
