@@ -25,6 +25,11 @@ constexpr int kSymbolCellSize = 8;  // chafa matches each terminal cell as 8 x 8
 int reducedPixel(const Screen& screen, int x, int from, int to) {
   int counts[16] = {};
   int best = 0;
+  // A line one pixel high inside the rows, across what goes on above and below, stays.
+  for (int y = std::max(from, 1); y < to && y + 1 < screen.mode().height; ++y) {
+    const int a = screen.pixel(x, y) & 15, above = screen.pixel(x, y - 1) & 15;
+    if (a != 0 && a != above && above != 0 && (screen.pixel(x, y + 1) & 15) != a) return a;
+  }
   for (int y = from; y < to; ++y) {
     int a = screen.pixelRow(y)[x] & 15;
     if (a != 0 && ++counts[a] > counts[best]) best = a;
@@ -34,10 +39,12 @@ int reducedPixel(const Screen& screen, int x, int from, int to) {
 
 // The screen's pixels as RGBA for the symbols, each terminal row as 8 pixel rows made of the
 // pixel rows of the text rows it shows (`place`: the terminal row of each text row).
-std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<int>& place, int terminalRows) {
+std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<int>& place, int terminalRows,
+                                       std::vector<std::uint8_t>& entries) {
   const ModeInfo& mode = screen.mode();
   const int height = terminalRows * kSymbolCellSize;
   std::vector<std::uint8_t> rgba(static_cast<size_t>(mode.width) * static_cast<size_t>(height) * 4);
+  entries.assign(static_cast<size_t>(mode.width) * static_cast<size_t>(height), 0);
   std::vector<int> first(static_cast<size_t>(terminalRows), mode.rows),
       count(static_cast<size_t>(terminalRows), 0);
   for (int r = 0; r < mode.rows; ++r) {
@@ -61,10 +68,16 @@ std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<i
       // One or two pixel rows (the usual case): the upper one unless it is black.
       int a = upper[x] & 15;
       if (to - from == 2) {
-        if (a == 0) a = upper[x + width] & 15;
+        // The lower one where the upper is black, or where the lower is a line one pixel high (a
+        // band line through a bar) and the upper one goes on past the two.
+        const int b = upper[x + width] & 15;
+        const int below = from + 2 < mode.height ? upper[x + 2 * width] & 15 : -1;
+        if (a == 0 || (b != 0 && b != a && below != b && ((from > 0 && (upper[x - width] & 15) == a) || below == a)))
+          a = b;
       } else if (to - from > 2) {
         a = reducedPixel(screen, static_cast<int>(x), from, to);
       }
+      entries[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>(a);
       const Rgb& c = colours[a];
       p[0] = c.r;
       p[1] = c.g;
@@ -152,6 +165,33 @@ std::string_view complement(std::string_view glyph) {
     if (glyph == pair[1]) return pair[0];
   }
   return {};
+}
+
+// A line one pixel high across a cell of another colour (a band line through a bar) is lost by
+// the match, which weighs it as one dot row in eight: it is shown as an eighth of the cell in its
+// colour, at the cell's top or foot, whichever is nearer, on the other colour.
+void keepThinLine(SymbolCell& cell, const std::vector<std::uint8_t>& entries, int width, int column, int row) {
+  auto at = [&](int x, int y) {
+    return entries[static_cast<size_t>(row * kSymbolCellSize + y) * static_cast<size_t>(width) +
+                   static_cast<size_t>(column * kSymbolCellSize + x)];
+  };
+  for (int y = 0; y < kSymbolCellSize; ++y) {
+    const int line = at(0, y);
+    bool across = true;
+    for (int x = 1; x < kSymbolCellSize && across; ++x) across = at(x, y) == line;
+    if (!across || line == cell.fg || line == cell.bg) continue;
+    if (line == 0) continue;
+    // Beside it, the colour the rest of the cell shows most, other than black where there is one.
+    int counts[16] = {}, fill = 0;
+    for (int yy = 0; yy < kSymbolCellSize; ++yy)
+      for (int x = 0; x < kSymbolCellSize; ++x)
+        if (const int a = at(x, yy); a != line && a != 0 && ++counts[a] > counts[fill]) fill = a;
+    if (fill == 0) continue;
+    cell.glyph = y < kSymbolCellSize / 2 ? "▔" : "▁";
+    cell.fg = line;
+    cell.bg = fill;
+    return;
+  }
 }
 
 // Colour on black where the symbols allow it: one colour then looks the same in every cell,
@@ -265,7 +305,8 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
   const auto count = static_cast<size_t>(columns * rows);
   std::vector<std::uint32_t> symbols(count);
   std::vector<std::int32_t> fgs(count), bgs(count);
-  const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows);
+  std::vector<std::uint8_t> entries;
+  const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries);
   if (graphicsModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
                                     search == SymbolSearch::Thorough ? 1 : 0, symbols.data(), fgs.data(),
                                     bgs.data()) != 0)
@@ -288,7 +329,10 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
     cell.glyph = utf8(symbols[i]);
     cell.bg = nearestColour(mode, bgs[i]);
     cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
-    if (set == SymbolSet::Blocks) colourInFront(cell);
+    if (set == SymbolSet::Blocks) {
+      keepThinLine(cell, entries, mode.width, static_cast<int>(i) % columns, static_cast<int>(i) / columns);
+      colourInFront(cell);
+    }
   }
   return cells;
 }

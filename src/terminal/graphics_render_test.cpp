@@ -23,6 +23,7 @@
 #include "terminal/png_snapshot.h"
 #include "terminal/screen_palette.h"
 #include "testing/test_machine.h"
+#include "tools/stats_chart.h"
 #include "numpick/numpick_test_support.h"
 
 namespace drawbank {
@@ -404,6 +405,37 @@ TEST(SymbolCells, VgaBarChartOnTwentyFiveToTwentyNineRows) {
     for (int n = 1; n <= 49; ++n) {
       const SymbolCell& foot = at(cells, digits - 1, 12 + n);
       EXPECT_NE(shown(foot, 3, 7), 0) << rows << " rows, number " << n << " [" << foot.glyph << "]";
+    }
+  }
+}
+
+// drawbank's chart: the white band lines cross most bars; every bar they cross shows them in
+// its column, on every number of rows.
+TEST(SymbolCells, BandLinesShowThroughTheBars) {
+  tools::DrawStats stats;
+  stats.draws = 1000;
+  stats.bandLow = 100;
+  stats.bandHigh = 145;
+  stats.expected = 122.4;
+  for (int n = 1; n <= 49; ++n) stats.counts[static_cast<size_t>(n)] = 95 + (n * 37) % 60;
+  Screen s;
+  tools::drawStatsChart(s, stats, "1000 draws");
+  for (int rows : {25, 27, 30}) {
+    const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, rows);
+    for (int n = 1; n <= 49; ++n) {
+      const int count = stats.counts[static_cast<size_t>(n)];
+      if (count <= stats.bandLow) continue;  // the lines cross this bar
+      const int column = barTextColumn(n);
+      int lines = 0;
+      for (int r = 1; r <= rows; ++r) {
+        const SymbolCell& cell = at(cells, r, column);
+        if (cell.glyph.size() == 1 && cell.glyph != " ") continue;  // a character of the text
+        bool white = false;
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 8; ++x) white = white || shown(cell, x, y) == tools::kBandLine;
+        if (white) ++lines;
+      }
+      EXPECT_GE(lines, count > stats.bandHigh ? 2 : 1) << rows << " rows, number " << n;
     }
   }
 }
