@@ -16,33 +16,6 @@
 
 namespace drawbank {
 
-std::optional<int> translateKey(int k) {
-  if (k == KEY_RESIZE) return std::nullopt;
-  if (k == KEY_ENTER || k == '\r' || k == '\n') return key::Enter;
-  if (k == KEY_BACKSPACE || k == 127 || k == 8) return key::Backspace;
-  if (k >= 0 && k <= 255) return k;
-  return key::Special;
-}
-
-int followingBytes(int lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return 0;
-}
-
-int typedCharacter(int lead, const int* following, int count) {
-  int n = followingBytes(lead);
-  if (n == 0 || count != n) return key::Special;
-  unsigned code = static_cast<unsigned>(lead) & (0x7Fu >> (n + 1));
-  for (int i = 0; i < n; ++i) {
-    if ((following[i] & 0xC0) != 0x80) return key::Special;
-    code = (code << 6) | (static_cast<unsigned>(following[i]) & 0x3Fu);
-  }
-  int b = pcByteOf(static_cast<wchar_t>(code));
-  return b >= 128 ? b : key::Special;
-}
-
 namespace {
 
 // The longest pause inside one sequence or character that the terminal sends: a pause this long

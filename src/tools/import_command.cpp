@@ -102,20 +102,20 @@ void refuseOutsideTheWindow(const std::vector<ResultRow>& rows, const std::vecto
 
 // What the draw file becomes: the merged draws, the newest 1000 when asked; false when the
 // history would hold more and the newest were not asked for.
-bool keepNewest(Merged& merged, const ImportOptions& options, int& leftOut, ToolContext& context) {
+bool keepNewest(std::vector<ResultRow>& merged, Merged& counts, const ImportOptions& options, size_t& leftOut,
+                ToolContext& context) {
   leftOut = 0;
-  if (merged.draws.size() <= static_cast<size_t>(DrawTable::kCapacity)) return true;
-  leftOut = static_cast<int>(merged.draws.size()) - DrawTable::kCapacity;
+  const size_t most = static_cast<size_t>(DrawTable::kCapacity);
+  if (merged.size() <= most) return true;
+  leftOut = merged.size() - most;
   if (!options.keepLatest) {
-    context.err << "drawbank: the history would hold " << merged.draws.size() << " draws, more than the "
-                << DrawTable::kCapacity << " that numpick holds; --keep-latest keeps the newest "
-                << DrawTable::kCapacity << "\n";
+    context.err << "drawbank: the history would hold " << merged.size() << " draws, more than the " << most
+                << " that numpick holds; --keep-latest keeps the newest " << most << "\n";
     return false;
   }
-  for (int i = 0; i < leftOut; ++i)
-    if (merged.fresh[static_cast<size_t>(i)]) --merged.imported;
-  merged.draws.erase(merged.draws.begin(), merged.draws.begin() + leftOut);
-  merged.fresh.erase(merged.fresh.begin(), merged.fresh.begin() + leftOut);
+  for (size_t i = 0; i < leftOut; ++i)
+    if (merged[i].line > 0) --counts.imported;
+  merged.erase(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(leftOut));
   return true;
 }
 
@@ -141,10 +141,11 @@ int importResults(const std::string& dir, const ImportOptions& options, ToolCont
   }
   std::string hint;
   refuseOutsideTheWindow(results.rows, history.draws, window, source, shown, results.faults, hint);
-  std::vector<ResultRow> inWindow;
-  for (const ResultRow& r : results.rows)
-    if (window.holds(static_cast<int>(std::chrono::year_month_day{r.date()}.year()))) inWindow.push_back(r);
-  Merged merged = mergeDraws(history.draws, inWindow, shown, source, results.faults);
+  std::erase_if(results.rows, [&](const ResultRow& r) {
+    return !window.holds(static_cast<int>(std::chrono::year_month_day{r.date()}.year()));
+  });
+  std::vector<ResultRow>& draws = results.rows;
+  Merged merged = mergeDraws(history.draws, draws, shown, source, results.faults);
   results.faults.tell(context.err, source);
   if (!hint.empty()) context.err << "drawbank: " << hint << "\n";
   if (const size_t refused = results.faults.refusedRows(); refused > 0) {
@@ -153,11 +154,11 @@ int importResults(const std::string& dir, const ImportOptions& options, ToolCont
     return kProblems;
   }
 
-  int leftOut = 0;
-  if (!keepNewest(merged, options, leftOut, context)) return kProblems;
+  size_t leftOut = 0;
+  if (!keepNewest(draws, merged, options, leftOut, context)) return kProblems;
   std::string text;
-  text.reserve(merged.draws.size() * 33);
-  for (const Draw& d : merged.draws) text += drawLine(drawRecord(d, window));
+  text.reserve(draws.size() * 33);
+  for (const ResultRow& r : draws) text += drawLine(drawRecord(r.draw(), window));
   if (!options.dryRun && text != locked.bytes()) locked.replace(text);
   context.out << "imported " << merged.imported << ", already there " << merged.alreadyThere << ", left out "
               << leftOut << (options.dryRun ? " (dry run: nothing written)" : "") << "\n";

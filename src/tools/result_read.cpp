@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "draws/draw_rules.h"
@@ -85,7 +86,7 @@ constexpr std::string_view kBonusNames[] = {"bonus",         "bonusnumber", "bon
 // A stem and the place 1 to 6 after it ("ball3", "zahl3", "z3") or before it ("3zahl").
 constexpr std::string_view kNumberStems[] = {"n",    "no",   "num",        "number",    "ball", "winningnumber",
                                              "main", "wn",   "",           "zahl",      "z",    "gewinnzahl",
-                                             "lottozahl"};
+                                             "lottozahl", "numberdrawn", "drawnnumber"};
 constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
 
 int columnNamed(const std::string& key) {
@@ -780,8 +781,12 @@ bool utf16(std::string_view start) {
   return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF) || (a != 0 && b == 0) || (a == 0 && b != 0);
 }
 
-ResultRead readFrom(ByteSource& in, const YearWindow& window, const ReadOptions& options) {
+// `bytes`: the file's length when known (0 when not), so that the rows are given their room at
+// once: the pages a row never takes are never touched, and no growth copies them.
+ResultRead readFrom(ByteSource& in, const YearWindow& window, const ReadOptions& options, long long bytes) {
+  constexpr long long kShortestRow = 20;  // "1.1.2000,1,2,3,4,5,6,7" and its line end, about
   ResultRead result;
+  if (bytes > 0) result.rows.reserve(static_cast<size_t>(bytes / kShortestRow + 1));
   std::string_view start = in.ahead();
   if (utf16(start)) {
     result.refused = "the file is UTF-16 text; drawbank reads UTF-8 (or ASCII): save it as UTF-8";
@@ -815,12 +820,12 @@ Draw ResultRow::draw() const {
 
 ResultRead readResults(File& file, std::string_view, const YearWindow& window, const ReadOptions& options) {
   auto in = std::make_unique<ByteSource>(&file);
-  return readFrom(*in, window, options);
+  return readFrom(*in, window, options, file.size());
 }
 
 ResultRead readResultBytes(std::string_view bytes, const YearWindow& window, const ReadOptions& options) {
   ByteSource in(nullptr, bytes);
-  return readFrom(in, window, options);
+  return readFrom(in, window, options, static_cast<long long>(bytes.size()));
 }
 
 std::string weekdaysNamed(Weekdays days) {
