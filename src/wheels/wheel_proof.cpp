@@ -33,7 +33,7 @@ void walk(const Columns& c, int v, int from, int left, const std::uint8_t* held,
   const size_t w = c.width;
   if (left == 1) {
     for (int p = from; p < v; ++p) {
-      const std::uint8_t* add = &c.member[static_cast<size_t>(p) * w];
+      const std::uint8_t* add = c.member.data() + static_cast<size_t>(p) * w;
       std::uint8_t best = 0;
       for (size_t k = 0; k < w; ++k) best = std::max(best, static_cast<std::uint8_t>(held[k] + add[k]));
       ++counts[best];
@@ -42,7 +42,7 @@ void walk(const Columns& c, int v, int from, int left, const std::uint8_t* held,
   }
   std::uint8_t* next = scratch;
   for (int p = from; p <= v - left; ++p) {
-    const std::uint8_t* add = &c.member[static_cast<size_t>(p) * w];
+    const std::uint8_t* add = c.member.data() + static_cast<size_t>(p) * w;
     for (size_t k = 0; k < w; ++k) next[k] = static_cast<std::uint8_t>(held[k] + add[k]);
     walk(c, v, p + 1, left - 1, next, scratch + w, counts);
   }
@@ -82,14 +82,14 @@ Proof proveWheel(int v, std::span<const Mask> tickets, int threads) {
     std::uint8_t* second = first + w;
     for (size_t i; (i = nextTask++) < tasks.size();) {
       const auto [a, b] = tasks[i];
-      const std::uint8_t* addA = &c.member[static_cast<size_t>(a) * w];
+      const std::uint8_t* addA = c.member.data() + static_cast<size_t>(a) * w;  // no tickets: w is 0
       if (b < 0) {  // the case {a} itself
         std::uint8_t best = 0;
         for (size_t k = 0; k < w; ++k) best = std::max(best, addA[k]);
         ++mine[1][best];
         continue;
       }
-      const std::uint8_t* addB = &c.member[static_cast<size_t>(b) * w];
+      const std::uint8_t* addB = c.member.data() + static_cast<size_t>(b) * w;
       for (size_t k = 0; k < w; ++k) first[k] = static_cast<std::uint8_t>(addA[k] + addB[k]);
       std::uint8_t best = 0;
       for (size_t k = 0; k < w; ++k) best = std::max(best, first[k]);
