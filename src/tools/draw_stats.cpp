@@ -2,9 +2,70 @@
 
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
+#include <algorithm>
 #include <cmath>
 
 namespace drawbank::tools {
+
+namespace {
+
+// Each number's draws since it last came and its longest run without it, the draws oldest first.
+void countGaps(DrawStats& s, const std::vector<Draw>& dated) {
+  std::array<int, 50> run{};
+  for (const Draw& d : dated) {
+    std::array<bool, 50> in{};
+    for (int n : d.numbers) in[static_cast<size_t>(n)] = true;
+    if (s.withBonus) in[static_cast<size_t>(d.bonus)] = true;
+    for (size_t n = 1; n <= 49; ++n) {
+      run[n] = in[n] ? 0 : run[n] + 1;
+      s.longestGap[n] = std::max(s.longestGap[n], run[n]);
+    }
+  }
+  s.since = run;
+}
+
+// What chance gives for the gaps of one number over s.draws draws: the longest gap's
+// distribution (entry k: a run of k or more), its mean and its 95 in 100 bound, and the mean
+// of the draws since the number last came.
+void chanceOfGaps(DrawStats& s) {
+  const double miss = 1 - s.chance;
+  s.longestAtLeast.assign(1, 1.0);
+  for (int k = 1; k <= s.draws; ++k) {
+    const double p = longestRunAtLeast(s.draws, miss, k);
+    s.longestAtLeast.push_back(p);
+    s.expectedLongest += p;
+    if (p < 1e-15) break;  // the rest add nothing a table shows
+  }
+  s.longest95 = 0;
+  while (s.longest95 + 1 < static_cast<int>(s.longestAtLeast.size()) &&
+         s.longestAtLeast[static_cast<size_t>(s.longest95 + 1)] > 0.05)
+    ++s.longest95;
+  // The sum of miss^k for k = 1 to draws.
+  s.expectedSince = miss * (1 - std::pow(miss, s.draws)) / (1 - miss);
+}
+
+}  // namespace
+
+double longestRunAtLeast(int trials, double miss, int run) {
+  if (run <= 0) return 1;
+  if (run > trials) return 0;
+  // none[i]: the chance that the first i draws hold no run of `run` misses. A first such run
+  // ends at draw i when draw i - run came (or i == run) and the `run` draws after it missed.
+  std::vector<double> none(static_cast<size_t>(trials) + 1, 1.0);
+  const double runOfMisses = std::pow(miss, run);
+  none[static_cast<size_t>(run)] = 1 - runOfMisses;
+  for (int i = run + 1; i <= trials; ++i)
+    none[static_cast<size_t>(i)] =
+        none[static_cast<size_t>(i - 1)] - (1 - miss) * runOfMisses * none[static_cast<size_t>(i - run - 1)];
+  return std::clamp(1 - none[static_cast<size_t>(trials)], 0.0, 1.0);
+}
+
+double sinceAtLeast(const DrawStats& s, int gap) { return std::pow(1 - s.chance, gap); }
+
+double longestAtLeast(const DrawStats& s, int gap) {
+  if (gap <= 0) return 1;
+  return static_cast<size_t>(gap) < s.longestAtLeast.size() ? s.longestAtLeast[static_cast<size_t>(gap)] : 0.0;
+}
 
 DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
   DrawStats s;
@@ -18,6 +79,13 @@ DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
   s.chance = taken / 49.0;
   s.expected = s.draws * s.chance;
   if (s.draws == 0) return s;
+  std::vector<Draw> dated = draws;
+  std::stable_sort(dated.begin(), dated.end(), [](const Draw& a, const Draw& b) { return a.date < b.date; });
+  s.first = dated.front().date;
+  s.last = dated.back().date;
+  countGaps(s, dated);
+  chanceOfGaps(s);
+  s.chiSquareSound = s.draws * taken >= 5 * 49;  // each number expected 5 times or more, in whole numbers
   // The narrowest band with at most 2.5 in 100 below it and at most 2.5 in 100 above it: the
   // smallest counts whose distribution reaches 0.025 and 0.975.
   using RoundUp = boost::math::policies::policy<

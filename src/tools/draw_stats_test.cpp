@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/stats_chart.h"
@@ -91,6 +92,92 @@ TEST(DrawStats, TheSentenceRoundsToWholeHistoriesInAHundred) {
   } cases[] = {{0.37, "in 37 of 100"}, {0.004, "in fewer than 1 of 100"}, {0.005, "in 1 of 100"},
                {0.994, "in 99 of 100"}, {0.996, "in more than 99 of 100"}};
   for (const Case& c : cases) EXPECT_EQ(chanceSentence(c.p).rfind(c.says, 0), 0u) << c.p;
+}
+
+// The longest run of misses over n draws, counted over all 2^n patterns of hits and misses with
+// their chances: an independent count of what the recursion gives.
+double longestAtLeastByEnumeration(int n, double miss, int run) {
+  double total = 0;
+  for (unsigned pattern = 0; pattern < (1u << n); ++pattern) {
+    int current = 0, longest = 0, misses = 0;
+    for (int i = 0; i < n; ++i) {
+      const bool missed = (pattern >> i) & 1u;
+      current = missed ? current + 1 : 0;
+      misses += missed;
+      longest = std::max(longest, current);
+    }
+    if (longest >= run) total += std::pow(miss, misses) * std::pow(1 - miss, n - misses);
+  }
+  return total;
+}
+
+TEST(DrawStats, TheLongestGapAgainstEveryPatternOfDraws) {
+  for (double miss : {43.0 / 49, 42.0 / 49, 0.5})
+    for (int n : {1, 2, 3, 7, 12})
+      for (int run = 0; run <= n + 1; ++run)
+        EXPECT_NEAR(longestRunAtLeast(n, miss, run), longestAtLeastByEnumeration(n, miss, run), 1e-12)
+            << "miss " << miss << ", " << n << " draws, run " << run;
+}
+
+TEST(DrawStats, GapsWorkedOutByHand) {
+  // Given out of date order: the gaps count the draws by their dates.
+  std::vector<Draw> draws = {draw({1, 2, 3, 4, 5, 6}, 7), draw({10, 20, 30, 40, 49, 1}, 11),
+                             draw({1, 2, 3, 4, 5, 7}, 8)};
+  draws[1].date = std::chrono::year{1993} / 4 / 2;
+  draws[2].date = std::chrono::year{1992} / 3 / 12;
+  DrawStats s = drawStats(draws, false);
+  EXPECT_EQ(s.first, std::chrono::year{1992} / 3 / 5);
+  EXPECT_EQ(s.last, std::chrono::year{1993} / 4 / 2);
+  struct Case {
+    int number, since, longest;
+  } cases[] = {{1, 0, 0}, {2, 1, 1}, {6, 2, 2}, {7, 1, 1}, {8, 3, 3}, {49, 0, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.since[static_cast<size_t>(c.number)], c.since) << c.number;
+    EXPECT_EQ(s.longestGap[static_cast<size_t>(c.number)], c.longest) << c.number;
+  }
+  // Over 3 draws, p = 6/49 and q = 43/49: a run of 1 or more 1 - p^3, of 2 or more q^3 + 2 p q^2 (MMM, MMH, HMM),
+  // of 3 q^3; the mean their sum; the draws since q + q^2 + q^3.
+  const double p = 6.0 / 49, q = 43.0 / 49;
+  EXPECT_NEAR(longestAtLeast(s, 1), 1 - p * p * p, 1e-12);
+  EXPECT_NEAR(longestAtLeast(s, 2), q * q * q + 2 * p * q * q, 1e-12);
+  EXPECT_NEAR(longestAtLeast(s, 3), q * q * q, 1e-12);
+  EXPECT_EQ(longestAtLeast(s, 4), 0.0);
+  EXPECT_NEAR(s.expectedLongest, 1 - p * p * p + q * q * q + 2 * p * q * q + q * q * q, 1e-12);
+  EXPECT_NEAR(s.expectedSince, q + q * q + q * q * q, 1e-12);
+  EXPECT_NEAR(sinceAtLeast(s, 2), q * q, 1e-12);
+  EXPECT_EQ(s.longest95, 3);  // a run of all 3 comes 67.6 times in 100
+  EXPECT_FALSE(s.chiSquareSound);
+
+  // With the bonus, 7 of 49: 8 came as the bonus of the second draw.
+  DrawStats b = drawStats(draws, true);
+  EXPECT_EQ(b.since[8], 1);
+  EXPECT_EQ(b.longestGap[8], 1);
+  EXPECT_NEAR(sinceAtLeast(b, 2), (42.0 / 49) * (42.0 / 49), 1e-12);
+}
+
+// Over a long history the longest gap is far beyond the mean gap of 49/6: over 1000 draws chance
+// gives about ln(1000 x 6/49) / ln(49/43) + 0.577 / ln(49/43) + 0.5 (the extreme-value estimate
+// of a longest run), some 40 draws; the exact mean must lie close to it.
+TEST(DrawStats, TheLongestGapOfAThousandDraws) {
+  std::vector<Draw> draws;
+  for (int i = 0; i < 1000; ++i) {
+    std::array<int, 6> n{};
+    for (int k = 0; k < 6; ++k) n[static_cast<size_t>(k)] = (i * 6 + k) % 49 + 1;
+    draws.push_back(draw(n, (i * 6 + 6) % 49 + 1));
+    draws.back().date = std::chrono::sys_days{std::chrono::year{1990} / 1 / 1} + std::chrono::days{i};
+  }
+  DrawStats s = drawStats(draws, false);
+  const double l = std::log(49.0 / 43);
+  const double estimate = std::log(1000 * 6.0 / 49) / l + 0.5772 / l + 0.5;
+  EXPECT_NEAR(s.expectedLongest, estimate, 1.5);
+  EXPECT_GT(s.longest95, s.expectedLongest);
+  EXPECT_NEAR(longestAtLeast(s, s.longest95 + 1), 0.05, 0.05);
+  EXPECT_LE(longestAtLeast(s, s.longest95 + 1), 0.05);
+  EXPECT_GT(longestAtLeast(s, s.longest95), 0.05);
+  EXPECT_NEAR(s.expectedSince, 43.0 / 6, 1e-9);
+  EXPECT_TRUE(s.chiSquareSound);
+  // Drawn in turn, every number comes every 49 / 6 draws: no gap longer than 8.
+  for (int n = 1; n <= 49; ++n) EXPECT_LE(s.longestGap[static_cast<size_t>(n)], 8) << n;
 }
 
 TEST(StatsChart, BarsInTheBandsColoursWithTheBandLinesAcross) {

@@ -333,30 +333,94 @@ TEST(DrawbankStats, TheTableMarksWhatLiesOutsideTheBandAndEndsWithTheSentence) {
                             "  4  2 93 10 20 30 40 49  1 11 \r\n");
   ToolRun run = runTool(dir, {"stats", "--from", "1992-01", "--to", "1992-12"});
   ASSERT_EQ(run.status, kFine) << run.err;
-  EXPECT_EQ(run.out.rfind("2 draws from 1992-01 to 1992-12, six numbers each, the bonus not counted; each number "
-                          "expected 0.24 times\nnumber  count  expected  95% band\n",
+  EXPECT_EQ(run.out.rfind("2 draws from 1992-03-05 to 1992-03-12, six numbers each, the bonus not counted; each "
+                          "number expected 0.24 times\n"
+                          "number  count  expected  95% band          since  chance  longest  chance\n",
                           0),
             0u)
       << run.out;
-  EXPECT_NE(run.out.find("\n     1      2      0.24    0 to 1  above\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\n     6      1      0.24    0 to 1\n"), std::string::npos);
-  EXPECT_NE(run.out.find("\n    49      0      0.24    0 to 1\n"), std::string::npos);
-  // Five numbers above; chance puts 49 x 36/2401 = 0.73 there.
-  EXPECT_NE(run.out.find("5 of 49 numbers outside the band, where chance puts 0.7 on average.\n"
-                         "Chi-square 86.88 with 48 degrees of freedom (drawn without replacement), p = 0.000502:\n"
-                         "these counts are what chance gives in fewer than 1 of 100 histories like this one.\n"),
+  // Number 1 in both draws; 6 only in the first (one draw since, 43/49 = 87.8 %; a run of 1 or
+  // more in 2 draws: 1 - (6/49)^2 = 98.5 %); 49 in neither (2 and 2: (43/49)^2 = 77.0 %).
+  EXPECT_NE(run.out.find("\n     1      2      0.24    0 to 1   above      0  100.0%        0  100.0%\n"),
             std::string::npos)
       << run.out;
+  EXPECT_NE(run.out.find("\n     6      1      0.24    0 to 1              1   87.8%        1   98.5%\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n     7      1      0.24    0 to 1              0  100.0%        1   98.5%\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n    49      0      0.24    0 to 1              2   77.0%        2   77.0%\n"),
+            std::string::npos)
+      << run.out;
+  // Five numbers above; chance puts 49 x 36/2401 = 0.73 there. Each number is expected 0.24
+  // times, far below 5: no p-value. Over 2 draws chance gives 43/49 + (43/49)^2 = 1.65 draws
+  // since, and a longest run of 1 - (6/49)^2 + (43/49)^2 = 1.76.
+  EXPECT_NE(run.out.find("5 of 49 numbers outside the band, where chance puts 0.7 on average.\n"
+                         "No p-value: each number is expected 0.24 times, and the chi-square test of the counts "
+                         "means\nsomething only where each is expected 5 times or more (41 draws or more).\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Over 2 draws chance gives 1.6 on average; from one of its draws to the next, 8.2 (49/6)."),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Over 2 draws chance gives 1.8 on average, and\nat most 2 in 95 of 100 histories"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("A number that is \"due\" is not more likely to come"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("p ="), std::string::npos) << run.out;
   ToolRun bonus = runTool(dir, {"stats", "--to", "1992-03", "--with-bonus"});
   EXPECT_NE(bonus.out.find("six numbers and the bonus each; each number expected 0.29 times"), std::string::npos)
       << bonus.out;
-  EXPECT_NE(bonus.out.find("\n     7      2      0.29    0 to 1  above\n"), std::string::npos) << bonus.out;
+  EXPECT_NE(bonus.out.find("\n     7      2      0.29    0 to 1   above      0  100.0%        0  100.0%\n"),
+            std::string::npos)
+      << bonus.out;
+  EXPECT_NE(bonus.out.find("(35 draws or more)"), std::string::npos) << bonus.out;
+  EXPECT_NE(bonus.out.find("(49/7)"), std::string::npos) << bonus.out;
 
-  ToolRun none = runTool(dir, {"stats", "--from", "1995-01"});
-  EXPECT_EQ(none.status, kProblems);
-  EXPECT_NE(none.err.find("no draws from 1995-01 to the last draw"), std::string::npos);
+  ToolRun one = runTool(dir, {"stats", "--from", "1993-01"});
+  EXPECT_EQ(one.out.rfind("1 draw on 1993-04-02, six numbers each", 0), 0u) << one.out;
+  EXPECT_NE(one.out.find("Over 1 draw chance gives 0.9 on average;"), std::string::npos) << one.out;
+
+  // A range without draws names the months asked for.
+  auto noDraws = [](const ToolRun& none, const std::string& says) {
+    EXPECT_EQ(none.status, kProblems) << says;
+    EXPECT_NE(none.err.find(says), std::string::npos) << none.err;
+  };
+  noDraws(runTool(dir, {"stats", "--from", "1995-01"}), "drawbank: no draws from 1995-01\n");
+  noDraws(runTool(dir, {"stats", "--to", "1991-12"}), "drawbank: no draws up to 1991-12\n");
+  noDraws(runTool(dir, {"stats", "--from", "1992-04", "--to", "1992-05"}), "drawbank: no draws from 1992-04 to 1992-05\n");
   dir.write("numbers2.dat", "  3  5 92  1  2  3  4  5  6  6 \r\n");
   EXPECT_EQ(runTool(dir, {"stats"}).status, kProblems);
+}
+
+// The chi-square test only where each number is expected 5 times or more: 41 draws of six
+// numbers (5.02 times), not 40 (4.90); with the bonus 35 (exactly 5).
+TEST(DrawbankStats, APValueOnlyWhereEachNumberIsExpectedFiveTimes) {
+  struct Case {
+    int draws;
+    bool bonus;
+    bool pValue;
+  } cases[] = {{40, false, false}, {41, false, true}, {34, true, false}, {35, true, true}};
+  for (const Case& c : cases) {
+    ToolFolder dir;
+    std::string file;
+    for (int i = 0; i < c.draws; ++i) {
+      char line[40];
+      std::snprintf(line, sizeof line, " %2d %2d 92 %2d %2d %2d %2d %2d %2d %2d \r\n", i / 28 + 1, i % 28 + 1,
+                    (i * 7) % 49 + 1, (i * 7 + 1) % 49 + 1, (i * 7 + 2) % 49 + 1, (i * 7 + 3) % 49 + 1,
+                    (i * 7 + 4) % 49 + 1, (i * 7 + 5) % 49 + 1, (i * 7 + 6) % 49 + 1);
+      file += line;
+    }
+    dir.write("numbers2.dat", file);
+    ToolRun run = c.bonus ? runTool(dir, {"stats", "--with-bonus"}) : runTool(dir, {"stats"});
+    const std::string name = std::to_string(c.draws) + (c.bonus ? " with the bonus" : "");
+    ASSERT_EQ(run.status, kFine) << name << run.err;
+    EXPECT_EQ(run.out.find(", p = ") != std::string::npos, c.pValue) << name << "\n" << run.out;
+    EXPECT_EQ(run.out.find("chance gives counts at least as uneven as these in ") != std::string::npos, c.pValue)
+        << name;
+    EXPECT_EQ(run.out.find("No p-value: ") != std::string::npos, !c.pValue) << name;
+  }
 }
 
 TEST(DrawbankStats, ThePictureGoesThroughThePictureCode) {

@@ -6,6 +6,7 @@
 #include "tools/draw_stats.h"
 #include "tools/history_file.h"
 #include "tools/stats_chart.h"
+#include "tools/stats_text.h"
 
 namespace drawbank::tools {
 namespace {
@@ -36,39 +37,19 @@ int historyStats(const std::string& dir, const StatsOptions& options, ToolContex
     if ((options.from && ym < *options.from) || (options.to && ym > *options.to)) continue;
     draws.push_back(d.draw);
   }
-  const std::string range = (options.from ? monthText(*options.from) : std::string("the first draw")) + " to " +
-                            (options.to ? monthText(*options.to) : std::string("the last draw"));
   if (draws.empty()) {
-    context.err << "drawbank: no draws from " << range << "\n";
+    const std::string from = options.from ? " from " + monthText(*options.from) : std::string();
+    const std::string to = options.to ? (options.from ? " to " : " up to ") + monthText(*options.to) : std::string();
+    context.err << "drawbank: no draws" << from << to << "\n";
     return kProblems;
   }
   const DrawStats s = drawStats(draws, options.withBonus);
-  std::ostream& out = context.out;
-  char line[256];
-  std::snprintf(line, sizeof line, "%d draws from %s, %s; each number expected %.2f times\n", s.draws, range.c_str(),
-                s.withBonus ? "six numbers and the bonus each" : "six numbers each, the bonus not counted", s.expected);
-  out << line;
-  out << "number  count  expected  95% band\n";
-  int outsideCount = 0;
-  for (int n = 1; n <= 49; ++n) {
-    const int c = s.counts[static_cast<size_t>(n)];
-    const char* mark = c < s.bandLow ? "  below" : c > s.bandHigh ? "  above" : "";
-    if (*mark) ++outsideCount;
-    std::snprintf(line, sizeof line, "%6d  %5d  %8.2f  %3d to %d%s\n", n, c, s.expected, s.bandLow, s.bandHigh, mark);
-    out << line;
-  }
-  std::snprintf(line, sizeof line,
-                "%d of 49 numbers outside the band, where chance puts %.1f on average.\n"
-                "Chi-square %.2f with 48 degrees of freedom (drawn without replacement), p = %.*f:\n",
-                outsideCount, 49 * s.outsideChance, s.chiSquare, s.pValue < 0.001 ? 6 : 3, s.pValue);
-  out << line;
-  out << "these counts are what chance gives " << chanceSentence(s.pValue) << ".\n";
-  out.flush();
+  writeStatsText(context.out, s);
+  context.out.flush();
 
   if (!options.png.empty() || options.show) {
     Screen screen;
-    drawStatsChart(screen, s, std::to_string(s.draws) + " draws from " + range +
-                                  (s.withBonus ? ", with bonus numbers" : ", without bonus numbers"));
+    drawStatsChart(screen, s, statsPeriod(s) + (s.withBonus ? ", with bonus numbers" : ", without bonus numbers"));
     if (!options.png.empty()) {
       if (!context.writePicture) {
         context.err << "drawbank: this drawbank draws no pictures\n";
