@@ -4,15 +4,15 @@
 #   cmake --install BUILD --strip                   the same, programs without debugging symbols
 #   (cd BUILD && cpack -G DEB)                       drawbank_<version>_<arch>.deb
 #
-# The two programs find each other beside their own file, and numpick its graphics module in
+# The two programs find each other beside their own file, and numpick its graphics modules in
 # ../lib/drawbank/modules/ from there, so they need no configured paths.
 
 include(GNUInstallDirs)
 
 install(TARGETS numpick vidsel drawbank RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The graphics module where numpick looks for it: ../lib/drawbank/modules/ from its own
-# folder. A private module, outside the linker's folders (so no ldconfig for it either).
-install(TARGETS drawbank_graphics LIBRARY DESTINATION lib/drawbank/modules
+# The graphics modules where numpick looks for them: ../lib/drawbank/modules/ from its own
+# folder. Private modules, outside the linker's folders (so no ldconfig for them either).
+install(TARGETS ${DRAWBANK_GRAPHICS_MODULES} LIBRARY DESTINATION lib/drawbank/modules
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Manual pages go out compressed, as man-db and Debian expect; plain when gzip is missing.
@@ -40,7 +40,7 @@ install(FILES ${drawbank_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Everything the rules here install, and nothing else: run.sh builds this target, so that
 # `cmake --install` works after it as after the full build. A new installed program joins it.
 add_custom_target(drawbank_programs)
-add_dependencies(drawbank_programs numpick vidsel drawbank drawbank_graphics drawbank_man)
+add_dependencies(drawbank_programs numpick vidsel drawbank ${DRAWBANK_GRAPHICS_MODULES} drawbank_man)
 
 # CMAKE_INSTALL_DOCDIR is share/doc/drawbank. Debian looks there for "copyright" in its
 # machine-readable form, made here from the licence texts, and for changelog.Debian.gz.

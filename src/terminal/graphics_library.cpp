@@ -11,8 +11,10 @@
 namespace drawbank {
 namespace {
 
-const DrawbankGraphicsModule* open(std::string& fault) {
-  const std::string path = graphicsModulePath();
+// The module's table, or nullptr with the fault told.
+template <typename Module>
+const Module* open(std::string_view file, const char* entryName, std::string& fault) {
+  const std::string path = graphicsModulePath(file);
   // Every symbol bound at once: a module that lacks one fails here, not in the middle of a picture.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
@@ -21,8 +23,8 @@ const DrawbankGraphicsModule* open(std::string& fault) {
     fault = "cannot load the graphics module " + (why != nullptr ? std::string(why) : path);
     return nullptr;
   }
-  auto entry = reinterpret_cast<const DrawbankGraphicsModule* (*)()>(dlsym(handle, DRAWBANK_GRAPHICS_MODULE_ENTRY));
-  const DrawbankGraphicsModule* module = entry != nullptr ? entry() : nullptr;
+  auto entry = reinterpret_cast<const Module* (*)()>(dlsym(handle, entryName));
+  const Module* module = entry != nullptr ? entry() : nullptr;
   if (module == nullptr || module->version != DRAWBANK_GRAPHICS_MODULE_VERSION) {
     fault = "the graphics module " + path + " does not belong to this program";
     return nullptr;
@@ -30,22 +32,33 @@ const DrawbankGraphicsModule* open(std::string& fault) {
   return module;  // kept open for the rest of the program
 }
 
+template <typename Module>
+const Module& opened(std::string_view file, const char* entryName) {
+  static std::string fault;
+  static const Module* module = open<Module>(file, entryName, fault);
+  if (module == nullptr) throw RuntimeFailure(fault);
+  return *module;
+}
+
 }  // namespace
 
-std::string graphicsModulePath() {
+std::string graphicsModulePath(std::string_view file) {
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string folder = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
   const size_t slash = folder.rfind('/');
   folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-  return folder + "/../lib/drawbank/modules/drawbank-graphics.so";
+  return folder + "/../lib/drawbank/modules/" + std::string(file);
 }
 
-const DrawbankGraphicsModule& graphicsModule() {
-  static std::string fault;
-  static const DrawbankGraphicsModule* module = open(fault);
-  if (module == nullptr) throw RuntimeFailure(fault);
-  return *module;
+const DrawbankSymbolModule& symbolModule() {
+  return opened<DrawbankSymbolModule>("drawbank-symbols.so", DRAWBANK_SYMBOL_MODULE_ENTRY);
 }
+
+const DrawbankSixelModule& sixelModule() {
+  return opened<DrawbankSixelModule>("drawbank-sixel.so", DRAWBANK_SIXEL_MODULE_ENTRY);
+}
+
+const DrawbankPngModule& pngModule() { return opened<DrawbankPngModule>("drawbank-png.so", DRAWBANK_PNG_MODULE_ENTRY); }
 
 }  // namespace drawbank

@@ -1,8 +1,10 @@
 #pragma once
-// The picture libraries (chafa with glib, libsixel, libpng) are reached through a module of
-// their own, opened when the first graphics screen is shown: the title, the text screens and
-// vidsel never load them. The module's face is plain C, so that nothing of either side's C++
-// runtime crosses it.
+// The picture libraries are reached through modules of their own, each opened when the first
+// picture of its form is made: chafa with glib for the block symbols (and the terminal's
+// entry in chafa's table), libsixel for sixel pictures, libpng for kitty pictures and the
+// snapshots. The title, the text screens and vidsel load none of them, and a form loads only
+// its own. Each module's face is plain C, so that nothing of either side's C++ runtime
+// crosses it.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -11,7 +13,8 @@ extern "C" {
 // Receives the bytes of an encoded picture, in order.
 typedef void (*DrawbankSink)(const char* bytes, size_t size, void* context);
 
-struct DrawbankGraphicsModule {
+// drawbank-symbols.so (chafa).
+struct DrawbankSymbolModule {
   int version;  // DRAWBANK_GRAPHICS_MODULE_VERSION
 
   // What the terminal of `environment` (ending with a null pointer) shows of pictures:
@@ -24,11 +27,21 @@ struct DrawbankGraphicsModule {
   // Returns 0, or -1 when chafa cannot start.
   int (*matchSymbols)(const uint8_t* rgba, int columns, int rows, int ascii, int thorough, uint32_t* symbols,
                       int32_t* fg, int32_t* bg);
+};
+
+// drawbank-sixel.so (libsixel).
+struct DrawbankSixelModule {
+  int version;
 
   // Indexed pixels (one byte each) with a palette of `colours` RGB triples as one sixel image
   // in 7-bit codes. Returns 0, or -1.
   int (*encodeSixel)(const uint8_t* indexed, int width, int height, const uint8_t* palette, int colours,
                      DrawbankSink sink, void* context);
+};
+
+// drawbank-png.so (libpng).
+struct DrawbankPngModule {
+  int version;
 
   // Indexed pixels packed at `bitDepth` (1, 2, 4 or 8), each row `rowBytes` long, leftmost
   // pixel in the highest bits, as a palette PNG. Returns 0, or -1.
@@ -36,10 +49,14 @@ struct DrawbankGraphicsModule {
                    const uint8_t* palette, int colours, DrawbankSink sink, void* context);
 };
 
-#define DRAWBANK_GRAPHICS_MODULE_VERSION 1
-#define DRAWBANK_GRAPHICS_MODULE_ENTRY "drawbank_graphics_module"
+#define DRAWBANK_GRAPHICS_MODULE_VERSION 2
 
-// The module's one exported symbol.
-const DrawbankGraphicsModule* drawbank_graphics_module(void);
+// Each module's one exported symbol.
+#define DRAWBANK_SYMBOL_MODULE_ENTRY "drawbank_symbol_module"
+#define DRAWBANK_SIXEL_MODULE_ENTRY "drawbank_sixel_module"
+#define DRAWBANK_PNG_MODULE_ENTRY "drawbank_png_module"
+const DrawbankSymbolModule* drawbank_symbol_module(void);
+const DrawbankSixelModule* drawbank_sixel_module(void);
+const DrawbankPngModule* drawbank_png_module(void);
 
 }  // extern "C"

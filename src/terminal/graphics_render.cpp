@@ -208,7 +208,7 @@ void colourInFront(SymbolCell& cell) {
 }  // namespace
 
 GraphicsMethod graphicsMethodFromEnvironment(char** environment) {
-  const int pictures = graphicsModule().terminalPictures(environment);
+  const int pictures = symbolModule().terminalPictures(environment);
   if (pictures == 2) return GraphicsMethod::Kitty;
   if (pictures == 1) return GraphicsMethod::Sixel;
   return GraphicsMethod::Symbols;
@@ -307,7 +307,7 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
   std::vector<std::int32_t> fgs(count), bgs(count);
   std::vector<std::uint8_t> entries;
   const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries);
-  if (graphicsModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
+  if (symbolModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
                                     search == SymbolSearch::Thorough ? 1 : 0, symbols.data(), fgs.data(),
                                     bgs.data()) != 0)
     throw RuntimeFailure("the symbols of the graphics screen could not be found");
@@ -494,7 +494,7 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
   }
 
   std::string out;
-  if (graphicsModule().encodeSixel(indexed.data(), width, height, palette.data(), paletteSize(mode), appendTo, &out) != 0)
+  if (sixelModule().encodeSixel(indexed.data(), width, height, palette.data(), paletteSize(mode), appendTo, &out) != 0)
     throw RuntimeFailure("the sixel encoder failed");
   return out;
 }

@@ -77,7 +77,7 @@ std::string screenPng(const Screen& screen) {
   auto append = [](const char* bytes, size_t size, void* context) {
     static_cast<std::string*>(context)->append(bytes, size);
   };
-  if (graphicsModule().encodePng(packed.data(), rowBytes, mode.width, mode.height, bitDepth, palette.data(),
+  if (pngModule().encodePng(packed.data(), rowBytes, mode.width, mode.height, bitDepth, palette.data(),
                                  paletteSize(mode), append, &png) != 0)
     throw RuntimeFailure("the PNG encoder failed");
   return png;

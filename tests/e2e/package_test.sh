@@ -27,11 +27,14 @@ dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 for file in usr/bin/numpick usr/bin/vidsel usr/bin/drawbank; do
   [[ -x $root/$file ]] || fail "$file is not in the package"
 done
-module="$root/usr/lib/drawbank/modules/drawbank-graphics.so"
-[[ -f $module ]] || fail "the graphics module is not in the package"
+modules="$root/usr/lib/drawbank/modules"
+for file in drawbank-symbols.so drawbank-sixel.so drawbank-png.so; do
+  [[ -f $modules/$file ]] || fail "the graphics module $file is not in the package"
+done
+module="$modules/drawbank-symbols.so"
 for lib in libchafa0 libsixel1 libpng16-16; do
   [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] ||
-    fail "Depends [$depends] does not name $lib, which the graphics module loads"
+    fail "Depends [$depends] does not name $lib, which a graphics module loads"
 done
 for doc in changelog.Debian.gz copyright; do
   [[ -s $root/usr/share/doc/drawbank/$doc ]] || fail "no $doc in usr/share/doc/drawbank"
@@ -125,7 +128,7 @@ wait_for "Your choice is :"
 send_line "h"
 end_at_guarantee 0
 
-# Without its graphics module numpick still runs its text screens, and ends with the reason
+# Without the graphics module of its form numpick still runs its text screens, and ends with the reason
 # (and the terminal given back) when it would show a chart.
 rm "$module"
 dir=$(new_data_dir)

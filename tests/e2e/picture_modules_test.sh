@@ -1,0 +1,39 @@
+#!/bin/bash
+# Each picture form loads only its own library: after a chart, numpick has mapped chafa (with
+# glib) for block symbols alone, libsixel for sixel alone, libpng for kitty alone; the title
+# screen maps none of them.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+mapped() {
+  local maps
+  maps=$(cat "/proc/$(program_pid)/maps" 2>/dev/null) || fail "no maps of numpick"
+  local lib
+  for lib in libchafa libglib libsixel libpng; do
+    [[ $maps == *"/$lib"* ]] && printf '%s ' "$lib"
+  done
+  return 0
+}
+
+dir=$(new_data_dir)
+put_file "$dir" vidsel.dat ' 1 \r\n'
+put_chart_draws "$dir"
+for form in symbols sixel kitty; do
+  case $form in
+    symbols) want="libchafa libglib " ;;
+    sixel) want="libsixel " ;;
+    kitty) want="libpng " ;;
+  esac
+  E2E_ROWS=30 start NUMPICK_GRAPHICS=$form "$dir" numpick
+  wait_for "Your choice is :"
+  [[ -z $(mapped) ]] || fail "the title screen maps picture libraries: $(mapped)"
+  send_line "F"
+  wait_for "View Charts Menu"
+  send_line "D"
+  for ((i = 0; i < 100; i++)); do
+    [[ $(mapped) == "$want" ]] && break
+    sleep 0.05
+  done
+  [[ $(mapped) == "$want" ]] || fail "a $form chart maps [$(mapped)], not [$want]"
+  finish
+done
