@@ -209,8 +209,8 @@ std::optional<wheels::TierTable> tierTable(const TicketsOptions& options, ToolCo
     }
     return table;
   }
-  if (!options.storedTiers.empty()) {
-    auto table = wheels::parseTierTable(options.storedTiers, why);
+  if (!context.settings.tiers.empty()) {
+    auto table = wheels::parseTierTable(context.settings.tiers, why);
     if (!table) {
       context.err << "drawbank: the folder's setting tiers: " << why << "\n";
       status = kProblems;

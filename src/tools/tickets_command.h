@@ -15,8 +15,7 @@ struct TicketsOptions {
   std::optional<std::chrono::year_month_day> date, from, to;
   int last = 0;  // the newest N draws (0: not asked)
   bool all = false;
-  std::string tiers;        // --tiers; empty: the folder's stored table, else 6, 5 + bonus, 5, 4, 3
-  std::string storedTiers;  // the folder's setting "tiers"
+  std::string tiers;  // --tiers; empty: the folder's setting "tiers", else 6, 5 + bonus, 5, 4, 3
   bool json = false;
 };
 

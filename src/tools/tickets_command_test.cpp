@@ -194,6 +194,44 @@ TEST(TicketsCheck, PrizesWonAgainstSpent) {
       << run.out;
 }
 
+// drawbank with the folder's stored setting tiers as `stored`.
+ToolRun runWithStoredTiers(Folder& dir, const std::string& stored, std::vector<std::string> args) {
+  std::ostringstream out, err;
+  std::istringstream in;
+  ToolContext context{out, err, in,
+                      [stored](const std::string&) {
+                        Settings s;
+                        s.tiers = stored;
+                        return s;
+                      },
+                      [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+  args.insert(args.begin(), "drawbank");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  ToolRun run;
+  run.status = runDrawbank(static_cast<int>(argv.size()), argv.data(), context);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+TEST(TicketsCheck, TheFoldersTiersUnlessGivenOnTheLine) {
+  Folder dir;
+  const ToolRun stored = runWithStoredTiers(dir, "6=100 5=10 4=5 3=1 ticket=1", {"tickets", "check", "t.txt"});
+  ASSERT_EQ(stored.status, kFine) << stored.err;
+  EXPECT_NE(stored.out.find("Won 11 against 3 spent (3 tickets at 1); "), std::string::npos) << stored.out;
+  EXPECT_EQ(stored.out.find("5 + bonus"), std::string::npos) << stored.out;
+  const ToolRun given =
+      runWithStoredTiers(dir, "6=100 5=10 4=5 3=1 ticket=1", {"tickets", "check", "t.txt", "--tiers", "6 5 2+b"});
+  ASSERT_EQ(given.status, kFine) << given.err;
+  EXPECT_NE(given.out.find("  6: 0, 5: 1, 2 + bonus: 0\n"), std::string::npos) << given.out;
+  EXPECT_EQ(given.out.find("Won"), std::string::npos) << given.out;
+  const ToolRun bad = runWithStoredTiers(dir, "6 7", {"tickets", "check", "t.txt"});
+  EXPECT_EQ(bad.status, kProblems);
+  EXPECT_EQ(bad.err, "drawbank: the folder's setting tiers: not a tier (0 to 6 matched numbers, +b with the bonus): 7\n");
+  EXPECT_EQ(bad.out, "");
+}
+
 TEST(TicketsCheck, JsonForPrograms) {
   Folder dir;
   const ToolRun run = runTool(dir, {"tickets", "check", "t.txt", "--last", "2", "--json", "--tiers", "5+b=100 5=10 ticket=1"});
