@@ -41,17 +41,17 @@ class CapturingDisplay : public Display {
 void drawChart(BenchMachine& b, Numpick& state) {
   b.keyboard.keys.clear();
   b.keyboard.type(" ");
-  b.machine.screen.enterMode(state.chart.display.screenMode);
+  b.machine.screen.enterMode(static_cast<float>(adapterValues(state.chart.adapter).screenMode));
   barChart(b.machine, state.frequency, state.chart, state.carry);
 }
 
 std::unique_ptr<Numpick> chartState(BenchMachine& b) {
   auto state = std::make_unique<Numpick>();
   loadDrawTable(b.machine, state->draws);
-  state->menu.displayMode = 1;
+  state->menu.display = displayModeOf(1);
   state->frequency.chartFlag = ChartScope::AllDraws;
   frequencyCount(state->frequency, state->draws);
-  state->chart.display = displaySettingsFor(1);
+  state->chart.adapter = DisplayAdapter::Vga;
   applyChartAnswer("D", state->chart);
   prepareChart(state->frequency, state->chart);
   return state;

@@ -21,26 +21,6 @@ namespace {
 
 constexpr float kStubHeight = 4;
 
-// Text positions that differ between the three display modes.
-struct TextLayout {
-  std::string_view name;
-  float digitRow;  // the upper digit row; the lower one follows it
-  float promptRow;
-  float promptColumn;
-};
-
-constexpr TextLayout kLayouts[] = {
-    {"vga", 23, 26, 22},
-    {"ega", 21, 24, 20},
-    {"cga", 20, 23, 22},
-};
-
-const TextLayout* layoutFor(std::string_view name) {
-  for (const TextLayout& l : kLayouts)
-    if (l.name == name) return &l;
-  return nullptr;
-}
-
 void nextColour(float& counter) {
   counter = counter + 1;
   if (counter > 12) counter = 1;
@@ -72,15 +52,15 @@ void setCaption(const ChartSettings& c, std::string& caption) {
 
 // The pixel row above which a bar is out of sight while the chart waits: 0, or in the EGA
 // layout the one text row that the prompt's line end scrolls away.
-float visibleTop(const Machine& m, const TextLayout* layout) {
-  if (layout && layout->promptRow >= static_cast<float>(m.screen.rows() - 1))
+float visibleTop(const Machine& m, const AdapterValues& d) {
+  if (d.promptRow >= static_cast<float>(m.screen.rows() - 1))
     return static_cast<float>(m.screen.mode().cellHeight);
   return 0;
 }
 
 void drawBars(Machine& m, const FrequencyState& f, const ChartSettings& c, ChartCarryOver& carry,
               float barScale) {
-  const DisplaySettings& d = c.display;
+  const AdapterValues& d = adapterValues(c.adapter);
   for (int n = 1; n <= 49; ++n) {
     nextColour(carry.colourCounter);
     const float value = f.chartValues[static_cast<size_t>(n)];
@@ -97,7 +77,7 @@ void printAt(Machine& m, float row, float column, std::string_view text) {
 
 // The scale of a fitted chart: round counts at the text rows where bars of those counts end,
 // at least three rows apart, from the lowest up to row 5 under the period line.
-void fittedLabels(Machine& m, const DisplaySettings& d, float barScale, float highest) {
+void fittedLabels(Machine& m, const AdapterValues& d, float barScale, float highest) {
   const float rowHeight = static_cast<float>(m.screen.mode().cellHeight);
   if (rowHeight <= 0 || barScale <= 0) return;
   const float step = scaleStep(3 * rowHeight / barScale);
@@ -112,9 +92,9 @@ void fittedLabels(Machine& m, const DisplaySettings& d, float barScale, float hi
 }
 
 void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, const ChartCarryOver& carry,
-               const TextLayout* layout, std::optional<float> fittedScale) {
+               std::optional<float> fittedScale) {
   const DateRange& r = f.range;
-  const DisplaySettings& d = c.display;
+  const AdapterValues& d = adapterValues(c.adapter);
 
   m.screen.moveCursor(3, 4);
   print(m.screen, {"Frequency Distribution Chart  ", carry.selectionTitle, carry.chartCaption});
@@ -122,9 +102,9 @@ void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, cons
   print(m.screen, {"Covering the period from  ", monthName(r.startMonth), r.startYear, " to  ",
                    monthName(r.endMonth), r.endYear});
 
-  if (layout) m.screen.moveCursor(layout->digitRow, 13);
+  m.screen.moveCursor(d.digitRow, 13);
   print(m.screen, {"0000000001111111111222222222233333333334444444444"});
-  if (layout) m.screen.moveCursor(layout->digitRow + 1, 13);
+  m.screen.moveCursor(d.digitRow + 1, 13);
   print(m.screen, {"1234567890123456789012345678901234567890123456789"});
 
   struct Label {
@@ -141,7 +121,7 @@ void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, cons
     }
   }
 
-  if (layout) m.screen.moveCursor(layout->promptRow, layout->promptColumn);
+  m.screen.moveCursor(d.promptRow, d.promptColumn);
   // In the EGA layout this line end scrolls the whole picture up by one text row.
   print(m.screen, {"Press spacebar to continue ...."});
 }
@@ -149,16 +129,15 @@ void drawTexts(Machine& m, const FrequencyState& f, const ChartSettings& c, cons
 }  // namespace
 
 void barChart(Machine& m, const FrequencyState& frequency, ChartSettings& chart, ChartCarryOver& carry) {
-  const DisplaySettings& d = chart.display;
-  const TextLayout* layout = layoutFor(d.name);
+  const AdapterValues& d = adapterValues(chart.adapter);
   // Fitted only where the highest bar would pass the top: a chart that fits is as it always was.
   std::optional<float> fittedScale;
-  const float top = visibleTop(m, layout);
+  const float top = visibleTop(m, d);
   const float highest = highestValue(frequency);
   if (m.settings.charts == ChartFit::Fit && roundIndex(d.baseLine - highest * d.barScale) < roundIndex(top))
     fittedScale = (d.baseLine - top) / highest;
   drawBars(m, frequency, chart, carry, fittedScale.value_or(d.barScale));
-  drawTexts(m, frequency, chart, carry, layout, fittedScale);
+  drawTexts(m, frequency, chart, carry, fittedScale);
   waitForSpace(m);
   chart.selection = ChartSelection::None;
   chart.bonusOnly = false;

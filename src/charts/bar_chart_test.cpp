@@ -40,15 +40,15 @@ struct Rig {
   Numpick state;
 
   explicit Rig(std::string_view name) {
-    if (name == "vga") state.chart.display = {"vga", 12, 350, 5, 0};
-    if (name == "ega") state.chart.display = {"ega", 9, 280, 3.5f, 1};
-    if (name == "cga") state.chart.display = {"cga", 2, 150, 1.5f, 1};
+    if (name == "vga") state.chart.adapter = DisplayAdapter::Vga;
+    if (name == "ega") state.chart.adapter = DisplayAdapter::Ega;
+    if (name == "cga") state.chart.adapter = DisplayAdapter::Cga;
     state.frequency.range = {1991, 1, 1992, 3};
   }
 
   // One chart as the chart menu shows it; the screen as it waited for the space bar.
   const Screen& chart() {
-    machine.screen.enterMode(state.chart.display.screenMode);
+    machine.screen.enterMode(static_cast<float>(adapterValues(state.chart.adapter).screenMode));
     keyboard.type("x\n ");
     barChart(machine, state.frequency, state.chart, state.carry);
     return display.shots.back();
@@ -275,7 +275,7 @@ TEST(BarChart, ChartsFitTheirCountsInEachAdapter) {
     const int up = c.scrolled;
     EXPECT_NE(s.pixel(barLeft(7) + 3, 0), 0) << c.name << ": the highest bar reaches the top";
     EXPECT_NE(s.pixel(barLeft(7), 100), 0) << c.name;
-    const int inside = static_cast<int>(r.state.chart.display.baseLine) - 10 - up;
+    const int inside = static_cast<int>(adapterValues(r.state.chart.adapter).baseLine) - 10 - up;
     EXPECT_EQ(barTop(s, barLeft(8) + 3, inside), c.top86 - up) << c.name;
     EXPECT_EQ(barTop(s, barLeft(20) + 3, inside), c.top100 - up) << c.name;
     EXPECT_EQ(s.pixel(barLeft(20) + 3, c.top100 - up - 1), 0) << c.name;
@@ -399,7 +399,7 @@ TEST(BarChart, PeriodWithMonthsOutsideTheTable) {
 
 TEST(BarChart, DrawingOnTheTextScreenFails) {
   Rig r("");  // a display mode outside 0 to 3 leaves every setting empty
-  r.machine.screen.enterMode(r.state.chart.display.screenMode);
+  r.machine.screen.enterMode(static_cast<float>(adapterValues(r.state.chart.adapter).screenMode));
   r.keyboard.type(" ");
   EXPECT_THROW(barChart(r.machine, r.state.frequency, r.state.chart, r.state.carry), RuntimeFailure);
   EXPECT_FALSE(r.machine.screen.graphics());

@@ -8,14 +8,14 @@
 
 namespace drawbank {
 
-void chartEntry(Machine& m, const DrawTable& draws, float displayMode, FrequencyState& frequency,
+void chartEntry(Machine& m, const DrawTable& draws, const DisplayMode& mode, FrequencyState& frequency,
                 ChartSettings& chart, ChartCarryOver& carry) {
   frequencyCount(frequency, draws);
   chart.selection = ChartSelection::None;
-  chartMenu(m, displayMode, frequency, chart, carry);
+  chartMenu(m, mode, frequency, chart, carry);
 }
 
-void specialDateEntry(Machine& m, const DrawTable& draws, float displayMode, FrequencyState& frequency,
+void specialDateEntry(Machine& m, const DrawTable& draws, const DisplayMode& mode, FrequencyState& frequency,
                       ChartSettings& chart, ChartCarryOver& carry) {
   m.screen.clear();
   printLines(m.screen, {"",
@@ -29,7 +29,7 @@ void specialDateEntry(Machine& m, const DrawTable& draws, float displayMode, Fre
   r.endYear =
       m.settings.years.typedYear(inputNumber(m, "Enter Year to finish at  [last 2 digits] : ", QuestionMark::None));
   r.endMonth = inputNumber(m, "Enter Month to finish at  : ", QuestionMark::None);
-  chartEntry(m, draws, displayMode, frequency, chart, carry);
+  chartEntry(m, draws, mode, frequency, chart, carry);
 }
 
 }  // namespace drawbank

@@ -92,7 +92,7 @@ TEST(ChartEntry, EmptiesTheChartSelection) {
   state.chart.selection = ChartSelection::High;
   state.chart.highestCount = 50;  // every count 0 lies far below the high zone
   t.type("x\n");
-  EXPECT_THROW(chartEntry(t.machine, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry), ProgramStop) << "keys run out at the chart's pause";
+  EXPECT_THROW(chartEntry(t.machine, state.draws, state.menu.display, state.frequency, state.chart, state.carry), ProgramStop) << "keys run out at the chart's pause";
   EXPECT_NE(t.transcript().find("Frequency Distribution Chart  \n"), std::string::npos);
   EXPECT_EQ(t.row(19).substr(11, 49), std::string(49, 'I')) << "no number left out";
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <optional>
-#include <cstdio>
 #include <string>
 
 #include "charts/bar_chart.h"
@@ -61,20 +60,18 @@ float bandOf(float highest, float share) {
   return std::floor(product);
 }
 
-void display(Machine& m, float displayMode, const FrequencyState& f, ChartSettings& c, ChartCarryOver& carry) {
-  if (displayMode == 0.0f) {
+void display(Machine& m, const DisplayMode& mode, const FrequencyState& f, ChartSettings& c,
+             ChartCarryOver& carry) {
+  if (mode.adapter == DisplayAdapter::None) {
     m.screen.clear();
     textChart(m, f, c, carry);
+  } else if (!mode.adapter) {
+    // A display mode that names no adapter leaves the screen-mode number 0: the text screen,
+    // on which the bar chart could not draw its first line.
+    m.screen.enterMode(0);
+    throw RuntimeFailure(mode.fault);
   } else {
-    // A display mode outside 0 to 3 leaves the screen-mode number 0: the text screen, on
-    // which the bar chart could not draw its first line.
-    m.screen.enterMode(c.display.screenMode);
-    if (!m.screen.graphics()) {
-      char mode[32];
-      std::snprintf(mode, sizeof mode, "%g", static_cast<double>(displayMode));
-      throw RuntimeFailure(std::string("vidsel.dat: the display mode ") + mode +
-                           " is not 0, 1, 2 or 3 (vidsel chooses one)");
-    }
+    m.screen.enterMode(static_cast<float>(adapterValues(*mode.adapter).screenMode));
     barChart(m, f, c, carry);
   }
 }
@@ -132,30 +129,16 @@ void prepareChart(FrequencyState& f, ChartSettings& c) {
   // Otherwise the chart values of the last chart stand.
 }
 
-DisplaySettings displaySettingsFor(float displayMode) {
-  DisplaySettings s;
-  if (displayMode == 0.0f) {
-    s.name = "none";
-  } else if (displayMode == 1.0f) {
-    s = {"vga", 12, 350, 5, 0};
-  } else if (displayMode == 2.0f) {
-    s = {"ega", 9, 280, 3.5f, 1};
-  } else if (displayMode == 3.0f) {
-    s = {"cga", 2, 150, 1.5f, 1};
-  }
-  return s;
-}
-
-void chartMenu(Machine& m, float displayMode, FrequencyState& frequency, ChartSettings& chart,
+void chartMenu(Machine& m, const DisplayMode& mode, FrequencyState& frequency, ChartSettings& chart,
                ChartCarryOver& carry) {
-  chart.display = displaySettingsFor(displayMode);
+  chart.adapter = mode.adapter.value_or(DisplayAdapter::None);
   for (;;) {
     menuScreen(m);
     const std::string answer = inputText(m, "Your choice is: ", QuestionMark::None);
     switch (applyChartAnswer(answer, chart)) {
       case ChartNext::Display:
         prepareChart(frequency, chart);
-        display(m, displayMode, frequency, chart, carry);
+        display(m, mode, frequency, chart, carry);
         break;
       case ChartNext::PatternChart:
         patternChart(m, frequency, chart, carry);

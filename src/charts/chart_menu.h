@@ -20,12 +20,9 @@ ChartNext applyChartAnswer(std::string_view answer, ChartSettings& chart);
 // the band.
 void prepareChart(FrequencyState& frequency, ChartSettings& chart);
 
-// The display settings of a display mode; a mode other than 0 to 3 gives the start values.
-DisplaySettings displaySettingsFor(float displayMode);
-
 // Shows the menu until the user goes back to the main menu (the chart flag then unset) or
-// starts vidsel. The display settings come from the display mode.
-void chartMenu(Machine& m, float displayMode, FrequencyState& frequency, ChartSettings& chart,
+// starts vidsel. The charts are drawn for the adapter of `mode`.
+void chartMenu(Machine& m, const DisplayMode& mode, FrequencyState& frequency, ChartSettings& chart,
                ChartCarryOver& carry);
 
 }  // namespace drawbank

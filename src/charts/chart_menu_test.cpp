@@ -115,25 +115,39 @@ TEST(ChartMenu, ChartPreparationAndBand) {
   }
 }
 
-TEST(ChartMenu, DisplaySettingsOfEachDisplayMode) {
+// Only the four values vidsel writes name an adapter; every other value fails at the first chart.
+TEST(ChartMenu, DisplayModeOfEachFileValue) {
   struct Case {
-    float mode;
-    const char* name;
-    float screenMode, baseLine, barScale, labelShift;
+    float value;
+    std::optional<DisplayAdapter> adapter;
+    int screenMode;
+    float baseLine, barScale, labelShift;
+    const char* fault;
   };
   const Case cases[] = {
-      {0, "none", 0, 0, 0, 0},  {1, "vga", 12, 350, 5, 0}, {2, "ega", 9, 280, 3.5f, 1},
-      {3, "cga", 2, 150, 1.5f, 1}, {4, "", 0, 0, 0, 0},     {-1, "", 0, 0, 0, 0},
-      {1.5f, "", 0, 0, 0, 0},    {2.0000002f, "", 0, 0, 0, 0},
+      {0, DisplayAdapter::None, 0, 0, 0, 0, ""},
+      {-0.0f, DisplayAdapter::None, 0, 0, 0, 0, ""},
+      {1, DisplayAdapter::Vga, 12, 350, 5, 0, ""},
+      {2, DisplayAdapter::Ega, 9, 280, 3.5f, 1, ""},
+      {3, DisplayAdapter::Cga, 2, 150, 1.5f, 1, ""},
+      {4, std::nullopt, 0, 0, 0, 0, "vidsel.dat: the display mode 4 is not 0, 1, 2 or 3 (vidsel chooses one)"},
+      {-1, std::nullopt, 0, 0, 0, 0, "vidsel.dat: the display mode -1 is not 0, 1, 2 or 3 (vidsel chooses one)"},
+      {1.5f, std::nullopt, 0, 0, 0, 0, "vidsel.dat: the display mode 1.5 is not 0, 1, 2 or 3 (vidsel chooses one)"},
+      {2.0000002f, std::nullopt, 0, 0, 0, 0, "vidsel.dat: the display mode 2 is not 0, 1, 2 or 3 (vidsel chooses one)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "display mode " << c.mode);
-    DisplaySettings s = displaySettingsFor(c.mode);
-    EXPECT_EQ(s.name, c.name);
-    EXPECT_EQ(s.screenMode, c.screenMode);
-    EXPECT_EQ(s.baseLine, c.baseLine);
-    EXPECT_EQ(s.barScale, c.barScale);
-    EXPECT_EQ(s.labelShift, c.labelShift);
+    SCOPED_TRACE(::testing::Message() << "display mode " << c.value);
+    const DisplayMode mode = displayModeOf(c.value);
+    EXPECT_EQ(mode.adapter, c.adapter);
+    EXPECT_EQ(mode.fault, c.fault);
+    if (!mode.adapter) continue;
+    const AdapterValues& v = adapterValues(*mode.adapter);
+    EXPECT_EQ(v.adapter, *mode.adapter);
+    EXPECT_EQ(v.fileValue, c.value);
+    EXPECT_EQ(v.screenMode, c.screenMode);
+    EXPECT_EQ(v.baseLine, c.baseLine);
+    EXPECT_EQ(v.barScale, c.barScale);
+    EXPECT_EQ(v.labelShift, c.labelShift);
   }
 }
 
@@ -169,7 +183,7 @@ TEST(ChartMenu, ScreenAndReturnToTheMainMenu) {
     state.frequency.chartFlag = ChartScope::AllDraws;
     state.chart.bonusFlag = BonusFlag::With;
     t.type(std::string(answer) + "\n");
-    chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry);
+    chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry);
     for (int r = 1; r <= 21; ++r) {
       EXPECT_EQ(t.row(r), kMenuRows[r - 1]) << "row " << r;
       if (r > 1 && r < 21) {
@@ -187,7 +201,7 @@ TEST(ChartMenu, LStartsVidsel) {
   TestMachine t;
   Numpick state;
   t.type("L\n");
-  EXPECT_THROW(chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry), ProgramHandover);
+  EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry), ProgramHandover);
   EXPECT_EQ(t.launcher.started, std::vector<std::string>{"vidsel"});
 }
 
@@ -196,7 +210,7 @@ TEST(ChartMenu, VidselThatCannotBeStartedIsARunTimeFailure) {
   Numpick state;
   t.launcher.missing = {"vidsel"};
   t.type("l\n");
-  EXPECT_THROW(chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry), RuntimeFailure);
+  EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry), RuntimeFailure);
 }
 
 TEST(ChartMenu, TextChartForAnAnswerOutsideTheTableThenTheMenuAgain) {
@@ -204,7 +218,7 @@ TEST(ChartMenu, TextChartForAnAnswerOutsideTheTableThenTheMenuAgain) {
   Numpick state;
   state.frequency.mainCounts[5] = 12;
   t.type("x\n M\n");
-  chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry);
+  chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry);
   const std::string& s = t.transcript();
   size_t chart = s.find("Frequency Distribution Chart  \n");
   ASSERT_NE(chart, std::string::npos) << "neither a selection text nor a bonus text";
@@ -219,7 +233,7 @@ TEST(ChartMenu, AfterThePatternChartAnAnswerOutsideTheTableUsesItsBonusFlag) {
   for (size_t n = 1; n <= 49; ++n) state.frequency.mainCounts[n] = 4;
   state.frequency.bonusCounts[5] = 30;
   t.type("J\nn\n x\n M\n");
-  chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry);
+  chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry);
   const std::string& s = t.transcript();
   size_t pattern = s.find("Number Chart Without Bonus Numbers\n");
   ASSERT_NE(pattern, std::string::npos);
@@ -248,14 +262,14 @@ TEST(ChartMenu, GraphicsDisplayModesEnterTheirScreenMode) {
     ModeRecordingDisplay display;
     Machine m(t.keyboard, display, t.printer, t.clock, t.launcher, t.dir);
     Numpick state;
-    state.menu.displayMode = c.displayMode;
+    state.menu.display = displayModeOf(c.displayMode);
     t.type("A\n      M\n");
-    chartMenu(m, state.menu.displayMode, state.frequency, state.chart, state.carry);
+    chartMenu(m, state.menu.display, state.frequency, state.chart, state.carry);
     ASSERT_FALSE(display.modes.empty());
     EXPECT_EQ(display.modes.front(), 0) << "the menu in text mode";
     EXPECT_NE(std::find(display.modes.begin(), display.modes.end(), c.screenMode), display.modes.end())
         << "the chart in its graphics mode";
-    EXPECT_EQ(state.chart.display.screenMode, static_cast<float>(c.screenMode));
+    EXPECT_EQ(adapterValues(state.chart.adapter).screenMode, c.screenMode);
   }
 }
 
@@ -264,9 +278,9 @@ TEST(ChartMenu, DisplayModeOutsideZeroToThreeFailsAtTheFirstBar) {
     SCOPED_TRACE(::testing::Message() << "display mode " << mode);
     TestMachine t;
     Numpick state;
-    state.menu.displayMode = mode;
+    state.menu.display = displayModeOf(mode);
     t.type("A\n");
-    EXPECT_THROW(chartMenu(t.machine, state.menu.displayMode, state.frequency, state.chart, state.carry), RuntimeFailure);
+    EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry), RuntimeFailure);
     EXPECT_FALSE(t.machine.screen.graphics()) << "screen mode 0 is the text screen";
   }
 }

@@ -2,15 +2,9 @@
 // What the chart menu sets for the charts, and what one chart leaves for the next.
 #include <string>
 
-namespace drawbank {
+#include "core/display_adapter.h"
 
-struct DisplaySettings {
-  std::string name;  // "none", "vga", "ega", "cga" or empty
-  float screenMode = 0;
-  float baseLine = 0;
-  float barScale = 0;
-  float labelShift = 0;
-};
+namespace drawbank {
 
 // Which numbers a bar chart draws in full: the chart selection. None before the first answer
 // and after each chart.
@@ -29,7 +23,7 @@ struct ChartSettings {
   float lowestCount = 0;
   float highestCount = 0;
   float band = 0;
-  DisplaySettings display;
+  DisplayAdapter adapter = DisplayAdapter::None;  // set by the chart menu from the display mode
 };
 
 // Kept from chart to chart: the bar colour and the two parts of the title line.

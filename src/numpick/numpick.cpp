@@ -16,13 +16,11 @@
 namespace drawbank {
 namespace {
 
-constexpr std::string_view kDisplayModeFile = "vidsel.dat";
-
 void readDisplayMode(Machine& m, Numpick& state) {
   InputFile file(m.files, kDisplayModeFile);
   if (file.atEnd())
     throw RuntimeFailure(std::string(kDisplayModeFile) + ": the file is empty (vidsel writes it)");
-  state.menu.displayMode = file.readNumber();
+  state.menu.display = displayModeOf(file.readNumber());
   file.close();
 }
 
@@ -62,11 +60,11 @@ bool mainMenu(Machine& m, Numpick& state) {
       return true;
     case C::Charts:
       state.frequency.chartFlag = ChartScope::AllDraws;
-      chartEntry(m, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry);
+      chartEntry(m, state.draws, state.menu.display, state.frequency, state.chart, state.carry);
       return true;
     case C::SpecialDates:
       state.frequency.chartFlag = ChartScope::Range;
-      specialDateEntry(m, state.draws, state.menu.displayMode, state.frequency, state.chart, state.carry);
+      specialDateEntry(m, state.draws, state.menu.display, state.frequency, state.chart, state.carry);
       return true;
     case C::End:
       break;

@@ -11,7 +11,7 @@ namespace drawbank {
 // read once at start-up.
 struct MenuState {
   GeneratorMode generatorMode = GeneratorMode::FourteenNumbers;
-  float displayMode = 0;  // from the display-mode file: 0 none, 1 VGA, 2 EGA, 3 CGA
+  DisplayMode display;  // from the display-mode file
 };
 
 struct Numpick {

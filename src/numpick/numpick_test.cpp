@@ -62,7 +62,7 @@ TEST(Numpick, EmptyDrawFileShowsTheEmptyDraw) {
   Numpick state;
   testing::runNumpickWith(t, state);
   EXPECT_EQ(t.machine.screen.rowText(6).substr(0, 36), "Numbers Database Updated to :  0  0 ");
-  EXPECT_EQ(state.menu.displayMode, 2);
+  EXPECT_EQ(state.menu.display.adapter, DisplayAdapter::Ega);
 }
 
 TEST(Numpick, AnswersThatEndTheProgram) {

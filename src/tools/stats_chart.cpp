@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/display_adapter.h"
+
 namespace drawbank::tools {
 namespace {
 
@@ -15,7 +17,7 @@ void text(Screen& screen, int row, int column, const std::string& t) {
 }  // namespace
 
 void drawStatsChart(Screen& screen, const DrawStats& s, const std::string& title) {
-  screen.enterMode(12);
+  screen.enterMode(static_cast<float>(adapterValues(DisplayAdapter::Vga).screenMode));  // drawn as on VGA
   int top = s.bandHigh;
   for (int n = 1; n <= 49; ++n) top = std::max(top, s.counts[static_cast<size_t>(n)]);
   const double scale = top > 0 ? static_cast<double>(kTallest) / top : 0;

@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/display_adapter.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
 
 namespace drawbank {
 namespace {
-
-constexpr std::string_view kDisplayModeFile = "vidsel.dat";
 
 void setupScreen(Machine& m) {
   m.screen.clear();
@@ -39,20 +38,12 @@ void setupScreen(Machine& m) {
                         ""});
 }
 
-struct Choice {
-  float mode;
-  std::string_view name;
-};
-
-// The display mode of a menu answer; nothing for an answer that shows the menu again.
-std::optional<Choice> choose(const std::string& answer) {
-  return chooseAnswer<std::optional<Choice>>(answer,
-                                             {{{"a", "A"}, Choice{0, "None"}},
-                                              {{"b", "B"}, Choice{1, "VGA"}},
-                                              {{"c", "C"}, Choice{2, "EGA"}},
-                                              {{"d", "D"}, Choice{3, "CGA"}},
-                                              {{""}, Choice{1, "VGA"}}},
-                                             std::nullopt);
+// The adapter of a menu answer; nothing for an answer that shows the menu again.
+std::optional<DisplayAdapter> choose(const std::string& answer) {
+  using A = DisplayAdapter;
+  return chooseAnswer<std::optional<A>>(
+      answer, {{{"a", "A"}, A::None}, {{"b", "B"}, A::Vga}, {{"c", "C"}, A::Ega}, {{"d", "D"}, A::Cga}, {{""}, A::Vga}},
+      std::nullopt);
 }
 
 }  // namespace
@@ -60,19 +51,19 @@ std::optional<Choice> choose(const std::string& answer) {
 void runVidsel(Machine& m) {
   // Opened before anything is shown: the file stays empty until a choice is confirmed.
   OutputFile file(m.files, kDisplayModeFile, FileAccess::Empty);
-  Choice choice{};
+  const AdapterValues* choice = nullptr;
   for (;;) {
     setupScreen(m);
-    std::optional<Choice> chosen = choose(inputText(m, "Enter [A B C D] : ", QuestionMark::None));
+    std::optional<DisplayAdapter> chosen = choose(inputText(m, "Enter [A B C D] : ", QuestionMark::None));
     if (!chosen) continue;
-    choice = *chosen;
+    choice = &adapterValues(*chosen);
     print(m.screen, {""});
-    print(m.screen, {"Your answer is: ", choice.name});
+    print(m.screen, {"Your answer is: ", choice->menuName});
     print(m.screen, {""});
     std::string answer = inputText(m, "Is that correct [Y]es or [N]o : ", QuestionMark::Shown);
     if (!isOneOf(answer, {"n", "N", "no", "NO"})) break;
   }
-  print(file, {choice.mode});
+  print(file, {choice->fileValue});
   file.close();
   m.launcher.start("numpick");
 }
