@@ -1,6 +1,7 @@
 #pragma once
 // The machine every screen talks to: screen, keyboard, printer, files, clock, random, launcher.
 #include "core/devices.h"
+#include "core/full_file_store.h"
 #include "core/printer.h"
 #include "core/random.h"
 #include "core/screen.h"
@@ -31,6 +32,7 @@ struct Machine {
   PrinterChannel printer;
   RandomGenerator random;
   Settings settings;  // parsed once in main/
+  FullFileStore* fullFileStore = nullptr;  // set by main/ in a folder that keeps a whole history
 };
 
 }  // namespace drawbank

@@ -1,5 +1,7 @@
 #include "draws/winning_entry.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,7 +134,15 @@ int drawsIn(File& file) {
 bool storeDraw(Machine& m, const DrawRecord& typed) {
   std::unique_ptr<File> file = m.files.open(kDrawFile, FileAccess::Append);
   file->lock();
-  if (drawsIn(*file) >= DrawTable::kCapacity) return false;
+  if (drawsIn(*file) >= DrawTable::kCapacity) {
+    if (!m.fullFileStore) return false;
+    // A folder that keeps its whole history: the oldest draw leaves the file, kept there.
+    std::array<float, 10> fields{};
+    std::copy(typed.begin(), typed.end(), fields.begin());
+    m.fullFileStore->storeInFull(m.files, fields);
+    file->close();
+    return true;
+  }
   OutputFile line(*file);
   printUsing(line, kDrawLineTemplate, typed.data(), static_cast<int>(typed.size()));
   if (file->created()) m.files.syncFolder();

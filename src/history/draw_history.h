@@ -29,6 +29,7 @@ struct HistoryDraw {
 
   // Days since 1970-01-01: the order of draws.
   long dayNumber() const;
+  bool operator==(const HistoryDraw&) const = default;
 };
 
 // 2026-12-24.

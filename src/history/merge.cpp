@@ -23,7 +23,7 @@ Merge mergeDraws(const std::vector<HistoryDraw>& history, const std::vector<Inco
       if (sameNumbers(*at->second, in.draw))
         ++result.alreadyThere;
       else
-        result.conflicts.push_back({in.place, in.draw, *at->second, ""});
+        result.conflicts.push_back({in.place, in.line, in.draw, *at->second, ""});
       continue;
     }
     auto [at, added] = fresh.emplace(day, &in);
@@ -31,7 +31,7 @@ Merge mergeDraws(const std::vector<HistoryDraw>& history, const std::vector<Inco
     if (sameNumbers(at->second->draw, in.draw))
       ++result.repeated;
     else
-      result.conflicts.push_back({in.place, in.draw, at->second->draw, at->second->place});
+      result.conflicts.push_back({in.place, in.line, in.draw, at->second->draw, at->second->place});
   }
   for (const auto& [day, in] : fresh) result.added.push_back(in->draw);
   return result;

@@ -15,10 +15,12 @@ bool sameNumbers(const HistoryDraw& a, const HistoryDraw& b);
 struct Incoming {
   HistoryDraw draw;
   std::string place;
+  int line = 0;  // of its file, where it has one
 };
 
 struct Conflict {
   std::string place;      // of the offered draw
+  int line = 0;           // of the offered draw
   HistoryDraw offered;
   HistoryDraw there;      // the draw of the same date already held
   std::string therePlace; // empty: the history's own; else the offered draw met before

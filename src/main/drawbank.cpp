@@ -14,6 +14,7 @@
 #include "core/failure.h"
 #include "core/screen.h"
 #include "main/load_settings.h"
+#include "history/draw_history.h"
 #include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
                              std::cerr,
                              std::cin,
                              // The folder's stored settings go in here, under the environment's.
-                             [](const std::string&) { return loadSettings(Settings{}, environ); },
+                             [](const std::string& dir) { return settingsForFolder(databaseIn(dir), environ); },
                              [&folders](const std::string& dir) -> Files& {
                                std::unique_ptr<PosixFiles>& folder = folders[dir];
                                if (!folder) folder = std::make_unique<PosixFiles>(dir);
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   context.showPicture = [&context](const Screen& screen, std::string& why) {
     return showOnTerminal(screen, graphicsFormOf(context.settings.graphics), why);
   };
+  context.database = [](const std::string& dir) { return databaseIn(dir); };
   try {
     const int status = tools::runDrawbank(argc, argv, context);
     std::cout.flush();

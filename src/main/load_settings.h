@@ -1,11 +1,14 @@
 #pragma once
 // The settings of one run, parsed once here and handed down: the data folder's stored ones
 // first, then the environment's one-run overrides. Nothing below main/ reads the environment.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/settings.h"
+#include "history/draw_history.h"
+#include "history/stored_settings.h"
 
 namespace drawbank {
 
@@ -94,6 +97,29 @@ inline Settings loadSettings(Settings folderStored, const char* const* environme
   if (std::optional<std::string> text = given("NUMPICK_PRINTER")) s.printer = *text;
   if (std::optional<std::string> text = given("NUMPICK_GRAPHICS")) s.graphics = *text;
   if (std::optional<std::string> text = given("NUMPICK_SNAPSHOTS")) s.snapshots = *text;
+  return s;
+}
+
+// The database of the data folder `dir`, by the name messages give it.
+inline std::string databaseIn(const std::string& dir) {
+  const std::string name(history::kDatabaseFile);
+  return dir.empty() || dir == "." ? name : (dir.back() == '/' ? dir : dir + "/") + name;
+}
+
+// The settings of a run in the folder whose database is `database`: its stored settings (the
+// defaults when there is no database, opened read only otherwise) under the environment's. A
+// stored years window holds over NUMPICK_YEARS, with one line saying so. A damaged database is a
+// RuntimeFailure.
+inline Settings settingsForFolder(const std::string& database, const char* const* environment) {
+  const std::map<std::string, std::string> stored = history::readSettings(database);
+  Settings s = loadSettings(history::storedSettings(stored), environment);
+  if (const std::optional<int> first = history::storedYears(stored); first && s.years.first != *first) {
+    const char* given = environmentValue(environment, "NUMPICK_YEARS");
+    s.problems.push_back("NUMPICK_YEARS=" + std::string(given ? given : "") +
+                         " left aside: this folder's years window is " + std::to_string(*first) +
+                         " (drawbank years)");
+    s.years.first = *first;
+  }
   return s;
 }
 

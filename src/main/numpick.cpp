@@ -3,11 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/failure.h"
 #include "core/machine.h"
+#include "history/draw_history.h"
+#include "history/view.h"
 #include "main/command_line.h"
 #include "main/load_settings.h"
 #include "numpick/numpick_state.h"
@@ -40,8 +43,17 @@ constexpr std::string_view kUsage =
 int main(int argc, char** argv) {
   using namespace drawbank;
   if (std::optional<int> status = settleCommandLine(argc, argv, "numpick", kUsage)) return *status;
-  // The folder's stored settings go in here, under the environment's.
-  const Settings settings = loadSettings(Settings{}, environ);
+  // The folder's stored settings, when it keeps a database, under the environment's.
+  const std::string database(history::kDatabaseFile);
+  const bool keepsHistory = history::databaseExists(database);
+  Settings read;
+  try {
+    read = settingsForFolder(database, environ);
+  } catch (const RuntimeFailure& e) {
+    std::fprintf(stderr, "numpick: %s\n", e.what());
+    return 1;
+  }
+  const Settings settings = read;
   for (const std::string& problem : settings.problems) std::fprintf(stderr, "numpick: %s\n", problem.c_str());
   SnapshotFolder snapshots(settings.snapshots);
 
@@ -52,6 +64,11 @@ int main(int argc, char** argv) {
     TerminalDevices devices(settings, &snapshots);
     Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
     m.settings = settings;
+    std::unique_ptr<history::DatabaseRoom> room;
+    if (keepsHistory) {
+      room = std::make_unique<history::DatabaseRoom>(database, m.settings.years);
+      m.fullFileStore = room.get();
+    }
     auto state = std::make_unique<Numpick>();
     status = runNumpick(m, *state, &failure);
   } catch (const ProgramStop& stop) {

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = settleCommandLine(argc, argv, "vidsel", kUsage)) return *status;
   try {
     // What was ignored of the settings is told by numpick, which vidsel starts.
-    const Settings settings = loadSettings(Settings{}, environ);
+    const Settings settings = settingsForFolder(std::string(history::kDatabaseFile), environ);
     TerminalDevices devices(settings, nullptr);
     Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
     m.settings = settings;

@@ -18,7 +18,7 @@ std::string shownDrawFile(const std::string& dir) {
 }
 
 int listProblems(std::ostream& to, const std::string& file, const std::vector<Problem>& problems) {
-  for (const Problem& p : problems) to << file << ":" << p.line << ": " << p.what << "\n";
+  for (const Problem& p : problems) to << problemLine(file, p) << "\n";
   return static_cast<int>(problems.size());
 }
 
@@ -30,12 +30,14 @@ std::string refusedOutput(const std::string& dir, const std::string& output) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path out(output);
-  for (const std::string& name : {std::string(kDrawFile), backupName(kDrawFile)}) {
+  for (const std::string& name : {std::string(kDrawFile), backupName(kDrawFile), std::string("drawbank.db")}) {
     const fs::path kept = fs::path(dir) / name;
     const bool same = fs::exists(out, error) && fs::exists(kept, error) ? fs::equivalent(out, kept, error)
                                                                          : fs::weakly_canonical(out, error) ==
                                                                                fs::weakly_canonical(kept, error);
-    if (same) return "that is the draw file " + name + ", which only import and check --fix rewrite";
+    if (same)
+      return name == "drawbank.db" ? "that is the folder's database"
+                                   : "that is the draw file " + name + ", which only import and check --fix rewrite";
   }
   const fs::file_status st = fs::status(out, error);
   if (fs::exists(st) && !fs::is_regular_file(st))
@@ -45,30 +47,45 @@ std::string refusedOutput(const std::string& dir, const std::string& output) {
 
 }  // namespace
 
+bool refusedForWrap(const DrawFileScan& scan, const std::string& shown, ToolContext& context) {
+  if (!scan.yearsWrap) return false;
+  for (const Problem& p : scan.problems)
+    if (p.what.find(kPlaceMark) != std::string::npos) context.err << "drawbank: " << problemLine(shown, p) << "\n";
+  return true;
+}
+
 int exportHistory(const std::string& dir, const ExportOptions& options, ToolContext& context) {
   const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.settings.years);
+  if (refusedForWrap(scan, shownDrawFile(dir), context)) return kProblems;
   if (!scan.rewritable) {
     context.err << "drawbank: " << shownDrawFile(dir)
                 << " holds lines that are not draws with real dates; drawbank check lists them\n";
     return kProblems;
   }
+  std::vector<Draw> draws;
+  for (const FileDraw& d : scan.draws) draws.push_back(d.draw);
+  return writeExport(dir, draws, options, context);
+}
+
+int writeExport(const std::string& dir, const std::vector<Draw>& draws, const ExportOptions& options,
+                ToolContext& context) {
   std::ostringstream text;
   if (options.json) {
     text << "[";
     const char* between = "\n";
-    for (const FileDraw& d : scan.draws) {
-      text << between << "  {\"date\": \"" << isoDate(d.draw.date) << "\", \"numbers\": [";
-      for (size_t i = 0; i < 6; ++i) text << (i ? ", " : "") << d.draw.numbers[i];
-      text << "], \"bonus\": " << d.draw.bonus << "}";
+    for (const Draw& d : draws) {
+      text << between << "  {\"date\": \"" << isoDate(d.date) << "\", \"numbers\": [";
+      for (size_t i = 0; i < 6; ++i) text << (i ? ", " : "") << d.numbers[i];
+      text << "], \"bonus\": " << d.bonus << "}";
       between = ",\n";
     }
-    text << (scan.draws.empty() ? "]\n" : "\n]\n");
+    text << (draws.empty() ? "]\n" : "\n]\n");
   } else {
     text << "date,n1,n2,n3,n4,n5,n6,bonus\n";
-    for (const FileDraw& d : scan.draws) {
-      text << isoDate(d.draw.date);
-      for (int n : d.draw.numbers) text << "," << n;
-      text << "," << d.draw.bonus << "\n";
+    for (const Draw& d : draws) {
+      text << isoDate(d.date);
+      for (int n : d.numbers) text << "," << n;
+      text << "," << d.bonus << "\n";
     }
   }
   if (options.output.empty()) {

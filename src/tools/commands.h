@@ -21,6 +21,7 @@ struct ImportOptions {
 struct ExportOptions {
   bool json = false;
   std::string output;  // empty: standard output
+  bool view = false;   // numbers2.dat rather than the database
 };
 
 struct StatsOptions {
@@ -28,12 +29,21 @@ struct StatsOptions {
   bool withBonus = false;
   std::string png;
   bool show = false;
+  bool view = false;  // numbers2.dat rather than the database
 };
 
 int importResults(const std::string& dir, const ImportOptions& options, ToolContext& context);
 int exportHistory(const std::string& dir, const ExportOptions& options, ToolContext& context);
 int checkHistory(const std::string& dir, bool fix, ToolContext& context);
 int historyStats(const std::string& dir, const StatsOptions& options, ToolContext& context);
+
+// `draws` as CSV or JSON, to the output of `options`.
+int writeExport(const std::string& dir, const std::vector<Draw>& draws, const ExportOptions& options,
+                ToolContext& context);
+// The counts of the draws of `all` in the months of `options`, with the chart when asked.
+int statsOf(const std::vector<Draw>& all, const StatsOptions& options, ToolContext& context);
+// Tells the wrap of two-digit years of `scan` on err: true when there is one.
+bool refusedForWrap(const DrawFileScan& scan, const std::string& shown, ToolContext& context);
 
 // The draw file's name as messages show it: numbers2.dat, or DIR/numbers2.dat.
 std::string shownDrawFile(const std::string& dir);

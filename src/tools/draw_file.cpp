@@ -66,6 +66,13 @@ bool sameNumbers(const Draw& a, const Draw& b) {
   return x == y && a.bonus == b.bonus;
 }
 
+std::string problemLine(const std::string& file, const Problem& p) {
+  const std::string place = file + ":" + std::to_string(p.line);
+  const size_t mark = p.what.find(kPlaceMark);
+  if (mark == std::string::npos) return place + ": " + p.what;
+  return p.what.substr(0, mark) + place + p.what.substr(mark + 1);
+}
+
 std::string isoDate(const year_month_day& date) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
@@ -195,7 +202,21 @@ class DrawFileScanner {
     }
     if (!scan_.draws.empty()) {
       const FileDraw& before = scan_.draws.back();
-      if (std::chrono::sys_days(d.draw.date) < std::chrono::sys_days(before.draw.date))
+      const int digits = asInt(d.fields[Year]), digitsBefore = asInt(before.fields[Year]);
+      const year_month_day nextCentury{d.draw.date.year() + std::chrono::years{100}, d.draw.date.month(),
+                                       d.draw.date.day()};
+      const bool earlier = std::chrono::sys_days(d.draw.date) < std::chrono::sys_days(before.draw.date);
+      if (earlier && digitsBefore - digits >= 50 &&
+          std::chrono::sys_days(nextCentury) > std::chrono::sys_days(before.draw.date)) {
+        // Two-digit years that start again from the window's first: a later century that the
+        // window cannot name, never a reason to reorder.
+        char text[96];
+        std::snprintf(text, sizeof text, "the years wrap from %02d to %02d at %s: set the years window", digitsBefore,
+                      digits, kPlaceMark);
+        problem(text, false);
+        scan_.rewritable = false;
+        scan_.yearsWrap = true;
+      } else if (earlier)
         problem(isoDate(d.draw.date) + " comes after " + isoDate(before.draw.date) + " of line " +
                     std::to_string(before.line) + ": dates out of order",
                 true);

@@ -35,8 +35,14 @@ std::string drawLine(const DrawRecord& fields);
 
 struct Problem {
   int line = 0;  // counted from 1
-  std::string what;
+  std::string what;  // kPlaceMark in it stands for FILE:LINE, which then comes nowhere else
 };
+
+// Where a problem's text names its own place.
+constexpr const char* kPlaceMark = "\x01";
+
+// "FILE:LINE: what", or the text with its place inside.
+std::string problemLine(const std::string& file, const Problem& p);
 
 struct FileDraw {
   int line = 0;
@@ -54,6 +60,7 @@ struct DrawFileScan {
   bool rewritable = true;
   bool lineEndsOrOrder = false;   // a problem that such a rewrite mends
   bool othersToMend = false;      // a problem that only a person can mend
+  bool yearsWrap = false;         // two-digit years that start again: a window to set
 };
 
 DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window);

@@ -5,8 +5,12 @@
 #include <ostream>
 
 #include "core/failure.h"
+#include "history/draw_history.h"
+#include "history/stored_settings.h"
 #include "tools/commands.h"
 #include "tools/tickets_command.h"
+#include "tools/history_commands.h"
+#include "tools/history_session.h"
 
 namespace drawbank::tools {
 namespace {
@@ -54,7 +58,7 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
   exportCommand->add_option("--format", format, "csv (the default) or json")->check(CLI::IsMember({"csv", "json"}));
   exportCommand->add_option("--output", exported.output, "the file to write (standard output when left out)");
 
-  bool fix = false;
+  bool fix = false, checkView = false;
   CLI::App* checkCommand = app.add_subcommand("check", "lists every problem of numbers2.dat; status 1 when any");
   checkCommand->add_flag("--fix", fix, "rewrites line ends and order where that mends the file");
 
@@ -97,7 +101,24 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
                            "(default: 6 5+b 5 4 3, or the folder's setting tiers)");
   ticketsCheck->add_flag("--json", tickets.json, "the same as one JSON document");
 
-  for (CLI::App* command : {importCommand, exportCommand, checkCommand, statsCommand, ticketsCommand, ticketsCheck})
+
+  exportCommand->add_flag("--view", exported.view, "numbers2.dat alone, in file order, rather than drawbank.db");
+  checkCommand->add_flag("--view", checkView, "numbers2.dat alone, rather than with drawbank.db");
+  statsCommand->add_flag("--view", stats.view, "numbers2.dat alone, rather than drawbank.db");
+
+  std::string year;
+  CLI::App* yearsCommand =
+      app.add_subcommand("years", "shows the years window of the folder, or sets it (two-digit years name YEAR to YEAR+99)");
+  yearsCommand->add_option("YEAR", year, "the first year of the hundred, 1000 to 9900");
+  std::vector<std::string> pairs;
+  CLI::App* settingsCommand_ = app.add_subcommand("settings", "shows the folder's settings, or sets them");
+  settingsCommand_->add_option("KEY=VALUE", pairs, "years, charts, list, page-length or tiers");
+  std::vector<std::string> drawWords;
+  CLI::App* addCommand_ = app.add_subcommand("add", "adds one draw: DATE (YYYY-MM-DD), six numbers and the bonus");
+  addCommand_->add_option("DRAW", drawWords, "DATE N1 N2 N3 N4 N5 N6 BONUS")->expected(8)->required();
+
+  for (CLI::App* command : {importCommand, exportCommand, checkCommand, statsCommand, ticketsCommand, ticketsCheck,
+                            yearsCommand, settingsCommand_, addCommand_})
     command->fallthrough();
 
   // The first word that is no option names the command.
@@ -108,8 +129,10 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
       continue;
     }
     if (word.empty() || word[0] == '-') continue;
-    if (word != "import" && word != "export" && word != "check" && word != "stats" && word != "tickets") {
-      context.err << "drawbank: no command " << word << "; the commands are import, export, check, stats and tickets\n"
+    if (word != "import" && word != "export" && word != "check" && word != "stats" && word != "tickets" &&
+        word != "years" && word != "settings" && word != "add") {
+      context.err << "drawbank: no command " << word
+                  << "; the commands are import, export, check, stats, tickets, add, years and settings\n"
                   << "Run with --help for more information.\n";
       return kBadUsage;
     }
@@ -138,6 +161,10 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
   try {
     context.settings = context.settingsOf(dir);
     for (const std::string& problem : context.settings.problems) context.err << "drawbank: " << problem << "\n";
+    if (!settleStoredYears(context, dir)) return kProblems;
+    if (yearsCommand->parsed()) return tools::yearsCommand(dir, year, context);
+    if (settingsCommand_->parsed()) return settingsCommand(dir, pairs, context);
+    if (addCommand_->parsed()) return tools::addCommand(dir, drawWords, context);
     if (importCommand->parsed()) {
       if (order == "dmy") import.order = DateOrder::DayMonthYear;
       if (order == "mdy") import.order = DateOrder::MonthDayYear;
@@ -146,9 +173,18 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
     }
     if (exportCommand->parsed()) {
       exported.json = format == "json";
+      if (!exported.view && hasDatabase(context, dir)) return exportDatabase(dir, exported, context);
       return exportHistory(dir, exported, context);
     }
-    if (checkCommand->parsed()) return checkHistory(dir, fix, context);
+    if (checkCommand->parsed()) {
+      if (checkView && fix) {
+        context.err << "drawbank: check --fix mends numbers2.dat from drawbank.db; --view checks it alone\n";
+        return kBadUsage;
+      }
+      if (!checkView && (hasDatabase(context, dir) || (fix && !databaseOf(context, dir).empty())))
+        return checkDatabase(dir, fix, context);
+      return checkHistory(dir, fix, context);
+    }
     if (ticketsCheck->parsed()) {
       if (!ticketDate.empty()) tickets.date = parseIsoDate(ticketDate);
       if (!ticketFrom.empty()) tickets.from = parseIsoDate(ticketFrom);
@@ -159,6 +195,7 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
       }
       return checkTickets(dir, tickets, context);
     }
+    if (!stats.view && hasDatabase(context, dir)) return statsOfDatabase(dir, stats, context);
     return historyStats(dir, stats, context);
   } catch (const RuntimeFailure& failure) {
     context.err << "drawbank: " << failure.what() << "\n";

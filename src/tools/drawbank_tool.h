@@ -35,6 +35,10 @@ struct ToolContext {
   std::function<bool(const Screen&, std::string&)> showPicture;
   // What settingsOf gave for the folder of the command; set before a command runs.
   Settings settings{};
+  // The path of the folder's database drawbank.db, as messages name it; unset: no database.
+  std::function<std::string(const std::string& dir)> database = {};
+  // The years window of the settings is the folder's stored one.
+  bool yearsStored = false;
 };
 
 // Runs drawbank with its arguments (argv[0] is the program's name): the exit status.

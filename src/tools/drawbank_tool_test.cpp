@@ -180,7 +180,7 @@ TEST(DrawbankTool, YearsOutsideTheWindowAreRefusedWithTheSettingThatTakesThem) {
   EXPECT_NE(runTool(dir, {"export"}, "1990").out.find("\n2026-12-24,1,2"), std::string::npos);
   // A span no hundred years hold.
   dir.write("wide.csv", csvRow(1, 1, 1880) + csvRow(1, 1, 2026));
-  EXPECT_NE(runTool(dir, {"import", (dir.path() / "wide.csv").string()}).err.find("more than a hundred years"),
+  EXPECT_NE(runTool(dir, {"import", (dir.path() / "wide.csv").string()}, "1990").err.find("more than a hundred years"),
             std::string::npos);
 }
 

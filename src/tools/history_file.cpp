@@ -30,6 +30,14 @@ std::string readDrawFile(Files& files) {
   return bytes;
 }
 
+std::string readDrawFileIfAny(Files& files) {
+  try {
+    return readDrawFile(files);
+  } catch (const RuntimeFailure&) {
+    return {};
+  }
+}
+
 LockedDrawFile::LockedDrawFile(Files& files) : files_(files) {
   // Read only when it is there: the lock needs no write access, and a rewrite goes by name, so
   // that a folder on a read-only disk is read and checked as any other.

@@ -11,6 +11,8 @@ namespace drawbank::tools {
 // The whole draw file; a missing one, or one larger than numpick reads, is a RuntimeFailure
 // that names the file and the cause.
 std::string readDrawFile(Files& files);
+// The same, empty when the file cannot be read.
+std::string readDrawFileIfAny(Files& files);
 
 // The draw file held under the lock that the winning-numbers entry takes, from its reading to
 // its replacing.

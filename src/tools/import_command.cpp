@@ -8,6 +8,8 @@
 #include "tools/draw_merge.h"
 #include "tools/history_file.h"
 #include "tools/result_read.h"
+#include "tools/history_commands.h"
+#include "tools/history_session.h"
 
 namespace drawbank::tools {
 namespace {
@@ -130,6 +132,10 @@ int importResults(const std::string& dir, const ImportOptions& options, ToolCont
     context.err << "drawbank: " << source << ": " << results.refused << "\n";
     return kProblems;
   }
+
+  // Every good row into the whole history; numbers2.dat shows the newest of it.
+  if (!databaseOf(context, dir).empty())
+    return importIntoDatabase(dir, source, results.rows, results.faults, options.dryRun, context);
 
   // The history under the lock from its reading to its replacing.
   LockedDrawFile locked(context.dataFolder(dir));

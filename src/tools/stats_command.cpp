@@ -22,6 +22,7 @@ std::string monthText(const std::chrono::year_month& ym) {
 int historyStats(const std::string& dir, const StatsOptions& options, ToolContext& context) {
   const std::string shown = shownDrawFile(dir);
   const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.settings.years);
+  if (refusedForWrap(scan, shown, context)) return kProblems;
   for (const FileDraw& d : scan.draws)
     if (!d.sound) {
       context.err << "drawbank: " << shown << " has problems that drawbank check lists; no counts\n";
@@ -31,11 +32,26 @@ int historyStats(const std::string& dir, const StatsOptions& options, ToolContex
     context.err << "drawbank: " << shown << " holds lines that are not draws with real dates; drawbank check lists them\n";
     return kProblems;
   }
+  // A month the two-digit years cannot name would be counted in another century.
+  const YearWindow& window = context.settings.years;
+  for (const auto& [option, month] : {std::pair{"--from", options.from}, std::pair{"--to", options.to}})
+    if (month && !window.holds(static_cast<int>(month->year()))) {
+      context.err << "drawbank: " << option << " " << monthText(*month) << " is outside the years window "
+                  << window.first << " to " << window.first + 99 << " that " << shown
+                  << "'s two-digit years name (drawbank years sets it)\n";
+      return kProblems;
+    }
+  std::vector<Draw> all;
+  for (const FileDraw& d : scan.draws) all.push_back(d.draw);
+  return statsOf(all, options, context);
+}
+
+int statsOf(const std::vector<Draw>& all, const StatsOptions& options, ToolContext& context) {
   std::vector<Draw> draws;
-  for (const FileDraw& d : scan.draws) {
-    const std::chrono::year_month ym{d.draw.date.year(), d.draw.date.month()};
+  for (const Draw& d : all) {
+    const std::chrono::year_month ym{d.date.year(), d.date.month()};
     if ((options.from && ym < *options.from) || (options.to && ym > *options.to)) continue;
-    draws.push_back(d.draw);
+    draws.push_back(d);
   }
   if (draws.empty()) {
     const std::string from = options.from ? " from " + monthText(*options.from) : std::string();

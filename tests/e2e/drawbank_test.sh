@@ -1,5 +1,5 @@
 #!/bin/bash
-# drawbank's four commands on a real data folder, and numpick showing the imported draws.
+# drawbank's commands on a real data folder, and numpick showing the imported draws.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -14,18 +14,17 @@ printf '\xef\xbb\xbfDraw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus Ba
 printf '24/12/2026;3;12;25;33;41;47;9\r\n17/12/2026;1;2;3;4;5;6;7\r\n' >> "$dir/results.csv"
 printf '05/03/1992;10;20;30;40;49;1;11\r\n' >> "$dir/results.csv"
 
-# Without NUMPICK_YEARS the dates past 1999 are refused, with the setting that takes them.
-out=$(cd "$dir" && "$db" import results.csv 2>&1)
-[[ $? -eq 1 ]] || fail "import outside the years did not end with status 1: $out"
-grep -qF "results.csv:2: 2026-12-24 is outside 1900 to 1999" <<<"$out" || fail "no bad row named: $out"
-grep -qF "NUMPICK_YEARS=1990 takes every date" <<<"$out" || fail "no setting named: $out"
-[[ ! -s $dir/numbers2.dat ]] || fail "a refused import wrote the draw file"
-
-out=$(cd "$dir" && NUMPICK_YEARS=1990 "$db" import results.csv --dry-run)
-[[ $out == "imported 3, already there 0, left out 0 (dry run: nothing written)" ]] || fail "dry run said [$out]"
-[[ ! -s $dir/numbers2.dat ]] || fail "the dry run wrote the draw file"
-out=$(cd "$dir" && NUMPICK_YEARS=1990 "$db" import results.csv)
-[[ $? -eq 0 && $out == "imported 3, already there 0, left out 0" ]] || fail "import said [$out]"
+# The first import whose dates need a years window sets the folder's and says so; the dry run
+# says the same and writes nothing.
+said=$'drawbank: the years window is now 1990 (1990 to 2089), which these dates need; drawbank years changes it'
+summary='3 draws from 1992-03-05 to 2026-12-24 kept, all of them in numbers2.dat'
+out=$(cd "$dir" && "$db" import results.csv --dry-run)
+[[ $out == "$said"$'\nimported 3, already there 0 (dry run: nothing written)\n'"$summary" ]] || fail "dry run said [$out]"
+[[ ! -s $dir/numbers2.dat && ! -e $dir/drawbank.db ]] || fail "the dry run wrote"
+out=$(cd "$dir" && "$db" import results.csv)
+[[ $? -eq 0 && $out == "$said"$'\ndrawbank: drawbank.db created\nimported 3, already there 0\n'"$summary" ]] ||
+  fail "import said [$out]"
+[[ $("$db" --data "$dir" years) == "1990: two-digit years name 1990 to 2089" ]] || fail "the window is not the folder's"
 expected=$(printf '  3  5 92 10 20 30 40 49  1 11 \r\n 12 17 26  1  2  3  4  5  6  7 \r\n 12 24 26  3 12 25 33 41 47  9 \r\n' | od -c)
 [[ $(od -c < "$dir/numbers2.dat") == "$expected" ]] || fail "draw file: $(od -c < "$dir/numbers2.dat")"
 [[ ! -e $dir/numbers2.dat.bak ]] || fail "an empty draw file was kept as a backup"
@@ -84,7 +83,7 @@ wait_for "Enter Month: ?"
 type_text "$(printf '%s\n' 4 2 93 10 20 30 40 49 1 11)"$'\n'
 wait_for "Is the above correct [Y]es  No  Quit [Y default] : ?"
 out=$("$db" --data "$both" import "$both/more.csv") || fail "import beside the entry failed"
-[[ $out == "imported 2, already there 0, left out 0" ]] || fail "import beside the entry said [$out]"
+grep -qxF "imported 2, already there 0" <<<"$out" || fail "import beside the entry said [$out]"
 press Enter
 wait_for "Any more winning numbers ??? [Y] or No [Y default] ?"
 expected=$(printf '  3  5 92  3 12 25 33 41 47  9 \r\n  3 12 92  1  2  3  4  5  6  7 \r\n  3 19 92  8  9 10 11 12 13 14 \r\n  4  2 93 10 20 30 40 49  1 11 \r\n' | od -c)
