@@ -502,12 +502,17 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
 std::string kittyPicture(const Screen& screen, int terminalRows) {
   if (!screen.graphics()) throw std::logic_error("kitty picture of the text screen");
   const ModeInfo& mode = screen.mode();
-  const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
+  return kittyPicture(screen, Screen::kColumns, terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows);
+}
+
+std::string kittyPicture(const Screen& screen, int columns, int rows) {
+  if (!screen.graphics()) throw std::logic_error("kitty picture of the text screen");
+  const ModeInfo& mode = screen.mode();
   // The palette PNG of the snapshots: a chart is mostly long runs of one colour at 4 bits a
   // pixel. The terminal scales it into the cells.
   const std::string data = base64(screenPng(screen));
   std::string out = "\033_Ga=T,f=100,s=" + std::to_string(mode.width) + ",v=" + std::to_string(mode.height) +
-                    ",c=" + std::to_string(Screen::kColumns) + ",r=" + std::to_string(rows) + ",m=1\033\\";
+                    ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",m=1\033\\";
   constexpr size_t kChunk = 4096;  // characters of base64, the most one chunk may carry
   out.reserve(out.size() + data.size() + (data.size() / kChunk + 2) * 16);
   for (size_t at = 0; at < data.size(); at += kChunk) {

@@ -59,5 +59,7 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
 // screen.rows() cells from the cursor, or over 80 x `terminalRows` cells when that is fewer
 // (the terminal scales it).
 std::string kittyPicture(const Screen& screen, int terminalRows = 0);
+// The same over `columns` x `rows` cells.
+std::string kittyPicture(const Screen& screen, int columns, int rows);
 
 }  // namespace drawbank

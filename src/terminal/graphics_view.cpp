@@ -119,6 +119,8 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   place.cellWidth = size.cellWidth;
   place.cellHeight = size.cellHeight;
   place.symbols = terminalTakesUtf8() ? SymbolSet::Blocks : SymbolSet::Ascii;
+  place.terminalColumns = COLS;
+  place.terminalRows = LINES;
   if (picture.symbolsByCurses()) {
     drawSymbols(symbolCells(screen, place.symbols, rows), rows);
     refresh();

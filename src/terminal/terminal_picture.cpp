@@ -136,6 +136,26 @@ TerminalSize terminalSize(int fd, const Screen& screen) {
   return size;
 }
 
+GrownPlace grownPlace(const PicturePlace& place, int rows, int spareRows) {
+  GrownPlace g;
+  g.rowCount = rows;
+  g.cellWidth = place.cellWidth;
+  g.cellHeight = place.cellHeight;
+  const int columnsFree = place.terminalColumns, rowsFree = place.terminalRows - spareRows;
+  if (columnsFree <= Screen::kColumns && rowsFree <= rows) return g;
+  if (columnsFree < Screen::kColumns || rowsFree < rows || rows < 1) return g;
+  // Whole cells of the terminal for the picture, the same share of its width and its height.
+  const double scale = std::min(static_cast<double>(columnsFree) / Screen::kColumns, static_cast<double>(rowsFree) / rows);
+  g.columnCount = std::clamp(static_cast<int>(Screen::kColumns * scale), Screen::kColumns, columnsFree);
+  g.rowCount = std::clamp(static_cast<int>(rows * scale), rows, rowsFree);
+  g.left = (place.terminalColumns - g.columnCount) / 2;
+  g.top = (rowsFree - g.rowCount) / 2;
+  // The pixels of a picture cell, so that the grown picture lies within its cells.
+  g.cellWidth = std::max(1, place.cellWidth * g.columnCount / Screen::kColumns);
+  g.cellHeight = std::max(1, place.cellHeight * g.rowCount / rows);
+  return g;
+}
+
 TerminalPicture::TerminalPicture(GraphicsChoice choice, SymbolCodes codes)
     : choice_(choice), codes_(std::move(codes)) {}
 
@@ -159,12 +179,26 @@ std::string TerminalPicture::show(const Screen& screen, const PicturePlace& plac
     return out;
   }
   std::string picture;
+  const GrownPlace grown = place.inFlow ? GrownPlace{} : grownPlace(place, rows, choice_.method == GraphicsMethod::Sixel ? 1 : 0);
+  const bool grows = !place.inFlow && (grown.columnCount > Screen::kColumns || grown.rowCount > rows);
+  const std::string at = "\033[" + std::to_string(grown.top + 1) + ";" + std::to_string(grown.left + 1) + "H";
   if (choice_.method == GraphicsMethod::Kitty) {
     if (!place.inFlow) picture.append(kKittyDeleteAll);  // the last picture goes, not only under the new one
-    picture.append(kittyPicture(screen, rows));
+    if (grows) {
+      picture.append(at);
+      picture.append(kittyPicture(screen, grown.columnCount, grown.rowCount));
+    } else {
+      picture.append(kittyPicture(screen, rows));
+    }
     kittyShown_ = true;
   } else if (place.inFlow) {
     picture.append(sixelPicture(screen, place.cellWidth, place.cellHeight, rows));
+  } else if (grows) {
+    // At the cursor, which stays beside the picture: a row stays free below it, so nothing scrolls.
+    picture.append(at);
+    picture.append("\033[?8452h");
+    picture.append(sixelPicture(screen, grown.cellWidth, grown.cellHeight, rows));
+    picture.append("\033[?8452l");
   } else {
     // Sixel scrolling off: the picture goes to the top left and moves nothing, so one that
     // reaches the last row scrolls nothing (a terminal that takes the mode the other way round

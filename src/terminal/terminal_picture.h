@@ -34,7 +34,20 @@ struct PicturePlace {
   // at the top left of a terminal that curses keeps empty, the cursor going back there (numpick).
   bool inFlow = false;
   SymbolSet symbols = SymbolSet::Blocks;
+  // The whole terminal, where it is larger than the picture: sixel and kitty pictures at the top
+  // left grow to the largest size that fits, keeping their shape, and stand in its middle.
+  int terminalColumns = 0, terminalRows = 0;
 };
+
+// Where a grown picture goes: its cells, its first cell (from 0), and its pixels a cell.
+struct GrownPlace {
+  int columnCount = 80, rowCount = 25;
+  int left = 0, top = 0;
+  int cellWidth = 8, cellHeight = 16;
+};
+// The largest picture that fits the terminal of `place` and keeps the shape of `rows` screen
+// rows of 80 cells; the picture as it is where nothing larger fits. `spareRows` stay below it.
+GrownPlace grownPlace(const PicturePlace& place, int rows, int spareRows);
 
 // The terminal on `fd`: its cells (0 where it tells none) and their size in pixels (the
 // screen's own cell where it tells none).
