@@ -1,10 +1,12 @@
 #include "terminal/terminal_picture.h"
 
 #include <curses.h>
+#include <dlfcn.h>
 #include <sys/ioctl.h>
 #include <term.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include <utility>
 
@@ -12,6 +14,48 @@
 
 namespace drawbank {
 namespace {
+
+// The terminal database, opened when first asked: drawbank's commands that never show a picture
+// then start without curses' libraries (numpick has them loaded already, and gets the same).
+struct Terminfo {
+  decltype(&::setupterm) setupterm = nullptr;
+  decltype(&::del_curterm) del_curterm = nullptr;
+  decltype(&::tigetstr) tigetstr = nullptr;
+  decltype(&::tigetnum) tigetnum = nullptr;
+  decltype(&::tigetflag) tigetflag = nullptr;
+  char* (*tiparm)(const char*, ...) = nullptr;
+  TERMINAL** current = nullptr;
+  bool usable = false;
+};
+
+const Terminfo& terminfo() {
+  static const Terminfo opened = [] {
+    Terminfo t;
+    void* lib = nullptr;
+    for (const char* name : {"libtinfo.so.6", "libncursesw.so.6"})
+      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+    if (lib == nullptr) return t;
+    const auto take = [lib](auto& into, const char* symbol) {
+      into = reinterpret_cast<std::remove_reference_t<decltype(into)>>(dlsym(lib, symbol));
+      return into != nullptr;
+    };
+    t.usable = take(t.setupterm, "setupterm") && take(t.del_curterm, "del_curterm") &&
+               take(t.tigetstr, "tigetstr") && take(t.tigetnum, "tigetnum") && take(t.tigetflag, "tigetflag") &&
+               take(t.tiparm, "tiparm") && take(t.current, "cur_term");
+    return t;
+  }();
+  return opened;
+}
+
+// The terminal database's strings and numbers, through terminfo().
+const char* tigetstr(const char* name) { return terminfo().usable ? terminfo().tigetstr(name) : nullptr; }
+int tigetnum(const char* name) { return terminfo().usable ? terminfo().tigetnum(name) : -2; }
+int tigetflag(const char* name) { return terminfo().usable ? terminfo().tigetflag(name) : -1; }
+template <typename... Numbers>
+const char* tiparm(const char* format, Numbers... n) {
+  const char* s = terminfo().usable ? terminfo().tiparm(format, n...) : nullptr;
+  return s != nullptr ? s : "";
+}
 
 // Entries of the 16-colour palette as the terminal's ANSI colours.
 constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -57,9 +101,10 @@ SymbolCodes SymbolCodes::fromTerminfo() {
 
 SymbolCodes SymbolCodes::ofTerminal(int fd) {
   int error = 0;
-  if (setupterm(nullptr, fd, &error) != OK) return {};
+  const Terminfo& t = terminfo();
+  if (!t.usable || t.setupterm(nullptr, fd, &error) != OK) return {};
   SymbolCodes codes = fromTerminfo();
-  del_curterm(cur_term);
+  t.del_curterm(*t.current);
   return codes;
 }
 

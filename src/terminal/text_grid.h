@@ -10,6 +10,8 @@ void drawTextGrid(const Screen& screen);
 
 // The byte of the PC character set that shows character `c`, or -1 when it has none.
 int pcByteOf(wchar_t c);
+// The character that byte 128 to 255 of the PC character set shows.
+wchar_t pcCharacterOf(int byte);
 
 bool terminalTakesUtf8();
 

@@ -27,14 +27,22 @@ std::optional<std::chrono::year_month> parseMonth(const std::string& text) {
 }
 
 const std::string kMonthHelp = "a month as YYYY-MM";
+constexpr std::string_view kVersionLine = "drawbank (Drawbank Package) " DRAWBANK_VERSION;
 
 }  // namespace
 
 int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
+  // The version alone, before the whole command line is built: the answer scripts ask most.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    context.out << kVersionLine << "\n";
+    if (context.out.flush()) return kFine;
+    context.err << "drawbank: standard output: cannot write\n";
+    return kProblems;
+  }
   CLI::App app{"drawbank: brings a draw history in and out of numbers2.dat, checks it, and shows what chance "
                "says about it.",
                "drawbank"};
-  app.set_version_flag("--version", "drawbank (Drawbank Package) " DRAWBANK_VERSION);
+  app.set_version_flag("--version", std::string(kVersionLine));
   app.require_subcommand(1);
   std::string dir = ".";
   app.add_option("--data", dir, "the folder of numbers2.dat (the current folder when left out)")

@@ -167,6 +167,7 @@ void scanPortably(const Mask* t, size_t n, Mask numbers, unsigned bonusShift, co
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define DRAWBANK_POPCNT 1
+#include <cpuid.h>
 // The processor's own population count where it has one (nearly every x86-64 since 2008); the
 // build's baseline has none.
 __attribute__((target("popcnt"))) void scanWithPopcnt(const Mask* t, size_t n, Mask numbers, unsigned bonusShift,
@@ -186,7 +187,12 @@ void TicketCheck::check(DrawMask draw, DrawOutcome& outcome) const {
   // A draw without a bonus looks at bit 63, which no ticket holds.
   const unsigned bonusShift = static_cast<unsigned>(std::countr_zero(draw.bonus | (Mask{1} << 63)));
 #ifdef DRAWBANK_POPCNT
-  static const bool popcnt = __builtin_cpu_supports("popcnt");
+  // Asked of the processor here, when first needed: __builtin_cpu_supports would have every
+  // drawbank command ask at start, and the question is slow under a hypervisor.
+  static const bool popcnt = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_POPCNT) != 0;
+  }();
   if (popcnt) return scanWithPopcnt(tickets_.data(), tickets_.size(), draw.numbers, bonusShift, tierOf, outcome);
 #endif
   scanPortably(tickets_.data(), tickets_.size(), draw.numbers, bonusShift, tierOf, outcome);
