@@ -35,7 +35,7 @@ std::string typeLine(Machine& m) {
       m.screen.write(std::string(blanks, ' '));
       continue;
     }
-    if (k < 32 || k > 255 || k == key::Delete) continue;  // other keys do nothing here
+    if (k < 32 || k > 255) continue;  // other keys do nothing here
     if (line.size() >= kMaxLine) {
       m.display.beep();
       continue;

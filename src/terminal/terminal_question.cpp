@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <deque>
 
 #include "terminal/ending_signals.h"
+#include "terminal/signal_handlers.h"
 
 namespace drawbank {
 namespace {
@@ -35,14 +35,8 @@ long nowMs() {
 class SignalGuard {
  public:
   SignalGuard() {
-    each([this](int sig) {
-      struct sigaction sa;
-      std::memset(&sa, 0, sizeof sa);
-      sa.sa_handler = giveBack;
-      sigemptyset(&sa.sa_mask);
-      sigaction(sig, nullptr, &saved_[sig]);
-      if (saved_[sig].sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
-    });
+    for (int sig : kStopSignals) handlers_.set(sig, giveBack, 0, SignalHandlers::Ignored::StayIgnored);
+    forEachEndingSignal([this](int sig) { handlers_.set(sig, giveBack, 0, SignalHandlers::Ignored::StayIgnored); });
     // A stop waits until the terminal is given back: the shell must find it as it was.
     sigset_t stops;
     sigemptyset(&stops);
@@ -50,19 +44,14 @@ class SignalGuard {
     sigprocmask(SIG_BLOCK, &stops, &mask_);
   }
   ~SignalGuard() {
-    each([this](int sig) { sigaction(sig, &saved_[sig], nullptr); });
+    handlers_.restore();
     sigprocmask(SIG_SETMASK, &mask_, nullptr);
   }
   SignalGuard(const SignalGuard&) = delete;
   SignalGuard& operator=(const SignalGuard&) = delete;
 
  private:
-  template <typename F>
-  static void each(F f) {
-    for (int sig : kStopSignals) f(sig);
-    forEachEndingSignal(f);
-  }
-  struct sigaction saved_[NSIG + 1] = {};
+  SignalHandlers handlers_;
   sigset_t mask_;
 };
 

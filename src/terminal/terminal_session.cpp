@@ -98,15 +98,6 @@ void appendCapability(const char* name) {
   gRestoreLength += n;
 }
 
-void setHandler(int sig, void (*handler)(int), int flags, struct sigaction* old) {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = flags;  // never SA_RESTART: the blocking wait for a key must return
-  sigaction(sig, &sa, old);
-}
-
 }  // namespace
 
 TerminalSession::TerminalSession() {
@@ -202,25 +193,16 @@ void TerminalSession::applyTerminalSize() {
 }
 
 void TerminalSession::installSignals() {
-  for (int sig : kStopSignals) setHandler(sig, onStop, 0, &saved_[sig]);
-  setHandler(SIGWINCH, onResize, 0, &saved_[SIGWINCH]);
-  setHandler(SIGCONT, onContinue, 0, &saved_[SIGCONT]);
-  forEachEndingSignal([this](int sig) {
-    setHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER, &saved_[sig]);
-    // A signal that the starting process ignored stays ignored: it ends nothing.
-    if (saved_[sig].sa_handler == SIG_IGN && (saved_[sig].sa_flags & SA_SIGINFO) == 0)
-      sigaction(sig, &saved_[sig], nullptr);
-  });
+  // Never SA_RESTART: the blocking wait for a key must return.
+  using I = SignalHandlers::Ignored;
+  for (int sig : kStopSignals) signals_.set(sig, onStop, 0, I::Handled);
+  signals_.set(SIGWINCH, onResize, 0, I::Handled);
+  signals_.set(SIGCONT, onContinue, 0, I::Handled);
+  forEachEndingSignal([this](int sig) { signals_.set(sig, onFatal, SA_RESETHAND | SA_NODEFER, I::StayIgnored); });
   // A printer pipe whose reader died must show up as a failed write, not end the program.
-  setHandler(SIGPIPE, SIG_IGN, 0, &saved_[SIGPIPE]);
+  signals_.set(SIGPIPE, SIG_IGN, 0, I::Handled);
 }
 
-void TerminalSession::restoreSignals() {
-  for (int sig : kStopSignals) sigaction(sig, &saved_[sig], nullptr);
-  sigaction(SIGWINCH, &saved_[SIGWINCH], nullptr);
-  sigaction(SIGCONT, &saved_[SIGCONT], nullptr);
-  forEachEndingSignal([this](int sig) { sigaction(sig, &saved_[sig], nullptr); });
-  sigaction(SIGPIPE, &saved_[SIGPIPE], nullptr);
-}
+void TerminalSession::restoreSignals() { signals_.restore(); }
 
 }  // namespace drawbank

@@ -2,7 +2,7 @@
 // The real terminal for the whole run: curses taken at construction, the terminal given back
 // exactly as it was found at destruction. Stop signals are only recorded; fatal signals give
 // the terminal back before they end the program.
-#include <csignal>
+#include "terminal/signal_handlers.h"
 
 struct screen;  // curses' own
 
@@ -36,7 +36,7 @@ class TerminalSession {
   void restoreSignals();
 
   struct screen* screen_ = nullptr;
-  struct sigaction saved_[NSIG];
+  SignalHandlers signals_;
   bool active_ = false;
 };
 
