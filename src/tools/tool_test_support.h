@@ -25,6 +25,9 @@ struct ToolFolder {
   void write(const std::string& name, std::string_view bytes) { data.write(inMemory(name), bytes); }
   std::string read(const std::string& name) const { return data.read(inMemory(name)); }
   bool exists(const std::string& name) const { return data.exists(inMemory(name)); }
+  // Keeps the whole history in drawbank.db, on disk in the folder, as the real drawbank does.
+  bool keepsHistory = false;
+  std::string database() const { return (dir.path() / "drawbank.db").string(); }
 };
 
 struct ToolRun {
@@ -51,6 +54,15 @@ inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args,
   if (years != nullptr) environment.push_back(std::string("NUMPICK_YEARS=") + years);
   ToolContext context{out, err, in, settingsFrom(environment), [&dir](const std::string&) -> Files& { return dir.data; },
                       {}, {}};
+  if (dir.keepsHistory) {
+    context.database = [&dir](const std::string&) { return dir.database(); };
+    context.settingsOf = [&dir, environment](const std::string&) {
+      std::vector<const char*> entries;
+      for (const std::string& e : environment) entries.push_back(e.c_str());
+      entries.push_back(nullptr);
+      return settingsForFolder(dir.database(), entries.data());
+    };
+  }
   std::vector<std::string> words = {"drawbank", "--data", dir.path().string()};
   words.insert(words.end(), args);
   std::vector<const char*> argv;
