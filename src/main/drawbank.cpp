@@ -18,6 +18,7 @@
 #include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
+#include "terminal/file_printer_port.h"
 #include "terminal/posix_files.h"
 #include "terminal/terminal_picture.h"
 #include "terminal/terminal_question.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   // One for each folder asked for, kept for the run: a command may hold files of two at once.
   std::map<std::string, std::unique_ptr<PosixFiles>> folders;
+  std::unique_ptr<FilePrinterPort> printer;
   tools::ToolContext context{std::cout,
                              std::cerr,
                              std::cin,
@@ -83,6 +85,12 @@ int main(int argc, char** argv) {
     return showOnTerminal(screen, graphicsFormOf(context.settings.graphics), why);
   };
   context.database = [](const std::string& dir) { return databaseIn(dir); };
+  context.printer = [&context, &printer]() -> PrinterPort& {
+    if (!printer)
+      printer = std::make_unique<FilePrinterPort>(context.settings.printer.empty() ? std::string("numpick.prn")
+                                                                                    : context.settings.printer);
+    return *printer;
+  };
   try {
     const int status = tools::runDrawbank(argc, argv, context);
     std::cout.flush();

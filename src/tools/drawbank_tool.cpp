@@ -11,6 +11,7 @@
 #include "tools/tickets_command.h"
 #include "tools/history_commands.h"
 #include "tools/history_session.h"
+#include "tools/wheel_command.h"
 
 namespace drawbank::tools {
 namespace {
@@ -125,8 +126,11 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
   CLI::App* addCommand_ = app.add_subcommand("add", "adds one draw: DATE (YYYY-MM-DD), six numbers and the bonus");
   addCommand_->add_option("DRAW", drawWords, "DATE N1 N2 N3 N4 N5 N6 BONUS")->expected(8)->required();
 
+  WheelOptions wheel;
+  CLI::App* wheelCommandLine = addWheelCommand(app, wheel);
+
   for (CLI::App* command : {importCommand, exportCommand, checkCommand, statsCommand, ticketsCommand, ticketsCheck,
-                            yearsCommand, settingsCommand_, addCommand_})
+                            yearsCommand, settingsCommand_, addCommand_, wheelCommandLine})
     command->fallthrough();
 
   // The first word that is no option names the command.
@@ -138,9 +142,9 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
     }
     if (word.empty() || word[0] == '-') continue;
     if (word != "import" && word != "export" && word != "check" && word != "stats" && word != "tickets" &&
-        word != "years" && word != "settings" && word != "add") {
+        word != "years" && word != "settings" && word != "add" && word != "wheel") {
       context.err << "drawbank: no command " << word
-                  << "; the commands are import, export, check, stats, tickets, add, years and settings\n"
+                  << "; the commands are import, export, check, stats, tickets, add, years, settings and wheel\n"
                   << "Run with --help for more information.\n";
       return kBadUsage;
     }
@@ -193,6 +197,7 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
         return checkDatabase(dir, fix, context);
       return checkHistory(dir, fix, context);
     }
+    if (wheelCommandLine->parsed()) return wheelCommand(wheel, context);
     if (ticketsCheck->parsed()) {
       if (!ticketDate.empty()) tickets.date = parseIsoDate(ticketDate);
       if (!ticketFrom.empty()) tickets.from = parseIsoDate(ticketFrom);

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "wheels/tiers.h"
 #include "wheels/wheel_pool.h"
 
 namespace drawbank::wheels {
-
-constexpr std::uint64_t kAllDraws = 13983816;  // C(49, 6)
 
 struct Proof {
   int v = 0;
