@@ -14,6 +14,8 @@ if [[ ${1:-} == --tests ]]; then
   packages+=(libgtest-dev googletest libbenchmark-dev tmux clang libclang-rt-14-dev dpkg-dev procps python3 lintian)
   # A real xterm under Xvfb, read back from screenshots.
   packages+=(xvfb xterm xdotool x11-utils imagemagick sqlite3)
+  # The floor of the picture bytes: what a PNG optimiser reaches.
+  packages+=(optipng)
   # A private print spooler for the spooler test, only where installing it starts no system
   # scheduler (a container with policy-rc.d) and as root; elsewhere that test says why it skips.
   if [[ $(id -u) -eq 0 && -x /usr/sbin/policy-rc.d ]]; then

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <dlfcn.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 #include <term.h>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ SymbolCodes SymbolCodes::fromTerminfo() {
   codes.normal = capability("sgr0");
   codes.clear = capability("clear");
   codes.cup = capability("cup");
+  codes.right = capability("cuf");
   const int colours = tigetnum("colors");
   if (colours < 8 || setaf.empty() || setab.empty() || codes.normal.empty() || codes.cup.empty()) return codes;
   codes.boldBright = colours < 16;
@@ -108,6 +110,16 @@ SymbolCodes SymbolCodes::ofTerminal(int fd) {
   return codes;
 }
 
+SymbolCodes SymbolCodes::named(const char* term) {
+  int error = 0;
+  TERMINAL* was = cur_term;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) return {};
+  SymbolCodes codes = fromTerminfo();
+  del_curterm(cur_term);
+  set_curterm(was);
+  return codes;
+}
+
 // The colours and boldness curses would give each cell; but a colour is sent only when it
 // changes (curses sends both colours of a cell whenever one of them changes).
 std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell>& cells,
@@ -115,19 +127,30 @@ std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell
   std::string out;
   int fg = -1, bg = -1;
   bool bold = false;
+  // A blank shows only its background, a full block only its foreground: the other colour is
+  // left as it is.
   auto colours = [&](const SymbolCell& cell) {
-    const bool wantBold = codes.boldBright && kAnsi[cell.fg & 15] >= 8;
-    if (bold && !wantBold) {
-      out += codes.normal;
-      fg = bg = -1;
-      bold = false;
+    const bool blank = cell.glyph == " ", full = cell.glyph == kFullBlock;
+    if (!blank) {
+      const bool wantBold = codes.boldBright && kAnsi[cell.fg & 15] >= 8;
+      if (bold && !wantBold) {
+        out += codes.normal;
+        fg = bg = -1;
+        bold = false;
+      }
+      if (wantBold && !bold) {
+        out += codes.bold;
+        bold = true;
+      }
+      if (cell.fg != fg) out += codes.fg[cell.fg & 15], fg = cell.fg;
     }
-    if (wantBold && !bold) {
-      out += codes.bold;
-      bold = true;
-    }
-    if (cell.fg != fg) out += codes.fg[cell.fg & 15], fg = cell.fg;
-    if (cell.bg != bg) out += codes.bg[cell.bg & 15], bg = cell.bg;
+    if (!full && cell.bg != bg) out += codes.bg[cell.bg & 15], bg = cell.bg;
+  };
+  auto sameShown = [](const SymbolCell& a, const SymbolCell& b) {
+    if (a.glyph != b.glyph) return false;
+    if (a.glyph == " ") return a.bg == b.bg;
+    if (a.glyph == kFullBlock) return a.fg == b.fg;
+    return a.fg == b.fg && a.bg == b.bg;
   };
   const SymbolCell blank{" ", 0, 0};
   bool cleared = before.empty() && !inFlow;
@@ -138,18 +161,30 @@ std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell
   } else if (cleared) {
     cleared = false;  // blanks in the terminal's own colours: every cell is sent
   }
+  auto shownBefore = [&](size_t i) {
+    return cleared ? blank : !before.empty() ? asShown(codes, before[i]) : SymbolCell{"", -1, -1};
+  };
   for (int r = 0; r < rows; ++r) {
     int at = inFlow ? 0 : -1;  // the column the terminal's cursor is at on this row, -1 elsewhere
     for (int c = 0; c < Screen::kColumns; ++c) {
       const auto i = static_cast<size_t>(r * Screen::kColumns + c);
       const SymbolCell cell = asShown(codes, cells[i]);
-      if (!inFlow) {
-        const SymbolCell was = cleared             ? blank
-                               : !before.empty() ? asShown(codes, before[i])
-                                                 : SymbolCell{"", -1, -1};
-        if (cell.glyph == was.glyph && cell.fg == was.fg && cell.bg == was.bg) continue;
+      if (!inFlow && sameShown(cell, shownBefore(i))) continue;
+      if (at >= 0 && at < c) {
+        // Over the cells between: written again where that is shorter than a move and they
+        // are black blanks already in the colours set, moved over otherwise.
+        const int gap = c - at;
+        const std::string move = tiparm(codes.cup.c_str(), r, c);
+        const std::string right = codes.right.empty() ? move : std::string(tiparm(codes.right.c_str(), gap));
+        bool blanks = bg == 0;
+        for (int k = at; k < c && blanks; ++k) blanks = sameShown(shownBefore(static_cast<size_t>(r * Screen::kColumns + k)), blank);
+        if (blanks && gap <= static_cast<int>(std::min(move.size(), right.size())))
+          out.append(static_cast<size_t>(gap), ' ');
+        else
+          out += right.size() < move.size() ? right : move;
+      } else if (at != c) {
+        out += tiparm(codes.cup.c_str(), r, c);
       }
-      if (at != c) out += tiparm(codes.cup.c_str(), r, c);
       colours(cell);
       out += cell.glyph;
       at = c + 1;

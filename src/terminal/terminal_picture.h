@@ -20,10 +20,12 @@ struct SymbolCodes {
   bool backColourErase = false;
   bool boldBright = false;
   std::string fg[16], bg[16];
-  std::string bold, normal, clear, cup;
+  std::string bold, normal, clear, cup, right;  // right: moves the cursor right by its parameter
   static SymbolCodes fromTerminfo();
   // The codes of the terminal on `fd` by its TERM, where curses is not started.
   static SymbolCodes ofTerminal(int fd);
+  // The codes of a terminal by its name (TERM), for measuring and testing.
+  static SymbolCodes named(const char* term);
 };
 
 // Where the picture goes.

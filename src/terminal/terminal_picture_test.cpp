@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "core/screen.h"
+#include "numpick/numpick.h"
+#include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -31,7 +34,8 @@ SymbolCodes namedCodes(bool boldBright) {
 }
 
 // Full cells go out as blanks in their colour, which a font without block glyphs shows too;
-// only a bright colour on a terminal that has it as a bold foreground alone stays a block.
+// only a bright colour on a terminal that has it as a bold foreground alone stays a block. A
+// blank needs no foreground, a full block no background.
 TEST(EncodeSymbols, FullCellsAreColouredBlanks) {
   struct Case {
     const char* name;
@@ -39,10 +43,10 @@ TEST(EncodeSymbols, FullCellsAreColouredBlanks) {
     SymbolCell cell;
     std::string want;
   } cases[] = {
-      {"green on a 16-colour terminal", false, {"█", 2, 0}, "<f2><b2> "},
-      {"light red on a 16-colour terminal", false, {"█", 12, 0}, "<f9><b9> "},
-      {"green on an 8-colour terminal", true, {"█", 2, 0}, "<f2><b2> "},
-      {"light red on an 8-colour terminal", true, {"█", 12, 0}, "<bold><f1><b0>█"},
+      {"green on a 16-colour terminal", false, {"█", 2, 0}, "<b2> "},
+      {"light red on a 16-colour terminal", false, {"█", 12, 0}, "<b9> "},
+      {"green on an 8-colour terminal", true, {"█", 2, 0}, "<b2> "},
+      {"light red on an 8-colour terminal", true, {"█", 12, 0}, "<bold><f1>█"},
       {"a part of a cell stays a symbol", false, {"▄", 2, 0}, "<f2><b0>▄"},
   };
   for (const Case& c : cases) {
@@ -62,7 +66,7 @@ TEST(EncodeSymbols, OnlyChangedCellsAreSent) {
   before[3] = after[3] = {"█", 2, 0};
   after[Screen::kColumns + 5] = {"█", 4, 0};
   const std::string out = encodeSymbols(namedCodes(false), after, before, 2);
-  EXPECT_EQ(out, "<cup><f1><b1> <0><cup>");
+  EXPECT_EQ(out, "<cup><b1> <0><cup>");
 }
 
 // A terminal larger than the picture: the largest picture that keeps its shape, in the middle.
@@ -119,6 +123,128 @@ TEST(GrownPicture, PicturesGoWhereTheirPlaceSays) {
   place.terminalColumns = 80;
   place.terminalRows = 30;
   EXPECT_EQ(sixel.show(s, place, true).rfind("\033[?80h\033[?8452h", 0), 0u);
+}
+
+// A terminal as the symbols use it: cursor moves, colours and bold, clears that fill with the
+// background (back colour erase), UTF-8 characters one cell each.
+struct TerminalModel {
+  struct Cell {
+    std::string glyph = " ";
+    int fg = 7, bg = 0;  // ANSI colours 0 to 15 as shown (bold brightens the foreground)
+  };
+  std::vector<Cell> cells = std::vector<Cell>(static_cast<size_t>(30 * Screen::kColumns));
+  int row = 0, column = 0, fg = 7, bg = 0;
+  bool bold = false, brightBold = false;
+  std::string fault;
+
+  void feed(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 033 && i + 1 < bytes.size() && bytes[i + 1] == '(') {
+        i += 3;  // a character set named: the same glyphs
+      } else if (c == 033 && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        size_t j = i + 2;
+        std::vector<int> numbers(1, -1);
+        while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) {
+          if (bytes[j] == ';') numbers.push_back(-1);
+          else numbers.back() = std::max(numbers.back(), 0) * 10 + (bytes[j] - '0');
+          ++j;
+        }
+        control(bytes[j], numbers);
+        i = j + 1;
+      } else if (c == 017) {
+        ++i;
+      } else if (c < ' ') {
+        fault = "control byte " + std::to_string(c);
+        ++i;
+      } else {
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (row < 30 && column < Screen::kColumns)
+          cells[static_cast<size_t>(row * Screen::kColumns + column)] = {bytes.substr(i, n), shownFg(), bg};
+        ++column;
+        i += n;
+      }
+    }
+  }
+  int shownFg() const { return bold && brightBold && fg < 8 ? fg + 8 : fg; }
+  void control(char final, const std::vector<int>& n) {
+    auto arg = [&](size_t k, int otherwise) { return k < n.size() && n[k] >= 0 ? n[k] : otherwise; };
+    switch (final) {
+      case 'H': row = arg(0, 1) - 1, column = arg(1, 1) - 1; break;
+      case 'C': column += arg(0, 1); break;
+      case 'J':
+        for (Cell& cell : cells) cell = {" ", 7, bg};
+        break;
+      case 'm':
+        for (size_t k = 0; k < n.size(); ++k) {
+          const int v = std::max(n[k], 0);
+          if (v == 0) fg = 7, bg = 0, bold = false;
+          else if (v == 1) bold = true;
+          else if (v >= 30 && v <= 37) fg = v - 30;
+          else if (v >= 40 && v <= 47) bg = v - 40;
+          else if (v >= 90 && v <= 97) fg = v - 90 + 8;
+          else if (v >= 100 && v <= 107) bg = v - 100 + 8;
+          else fault = "colour code " + std::to_string(v);
+        }
+        break;
+      default:
+        fault = std::string("sequence ") + final;
+    }
+  }
+};
+
+// What a cell shows, dot for dot: a blank only its background, a full block only its
+// foreground (ANSI colours).
+std::string looks(const std::string& glyph, int fg, int bg) {
+  if (glyph == " ") return "bg" + std::to_string(bg);
+  if (glyph == "█") return "bg" + std::to_string(fg);
+  return glyph + "/" + std::to_string(fg) + "/" + std::to_string(bg);
+}
+
+// Every chart's symbols, sent as the terminal's own codes, show on a model terminal exactly
+// the cells the symbols are, cleared first and then changed to the next chart.
+TEST(EncodeSymbols, WhatIsSentShowsTheCells) {
+  constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  std::vector<std::vector<SymbolCell>> charts;
+  for (const char* vidsel : {" 1 \r\n", " 2 \r\n"})
+    for (const char* answer : {"A\n", "D\n"}) {
+      testing::TestMachine t;
+      t.dir.write("vidsel.dat", vidsel);
+      t.dir.write("numbers2.dat", "  3 15 91  1  2  3  4  5  6  7 \r\n  4 30 92  8  9 10 11 12  1  2 \r\n");
+      t.type(std::string("F\n") + answer);
+      Numpick state;
+      auto run = testing::runNumpickWith(t, state);
+      ASSERT_TRUE(run.keysRanOut);
+      ASSERT_TRUE(t.machine.screen.graphics());
+      charts.push_back(symbolCells(t.machine.screen, SymbolSet::Blocks, 25));
+    }
+  // Short black gaps between coloured cells, bright blocks beside dark ones.
+  std::vector<SymbolCell> gaps(static_cast<size_t>(25 * Screen::kColumns), SymbolCell{" ", 0, 0});
+  for (int c = 0; c < Screen::kColumns; c += 3) {
+    gaps[static_cast<size_t>(c)] = {"█", 2 + c % 7, 0};
+    gaps[static_cast<size_t>(Screen::kColumns + c)] = {"▄", 12, c % 5};
+    gaps[static_cast<size_t>(2 * Screen::kColumns + c + 1)] = {"█", 8 + c % 8, 3};
+  }
+  charts.push_back(gaps);
+  for (const char* term : {"xterm-256color", "xterm", "linux"}) {
+    const SymbolCodes codes = SymbolCodes::named(term);
+    ASSERT_TRUE(codes.usable) << term;
+    TerminalModel model;
+    model.brightBold = codes.boldBright;
+    const std::vector<SymbolCell>* before = nullptr;
+    for (size_t k = 0; k < charts.size(); ++k) {
+      model.feed(encodeSymbols(codes, charts[k], before != nullptr ? *before : std::vector<SymbolCell>{}, 25));
+      ASSERT_TRUE(model.fault.empty()) << term << ": " << model.fault;
+      int wrong = 0;
+      for (size_t i = 0; i < charts[k].size(); ++i) {
+        const SymbolCell& want = charts[k][i];
+        const TerminalModel::Cell& got = model.cells[i];
+        if (looks(got.glyph, got.fg, got.bg) != looks(want.glyph, kAnsi[want.fg], kAnsi[want.bg])) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0) << term << ", chart " << k;
+      before = &charts[k];
+    }
+  }
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ int encodePng(const uint8_t* packed, size_t rowBytes, int width, int height, int
   }
   PngSink s{sink, context};
   png_set_write_fn(png, &s, writePng, flushPng);
+  // A chart is long runs of few colours: unfiltered rows at the best compression are the
+  // smallest of libpng's choices for it.
+  png_set_compression_level(png, 9);
+  png_set_compression_mem_level(png, 9);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color entries[256];
