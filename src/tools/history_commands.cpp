@@ -7,6 +7,7 @@
 #include "history/stored_settings.h"
 #include "history/view.h"
 #include "tools/history_session.h"
+#include "wheels/tiers.h"
 
 namespace drawbank::tools {
 namespace {
@@ -146,6 +147,10 @@ int settingsCommand(const std::string& dir, const std::vector<std::string>& pair
     const size_t eq = pair.find('=');
     std::string problem = eq == std::string::npos ? pair + " is not KEY=VALUE"
                                                   : history::settingProblem(pair.substr(0, eq), pair.substr(eq + 1));
+    if (problem.empty() && pair.substr(0, eq) == "tiers" && eq + 1 < pair.size()) {
+      std::string why;
+      if (!wheels::parseTierTable(pair.substr(eq + 1), why)) problem = pair + ": " + why;
+    }
     if (!problem.empty()) {
       context.err << "drawbank: " << problem << "; nothing written\n";
       return kBadUsage;

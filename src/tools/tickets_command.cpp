@@ -13,6 +13,7 @@
 #include "tools/commands.h"
 #include "tools/draw_file.h"
 #include "tools/history_file.h"
+#include "tools/history_session.h"
 #include "wheels/tickets.h"
 #include "wheels/tiers.h"
 
@@ -49,17 +50,29 @@ std::string readTicketBytes(const std::string& file, ToolContext& context) {
   return bytes;
 }
 
-// Every draw of the history, in date order.
-std::vector<Draw> historyDraws(const std::string& dir, ToolContext& context) {
+// Every draw of the history in date order: the folder's database with the draws typed into
+// numpick since, or numbers2.dat where there is no database. False when it cannot be used (told).
+bool historyDraws(const std::string& dir, ToolContext& context, std::vector<Draw>& draws) {
+  if (hasDatabase(context, dir)) {
+    HistorySession session(context, dir, HistorySession::Mode::Read);
+    if (!session.blocked().empty()) {
+      session.tellBlocked();
+      return false;
+    }
+    for (const history::HistoryDraw& d : session.draws()) draws.push_back(toolDraw(d));
+    return true;
+  }
   const std::string shown = shownDrawFile(dir);
   const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.settings.years);
-  if (!scan.rewritable || std::any_of(scan.draws.begin(), scan.draws.end(), [](const FileDraw& d) { return !d.sound; }))
-    throw RuntimeFailure(shown + " has problems that drawbank check lists; no tickets checked");
-  std::vector<Draw> draws;
+  if (refusedForWrap(scan, shown, context)) return false;
+  if (!scan.rewritable || std::any_of(scan.draws.begin(), scan.draws.end(), [](const FileDraw& d) { return !d.sound; })) {
+    context.err << "drawbank: " << shown << " has problems that drawbank check lists; no tickets checked\n";
+    return false;
+  }
   for (const FileDraw& d : scan.draws) draws.push_back(d.draw);
   std::stable_sort(draws.begin(), draws.end(),
                    [](const Draw& a, const Draw& b) { return sys_days(a.date) < sys_days(b.date); });
-  return draws;
+  return true;
 }
 
 // 3,622.
@@ -400,8 +413,10 @@ int checkTickets(const std::string& dir, const TicketsOptions& options, ToolCont
     return kProblems;
   }
 
+  std::vector<Draw> history;
+  if (!historyDraws(dir, context, history)) return kProblems;
   std::string why;
-  const std::vector<Draw> draws = chosenDraws(historyDraws(dir, context), options, why);
+  const std::vector<Draw> draws = chosenDraws(history, options, why);
   if (draws.empty()) {
     context.err << "drawbank: " << why << "\n";
     return kProblems;

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "history/draw_history.h"
 #include "tools/tool_test_support.h"
 
 namespace drawbank::tools {
@@ -230,6 +231,56 @@ TEST(TicketsCheck, TheFoldersTiersUnlessGivenOnTheLine) {
   EXPECT_EQ(bad.status, kProblems);
   EXPECT_EQ(bad.err, "drawbank: the folder's setting tiers: not a tier (0 to 6 matched numbers, +b with the bonus): 7\n");
   EXPECT_EQ(bad.out, "");
+}
+
+// drawbank in a folder with a database beside the view, its settings read from there.
+ToolRun runWithDatabase(Folder& dir, std::vector<std::string> args) {
+  std::ostringstream out, err;
+  std::istringstream in;
+  const std::string db = (dir.path() / "drawbank.db").string();
+  ToolContext context{out, err, in,
+                      [db](const std::string&) {
+                        const char* none[] = {nullptr};
+                        return settingsForFolder(db, none);
+                      },
+                      [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+  context.database = [db](const std::string&) { return db; };
+  args.insert(args.begin(), "drawbank");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  ToolRun run;
+  run.status = runDrawbank(static_cast<int>(argv.size()), argv.data(), context);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+TEST(TicketsCheck, TheWholeHistoryOfTheDatabase) {
+  Folder dir;
+  {
+    // A draw older than any of the view's, kept in the database alone.
+    history::Database db((dir.path() / "drawbank.db").string(), history::Database::Access::Write);
+    db.begin();
+    db.addDraw({1990, 1, 3, {6, 5, 4, 3, 2, 1}, 7});
+    db.commit();
+  }
+  const ToolRun all = runWithDatabase(dir, {"tickets", "check", "t.txt", "--all"});
+  ASSERT_EQ(all.status, kFine) << all.err;
+  EXPECT_EQ(datesChecked(all.out), (std::vector<std::string>{"1990-01-03", "1992-03-05", "1992-03-12", "1993-04-02"}));
+  EXPECT_NE(all.out.find("1990-01-03  1 2 3 4 5 6  bonus 7\n  6: 1, "), std::string::npos) << all.out;
+  EXPECT_EQ(runWithDatabase(dir, {"tickets", "check", "t.txt"}).out.rfind(
+                "3 tickets from t.txt, checked against the draw of 1993-04-02\n", 0),
+            0u);
+
+  // The folder's table, stored by drawbank settings, which refuses one that is no table.
+  const ToolRun bad = runWithDatabase(dir, {"settings", "tiers=6 5 5"});
+  EXPECT_EQ(bad.status, kBadUsage);
+  EXPECT_EQ(bad.err, "drawbank: tiers=6 5 5: the tier 5 is given twice; nothing written\n");
+  ASSERT_EQ(runWithDatabase(dir, {"settings", "tiers=6=100 5=10 ticket=1"}).status, kFine);
+  // 6 in 1990, 5 + bonus taken as 5 in March 1992, 5 in 1993.
+  const ToolRun priced = runWithDatabase(dir, {"tickets", "check", "t.txt", "--all"});
+  ASSERT_EQ(priced.status, kFine) << priced.err;
+  EXPECT_NE(priced.out.find("Won 120 against 12 spent (12 tickets at 1); "), std::string::npos) << priced.out;
 }
 
 TEST(TicketsCheck, JsonForPrograms) {
