@@ -406,7 +406,7 @@ TEST(DrawbankStats, APValueOnlyWhereEachNumberIsExpectedFiveTimes) {
     ToolFolder dir;
     std::string file;
     for (int i = 0; i < c.draws; ++i) {
-      char line[40];
+      char line[64];  // room for any int the compiler can imagine here
       std::snprintf(line, sizeof line, " %2d %2d 92 %2d %2d %2d %2d %2d %2d %2d \r\n", i / 28 + 1, i % 28 + 1,
                     (i * 7) % 49 + 1, (i * 7 + 1) % 49 + 1, (i * 7 + 2) % 49 + 1, (i * 7 + 3) % 49 + 1,
                     (i * 7 + 4) % 49 + 1, (i * 7 + 5) % 49 + 1, (i * 7 + 6) % 49 + 1);
