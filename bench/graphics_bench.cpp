@@ -2,6 +2,7 @@
 // rendered in each of the terminal's forms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "charts/chart_menu.h"
 #include "charts/frequency.h"
 #include "numpick/numpick_state.h"
+#include "core/font.h"
 #include "core/screen.h"
 #include "figures.h"
 #include "terminal/graphics_render.h"
@@ -140,12 +142,96 @@ void BarChartDirectMatch(benchmark::State& st) {
 }
 BENCHMARK(BarChartDirectMatch)->Name("floor/bar_chart_direct_block_match")->Unit(benchmark::kMicrosecond);
 
+// The whole chart on the canvas: bars, texts, the prompt and its spacebar.
 void BarChartOnCanvas(benchmark::State& st) {
   BenchMachine b(vgaData());
   auto state = chartState(b);
   for (auto _ : st) drawChart(b, *state);
 }
-BENCHMARK(BarChartOnCanvas)->Name("floor/bar_chart_on_the_canvas")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BarChartOnCanvas)->Name("work/bar_chart_on_the_canvas")->Unit(benchmark::kMicrosecond);
+
+// Floor of the canvas: the same picture drawn by a plain loop into a buffer of its own: cleared,
+// each bar as a vertical run of one colour, each character as its glyph's bits. The runs and
+// characters are read off the chart's picture beforehand (pixels outside the characters' cells).
+struct PlainChart {
+  struct Run {
+    int x, from, to;  // rows from..to included
+    std::uint8_t colour;
+  };
+  struct Glyph {
+    int row, column;
+    unsigned char c;
+  };
+  int width = 0, height = 0, cellHeight = 0;
+  std::uint8_t ink = 0;
+  std::vector<Run> runs;
+  std::vector<Glyph> glyphs;
+
+  explicit PlainChart(const Screen& screen) {
+    const ModeInfo& mode = screen.mode();
+    width = mode.width, height = mode.height, cellHeight = mode.cellHeight;
+    ink = static_cast<std::uint8_t>(mode.topAttribute);
+    auto character = [&](int x, int y) { return screen.cell(y / cellHeight + 1, x / 8 + 1) != ' '; };
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < height;) {
+        const std::uint8_t c = screen.pixel(x, y);
+        if (c == 0 || character(x, y)) {
+          ++y;
+          continue;
+        }
+        int end = y;
+        while (end + 1 < height && screen.pixel(x, end + 1) == c && !character(x, end + 1)) ++end;
+        runs.push_back({x, y, end, c});
+        y = end + 1;
+      }
+    for (int r = 1; r <= mode.rows; ++r)
+      for (int c = 1; c <= Screen::kColumns; ++c)
+        if (const char ch = screen.cell(r, c); ch != ' ') glyphs.push_back({r - 1, c - 1, static_cast<unsigned char>(ch)});
+  }
+
+  void draw(std::vector<std::uint8_t>& pixels, const std::uint8_t* const* font) const {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    const auto w = static_cast<size_t>(width);
+    for (const Run& run : runs) {
+      std::uint8_t* p = &pixels[static_cast<size_t>(run.from) * w + static_cast<size_t>(run.x)];
+      for (int y = run.from; y <= run.to; ++y, p += w) *p = run.colour;
+    }
+    for (const Glyph& g : glyphs) {
+      const std::uint8_t* bits = font[g.c];
+      std::uint8_t* p = &pixels[static_cast<size_t>(g.row * cellHeight) * w + static_cast<size_t>(g.column * 8)];
+      for (int y = 0; y < cellHeight; ++y, p += w)
+        for (int x = 0; x < 8; ++x) p[x] = (bits[y] & (0x80 >> x)) ? ink : 0;
+    }
+  }
+};
+
+void BarChartPlainLoop(benchmark::State& st) {
+  const Screen& screen = chartScreen();
+  const PlainChart chart(screen);
+  // The font's bits, one table per character, looked up once.
+  static const std::uint8_t kBlank[32] = {};
+  const std::uint8_t* font[256];
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t* rows = glyphRows(chart.cellHeight, static_cast<unsigned char>(c));
+    font[c] = rows != nullptr ? rows : kBlank;
+  }
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(chart.width) * static_cast<size_t>(chart.height));
+  chart.draw(pixels, font);
+  if (pixels != screen.pixels()) {
+    st.SkipWithError("the plain loop draws another picture than the chart");
+    return;
+  }
+  for (auto _ : st) {
+    chart.draw(pixels, font);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BarChartPlainLoop)->Name("floor/bar_chart_plain_loop")->Unit(benchmark::kMicrosecond);
+
+DRAWBANK_FLOOR_PAIR("work/bar_chart_on_the_canvas", "floor/bar_chart_plain_loop", 2,
+                    "the bar heights, the texts' places and the prompt (read off the chart beforehand)");
+DRAWBANK_FLOOR_PAIR("work/bar_chart_for_the_terminal_symbols", "floor/bar_chart_direct_block_match", 0,
+                    "the text cells, the reduction to fewer rows, the colours' choice for the terminal");
 
 void BarChartSymbols(benchmark::State& st) {
   const Screen& screen = chartScreen();

@@ -1,8 +1,11 @@
 // Runs the benchmarks with Google Benchmark's own report, then prints the summary: every
-// figure beside the baseline measured in the same run, and how the work grows with its size.
+// terminal figure beside its floor measured in the same rounds, and every in-process work
+// beside its floor over the same interleaved repetitions (median, and the lowest to the
+// highest ratio of one repetition).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -15,6 +18,11 @@ namespace drawbank::bench {
 namespace {
 
 std::vector<Figure> gFigures;
+
+std::vector<FloorPair>& floorPairs() {
+  static std::vector<FloorPair> pairs;
+  return pairs;
+}
 
 // Keeps every run for the summary while the console report goes on as usual.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -39,9 +47,15 @@ std::string number(double v) {
   return buf;
 }
 
+std::string aimText(double maxRatio, double ratio, bool& met) {
+  met = ratio <= maxRatio;
+  return maxRatio > 0 ? "at most " + number(maxRatio) + " times" : "";
+}
+
 void printTerminalFigures() {
   if (gFigures.empty()) return;
-  std::printf("\n| Terminal | numpick | baseline | ratio | aim | |\n|---|---:|---:|---:|---|---|\n");
+  std::printf("\n| Terminal | numpick (median, lowest to highest) | baseline | ratio | aim | |\n"
+              "|---|---:|---:|---:|---|---|\n");
   for (const Figure& f : gFigures) {
     std::string base = f.baseline > 0 ? number(f.baseline) + " (" + f.baselineName + ")" : f.baselineName;
     std::string ratio = f.baseline > 0 ? number(f.value / f.baseline) : "";
@@ -54,76 +68,64 @@ void printTerminalFigures() {
       aim = "at most " + number(f.maxValue);
       met = f.value <= f.maxValue;
     }
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", f.what.c_str(), number(f.value).c_str(), base.c_str(),
-                ratio.c_str(), aim.c_str(), aim.empty() ? "" : (met ? "met" : "MISSED"));
+    const std::string value = f.spread.empty() ? number(f.value) : f.spread;
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", f.what.c_str(), value.c_str(), base.c_str(), ratio.c_str(),
+                aim.c_str(), aim.empty() ? "" : (met ? "met" : "MISSED"));
   }
 }
 
-struct Series {
-  std::map<long, double> micros;  // size -> time per run
-  double rms = -1;
-};
+// name -> size (the benchmark's argument, "" without one) -> repetition -> microseconds
+using Times = std::map<std::string, std::map<std::string, std::map<int64_t, double>>>;
+
+Times timesOf(const std::vector<benchmark::BenchmarkReporter::Run>& runs) {
+  Times times;
+  for (const auto& r : runs) {
+    if (r.error_occurred || r.run_type != benchmark::BenchmarkReporter::Run::RT_Iteration) continue;
+    const double toMicros = r.time_unit == benchmark::kMillisecond  ? 1000
+                            : r.time_unit == benchmark::kNanosecond ? 0.001
+                            : r.time_unit == benchmark::kSecond     ? 1e6
+                                                                    : 1;
+    times[r.run_name.function_name][r.run_name.args][r.repetition_index] = r.GetAdjustedRealTime() * toMicros;
+  }
+  return times;
+}
+
+std::vector<double> valuesOf(const std::map<int64_t, double>& byRepetition) {
+  std::vector<double> v;
+  for (auto [rep, t] : byRepetition) v.push_back(t);
+  return v;
+}
 
 void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs) {
-  std::map<std::string, Series> series;
-  for (const auto& r : runs) {
-    if (r.error_occurred) continue;
-    std::string name = r.run_name.function_name;
-    if (name.rfind("work/", 0) != 0 && name.rfind("floor/", 0) != 0) continue;
-    Series& s = series[name];
-    if (r.report_rms) {
-      s.rms = r.GetAdjustedRealTime();
-    } else if (!r.report_big_o && r.run_type == benchmark::BenchmarkReporter::Run::RT_Iteration) {
-      double t = r.GetAdjustedRealTime();
-      double toMicros = r.time_unit == benchmark::kMillisecond ? 1000 : r.time_unit == benchmark::kNanosecond ? 0.001 : 1;
-      s.micros[static_cast<long>(r.complexity_n)] = t * toMicros;
-    }
-  }
-  // Each work figure beside its floor, in the order of a session.
-  static const std::pair<const char*, const char*> kWorkAndFloor[] = {
-      {"work/load_draws", "floor/read_draw_file"},
-      {"work/load_draws", "floor/plain_c_parse"},
-      {"work/frequency_count", "floor/count_loop"},
-      {"work/list_to_screen", "floor/plain_lines_to_screen"},
-      {"work/list_to_screen_and_printer_file", "floor/one_write_to_file"},
-      {"work/number_sets", "floor/random_numbers"},
-      {"work/number_sets", "floor/number_set_lines"},
-      {"work/number_sets_to_printer_file", "floor/plain_loop_writing_the_lines"},
-      {"work/bar_chart_for_the_terminal_symbols", "floor/bar_chart_direct_block_match"},
-      {"work/bar_chart_for_the_terminal_symbols", "floor/bar_chart_on_the_canvas"},
-      {"work/bar_chart_for_the_terminal_sixel", "floor/bar_chart_on_the_canvas"},
-      {"work/bar_chart_for_the_terminal_kitty", "floor/bar_chart_on_the_canvas"},
-      {"work/drawbank_import_5000_rows", "floor/read_csv_file"},
-      {"work/drawbank_result_rows_5000", "floor/read_csv_file"},
-      {"work/drawbank_check_1000_draws", "floor/read_draw_file"},
-  };
+  const Times times = timesOf(runs);
   bool any = false;
-  for (auto [work, floorName] : kWorkAndFloor) {
-    auto found = series.find(work);
-    if (found == series.end() || found->second.micros.empty()) continue;
-    if (!any) {
-      std::printf("\n| Work (microseconds) | sizes | time at each size | per item, smallest to largest | fit | floor "
-                  "at the largest size |\n|---|---|---|---|---|---|\n");
-      any = true;
+  for (const FloorPair& pair : floorPairs()) {
+    auto work = times.find(pair.work), floor = times.find(pair.floor);
+    if (work == times.end() || floor == times.end()) continue;
+    for (const auto& [size, workTimes] : work->second) {
+      auto floorTimes = floor->second.find(size);
+      if (floorTimes == floor->second.end()) continue;
+      if (!any) {
+        std::printf("\n| Work (microseconds, median and lowest to highest of the repetitions) | size | work | floor | "
+                    "ratio of medians (lowest to highest of one repetition) | aim | | the floor leaves out |\n"
+                    "|---|---:|---:|---:|---:|---|---|---|\n");
+        any = true;
+      }
+      // A repetition's ratio: the work and the floor of the same repetition, interleaved.
+      std::vector<double> ratios;
+      for (auto [rep, t] : workTimes)
+        if (auto f = floorTimes->second.find(rep); f != floorTimes->second.end() && f->second > 0)
+          ratios.push_back(t / f->second);
+      const Spread w = spreadOf(valuesOf(workTimes)), f = spreadOf(valuesOf(floorTimes->second)),
+                   r = spreadOf(ratios);
+      const double ratio = f.median > 0 ? w.median / f.median : 0;
+      bool met = true;
+      const std::string aim = aimText(pair.maxRatio, ratio, met);
+      std::printf("| %s beside %s | %s | %s | %s | %s (%s to %s) | %s | %s | %s |\n", pair.work.substr(5).c_str(),
+                  pair.floor.substr(6).c_str(), size.c_str(), spreadText(w).c_str(), spreadText(f).c_str(),
+                  number(ratio).c_str(), number(r.low).c_str(), number(r.high).c_str(), aim.c_str(),
+                  aim.empty() ? "" : (met ? "met" : "MISSED"), pair.leavesOut.c_str());
     }
-    const Series& s = found->second;
-    std::string sizes, times, per;
-    for (auto [n, t] : s.micros) {
-      if (!sizes.empty()) sizes += ", ", times += ", ", per += ", ";
-      sizes += std::to_string(n);
-      times += number(t);
-      per += n > 0 ? number(t / static_cast<double>(n)) : "";
-    }
-    if (s.micros.size() == 1) sizes = "", per = "";
-    std::string fit = s.rms >= 0 ? "O(N), rms " + number(100 * s.rms) + " %" : "";
-    std::string floor;
-    auto f = series.find(floorName);
-    if (f != series.end() && !f->second.micros.empty()) {
-      double ft = f->second.micros.rbegin()->second;
-      floor = number(ft) + " (" + std::string(floorName).substr(6) + "), ratio " + number(s.micros.rbegin()->second / ft);
-    }
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", std::string(work).substr(5).c_str(), sizes.c_str(), times.c_str(),
-                per.c_str(), fit.c_str(), floor.c_str());
   }
 }
 
@@ -131,6 +133,23 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
 
 void addFigure(Figure f) { gFigures.push_back(std::move(f)); }
 const std::vector<Figure>& allFigures() { return gFigures; }
+
+int addFloorPair(FloorPair pair) {
+  floorPairs().push_back(std::move(pair));
+  return 0;
+}
+
+Spread spreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return {median, values.front(), values.back()};
+}
+
+std::string spreadText(const Spread& s) {
+  return number(s.median) + " (" + number(s.low) + " to " + number(s.high) + ")";
+}
 
 }  // namespace drawbank::bench
 

@@ -1,10 +1,13 @@
 #!/bin/bash
 # Builds numpick and the benchmarks as they ship (RelWithDebInfo) and prints the figures: Google
-# Benchmark's report, then the summary tables (terminal figures beside their floors, and the
-# work behind the screens with its growth).
+# Benchmark's report, then the summary tables: the terminal figures beside their floors (the
+# programs started in alternating order, round after round), and the work behind the screens
+# beside its floors over interleaved repetitions (Google Benchmark's random interleaving), each
+# with its median and its lowest and highest value.
 #
 # Use:  ./bench/run.sh [benchmark options]     e.g. --benchmark_filter=terminal/
 #       DRAWBANK_BENCH_BUILD=folder ./bench/run.sh     (default: build-bench/)
+# Options given here come after the defaults and override them (--benchmark_repetitions=N).
 # Needs libbenchmark-dev. The figures are for reading: nothing here fails on a slow time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,4 +16,4 @@ generator=()
 if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDRAWBANK_BENCH=ON >/dev/null
 cmake --build "$build" --target drawbank_bench >/dev/null
-exec "$build/bin/drawbank_bench" "$@"
+exec "$build/bin/drawbank_bench" --benchmark_enable_random_interleaving=true --benchmark_repetitions=9 "$@"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "figures.h"
 #include "testing/memory_files.h"
 #include "testing/test_machine.h"
 #include "tools/drawbank_tool.h"
@@ -124,6 +125,10 @@ void ReadCsvFloor(benchmark::State& st) {
   }
 }
 BENCHMARK(ReadCsvFloor)->Name("floor/read_csv_file")->Unit(benchmark::kMicrosecond);
+
+DRAWBANK_FLOOR_PAIR("work/drawbank_import_5000_rows", "floor/read_csv_file", 0, "the parse, the checks and the merge");
+DRAWBANK_FLOOR_PAIR("work/drawbank_result_rows_5000", "floor/read_csv_file", 0, "the parse and the checks");
+DRAWBANK_FLOOR_PAIR("work/drawbank_check_1000_draws", "floor/read_draw_file", 0, "the parse and the checks");
 
 }  // namespace
 }  // namespace drawbank::bench

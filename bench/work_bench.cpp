@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "bench_data.h"
+#include "figures.h"
 #include "charts/frequency.h"
 #include "draws/draw_table.h"
 #include "generator/generator.h"
@@ -42,7 +43,7 @@ std::unique_ptr<Numpick> loaded(int draws) {
 
 void setDraws(benchmark::State& st) { st.SetComplexityN(st.range(0)); }
 
-#define DRAW_COUNTS ->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond)
+#define DRAW_COUNTS ->RangeMultiplier(10)->Range(10, 1000)->Unit(benchmark::kMicrosecond)
 
 void LoadDraws(benchmark::State& st) {
   BenchMachine b(dataOf(static_cast<int>(st.range(0))));
@@ -159,27 +160,54 @@ void ListToScreenAndPrinterFile(benchmark::State& st) {
 }
 BENCHMARK(ListToScreenAndPrinterFile)->Name("work/list_to_screen_and_printer_file") DRAW_COUNTS;
 
-// Floor: the list's rows as plain lines on the screen, and the same bytes in one write.
+// The draws as plain rows of ten whole numbers, read once: what the list floors start from.
+std::vector<std::array<int, 10>> plainRows(int draws) {
+  auto state = loaded(draws);
+  std::vector<std::array<int, 10>> rows(static_cast<size_t>(state->draws.count));
+  for (int i = 0; i < state->draws.count; ++i)
+    for (int f = 0; f < 10; ++f)
+      rows[static_cast<size_t>(i)][static_cast<size_t>(f)] = static_cast<int>(state->draws.draw(i + 1).data()[f]);
+  return rows;
+}
+
+// One row of the list by snprintf, as the list lays it out.
+int listRow(char* line, size_t size, const std::array<int, 10>& r) {
+  return std::snprintf(line, size, "   %2d |  %2d | %4d |   %2d |  %2d |  %2d |  %2d |  %2d |  %2d |    %2d", r[0], r[1],
+                       r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]);
+}
+
+// Floor: the list's rows formatted by snprintf and added to a text in memory.
 void ListFloor(benchmark::State& st) {
-  int draws = static_cast<int>(st.range(0));
-  BenchMachine b(dataOf(draws));
-  std::string row(64, '8');
+  const auto rows = plainRows(static_cast<int>(st.range(0)));
+  std::string text;
   for (auto _ : st) {
-    b.machine.screen.clear();
-    for (int i = 0; i < draws; ++i) print(b.machine.screen, {row});
+    text.clear();
+    for (const auto& r : rows) {
+      char line[96];
+      const int n = listRow(line, sizeof line, r);
+      text.append(line, static_cast<size_t>(n));
+      text += '\n';
+    }
+    benchmark::DoNotOptimize(text.data());
   }
   setDraws(st);
 }
-BENCHMARK(ListFloor)->Name("floor/plain_lines_to_screen") DRAW_COUNTS;
+BENCHMARK(ListFloor)->Name("floor/list_rows_by_snprintf") DRAW_COUNTS;
 
+// Floor: the same rows written to a file through the C library's buffer (CR LF).
 void PrinterFileFloor(benchmark::State& st) {
   int draws = static_cast<int>(st.range(0));
+  const auto rows = plainRows(draws);
   std::string path = dataOf(draws).str() + "/floor.prn";
-  std::string bytes(static_cast<std::size_t>(draws) * 66, '8');
   for (auto _ : st) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    benchmark::DoNotOptimize(write(fd, bytes.data(), bytes.size()));
-    close(fd);
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    for (const auto& r : rows) {
+      char line[96];
+      const int n = listRow(line, sizeof line, r);
+      std::fwrite(line, 1, static_cast<size_t>(n), f);
+      std::fwrite("\r\n", 1, 2, f);
+    }
+    std::fclose(f);
     // Emptied outside the timing, as the program's printer file is.
     st.PauseTiming();
     if (truncate(path.c_str(), 0) != 0) st.SkipWithError("cannot empty the file");
@@ -187,9 +215,9 @@ void PrinterFileFloor(benchmark::State& st) {
   }
   setDraws(st);
 }
-BENCHMARK(PrinterFileFloor)->Name("floor/one_write_to_file") DRAW_COUNTS;
+BENCHMARK(PrinterFileFloor)->Name("floor/list_rows_to_file_by_snprintf") DRAW_COUNTS;
 
-#define SET_COUNTS ->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond)
+#define SET_COUNTS ->RangeMultiplier(10)->Range(10000, 10000000)->Unit(benchmark::kMicrosecond)
 
 // Random sets, one per unit of the budget, then the space bar; `printer` answers the printer
 // question, and a printer file is emptied between the runs, outside the timing.
@@ -206,7 +234,7 @@ void randomSets(benchmark::State& st, BenchMachine& b, const char* printer, cons
     if (truncate(printerFile.c_str(), 0) != 0) st.SkipWithError("the printer file cannot be emptied");
     st.ResumeTiming();
   }
-  st.SetComplexityN(st.range(0));
+  st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
 // The sets on the screen.
@@ -225,72 +253,95 @@ void NumberSetsToPrinterFile(benchmark::State& st) {
 }
 BENCHMARK(NumberSetsToPrinterFile)->Name("work/number_sets_to_printer_file") SET_COUNTS;
 
-// Floor: the printer's lines of the sets, made beforehand, added to a file by a plain loop
-// through the C library's buffer.
-void PrinterLinesFloor(benchmark::State& st) {
-  std::string path = dataOf(10).str() + "/floor-sets.prn";
-  std::vector<std::string> lines;
-  RandomGenerator random;
-  for (long i = 0; i < st.range(0); ++i) {
-    char line[32];
-    int n[6];
-    for (int& v : n) v = static_cast<int>(random.next() * 49) + 1;
-    std::snprintf(line, sizeof line, "%2d %2d %2d %2d %2d %2d\r\n", n[0], n[1], n[2], n[3], n[4], n[5]);
-    lines.emplace_back(line);
+// The plainest correct making of one set's line: six different numbers from 1 to 49 by the
+// 24-bit generator (state = 214013 state + 2531011 modulo 2^24, a number = 1 + the whole part
+// of 49 state / 2^24, rounded as single precision), in order, as "## ## ## ## ## ##".
+class PlainSets {
+ public:
+  explicit PlainSets(std::uint32_t seed) : state_(seed) {}
+  void line(char* out) {
+    std::uint64_t drawn = 0;
+    for (int k = 0; k < 6;) {
+      state_ = (214013u * state_ + 2531011u) & 0xFFFFFFu;
+      const float r = static_cast<float>(state_) / 16777216.0f;
+      const float v = 49.0f * r + 1.0f;
+      const std::uint64_t bit = std::uint64_t{1} << static_cast<int>(v);
+      if ((drawn & bit) == 0) drawn |= bit, ++k;
+    }
+    for (int k = 0; k < 6; ++k, drawn &= drawn - 1) {
+      const int v = std::countr_zero(drawn);
+      out[3 * k] = v >= 10 ? static_cast<char>('0' + v / 10) : ' ';
+      out[3 * k + 1] = static_cast<char>('0' + v % 10);
+      out[3 * k + 2] = ' ';
+    }
   }
-  for (auto _ : st) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
-    // Emptied outside the timing, as the program's printer file is.
-    st.PauseTiming();
-    if (truncate(path.c_str(), 0) != 0) st.SkipWithError("cannot empty the file");
-    st.ResumeTiming();
-  }
-  st.SetComplexityN(st.range(0));
-}
-BENCHMARK(PrinterLinesFloor)->Name("floor/plain_loop_writing_the_lines") SET_COUNTS;
 
-// Floor: the six random numbers of each set, and nothing else.
-void NumberSetsFloor(benchmark::State& st) {
-  RandomGenerator random;
-  for (auto _ : st) {
-    float sum = 0;
-    for (long i = 0; i < st.range(0) * 6; ++i) sum += random.next();
-    benchmark::DoNotOptimize(sum);
-  }
-  st.SetComplexityN(st.range(0));
-}
-BENCHMARK(NumberSetsFloor)->Name("floor/random_numbers") SET_COUNTS;
+ private:
+  std::uint32_t state_;
+};
 
-// Floor: a plain loop writing the same lines into memory: six different random numbers from
-// 1 to 49, in order, as "## ## ## ## ## ##" and a line end.
+// Floor of the sets on the screen: each line made and added to a text in memory (a screen
+// that keeps every line).
 void NumberSetLinesFloor(benchmark::State& st) {
-  RandomGenerator random;
   std::string lines;
+  lines.reserve(static_cast<size_t>(st.range(0)) * 18);
+  PlainSets sets(12345);
   for (auto _ : st) {
     lines.clear();
     for (long i = 0; i < st.range(0); ++i) {
-      std::uint64_t drawn = 0;
-      for (int k = 0; k < 6;) {
-        const std::uint64_t bit = std::uint64_t{1} << (static_cast<int>(49.0f * random.next()) + 1);
-        if ((drawn & bit) == 0) drawn |= bit, ++k;
-      }
-      char line[19];
-      for (int k = 0; k < 6; ++k, drawn &= drawn - 1) {
-        const int v = std::countr_zero(drawn);
-        line[3 * k] = v >= 10 ? static_cast<char>('0' + v / 10) : ' ';
-        line[3 * k + 1] = static_cast<char>('0' + v % 10);
-        line[3 * k + 2] = ' ';
-      }
+      char line[18];
+      sets.line(line);
       line[17] = '\n';
       lines.append(line, 18);
     }
     benchmark::DoNotOptimize(lines.data());
   }
-  st.SetComplexityN(st.range(0));
+  st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 BENCHMARK(NumberSetLinesFloor)->Name("floor/number_set_lines") SET_COUNTS;
+
+// Floor of the sets on the printer: each line made, then written to the file through the C
+// library's buffer with CR LF, and also added to a text in memory as on the screen.
+void NumberSetLinesToFileFloor(benchmark::State& st) {
+  std::string path = dataOf(10).str() + "/floor-sets.prn";
+  std::string lines;
+  lines.reserve(static_cast<size_t>(st.range(0)) * 18);
+  PlainSets sets(12345);
+  for (auto _ : st) {
+    lines.clear();
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    for (long i = 0; i < st.range(0); ++i) {
+      char line[19];
+      sets.line(line);
+      line[17] = '\r';
+      line[18] = '\n';
+      std::fwrite(line, 1, 19, f);
+      line[17] = '\n';
+      lines.append(line, 18);
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(lines.data());
+    // Emptied outside the timing, as the program's printer file is.
+    st.PauseTiming();
+    if (truncate(path.c_str(), 0) != 0) st.SkipWithError("cannot empty the file");
+    st.ResumeTiming();
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(NumberSetLinesToFileFloor)->Name("floor/number_set_lines_to_file") SET_COUNTS;
+
+DRAWBANK_FLOOR_PAIR("work/load_draws", "floor/plain_c_parse", 0,
+                    "the checks of every field and line (it knows the file is well formed)");
+DRAWBANK_FLOOR_PAIR("work/frequency_count", "floor/count_loop", 0,
+                    "the chart's scope (every draw counted, the bonus always)");
+DRAWBANK_FLOOR_PAIR("work/list_to_screen", "floor/list_rows_by_snprintf", 0,
+                    "the printer question, the headings, the screen's rows and the spacebar");
+DRAWBANK_FLOOR_PAIR("work/list_to_screen_and_printer_file", "floor/list_rows_to_file_by_snprintf", 0,
+                    "the screen, the headings, the page's form feed");
+DRAWBANK_FLOOR_PAIR("work/number_sets", "floor/number_set_lines", 2.5,
+                    "the heading, the screen's rows of 80 cells, the stop-key check, the spacebar");
+DRAWBANK_FLOOR_PAIR("work/number_sets_to_printer_file", "floor/number_set_lines_to_file", 2.5,
+                    "the headings, the screen's rows of 80 cells, the page's form feed, the spacebar");
 
 }  // namespace
 }  // namespace drawbank::bench

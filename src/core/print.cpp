@@ -28,10 +28,8 @@ void writeWithRoomCheck(Channel& channel, std::string_view text) {
 // A whole number of one or two digits (a set's numbers, counts) right-aligned in a field of
 // `width` (its `width` characters written at `out`), exactly as fillField writes it, without
 // the general rounding and conversion. False for every other value.
-bool shortField(char* out, float v, size_t width) {
-  if (!(v >= 0.0f && v < 100.0f)) return false;
-  const int n = static_cast<int>(v);
-  if (static_cast<float>(n) != v) return false;
+bool shortWhole(char* out, unsigned n, size_t width) {
+  if (n >= 100) return false;
   const size_t digits = n >= 10 ? 2 : 1;
   if (width < digits) return false;
   for (const char* end = out + (width - digits); out != end;) *out++ = ' ';
@@ -39,6 +37,16 @@ bool shortField(char* out, float v, size_t width) {
   *out = static_cast<char>('0' + n % 10);
   return true;
 }
+
+bool shortField(char* out, float v, size_t width) {
+  if (!(v >= 0.0f && v < 100.0f)) return false;
+  const int n = static_cast<int>(v);
+  if (static_cast<float>(n) != v) return false;
+  return shortWhole(out, static_cast<unsigned>(n), width);
+}
+
+bool short_(char* out, float v, size_t width) { return shortField(out, v, width); }
+bool short_(char* out, std::uint8_t n, size_t width) { return shortWhole(out, n, width); }
 
 // The few characters between fields, copied without a call.
 char* copyShort(char* to, const char* from, size_t n) {
@@ -81,48 +89,54 @@ FieldTemplate::FieldTemplate(std::string_view fieldTemplate) : source_(fieldTemp
   if (firstField == std::string_view::npos) throw RuntimeFailure("field template without a field");
   // lit[0] field[0] lit[1] field[1] ... lit[n]
   leadLength_ = firstField;
+  cycleLength_ = firstField;
   for (size_t pos = firstField; pos < t.size();) {
     size_t fieldEnd = pos;
     while (fieldEnd < t.size() && t[fieldEnd] == '#') ++fieldEnd;
     size_t nextField = fieldEnd;
     while (nextField < t.size() && t[nextField] != '#') ++nextField;
     fields_.push_back({fieldEnd - pos, fieldEnd, nextField - fieldEnd});
-    longestStep_ = std::max(longestStep_, leadLength_ + (fieldEnd - pos) + (nextField - fieldEnd));
+    cycleLength_ += (fieldEnd - pos) + (nextField - fieldEnd);
     pos = nextField;
   }
 }
 
-std::string_view FieldTemplate::format(const float* values, int count) {
+template <typename Value>
+std::string_view FieldTemplate::layOut(const Value* values, int count) {
   const char* const source = source_.data();
   const Field* const fields = fields_.data();
-  const size_t fieldCount = fields_.size();
-  size_t used = 0;
-  // Room for `n` more characters, written in place.
-  auto room = [&](size_t n) {
-    if (out_.size() < used + n) out_.resize(std::max(2 * out_.size(), used + n));
-    return out_.data() + used;
-  };
+  const size_t fieldCount = fields_.size(), lead = leadLength_;
+  // Room for every line of the values at their fields' widths, made once; a number wider than
+  // its field makes more.
+  const size_t enough = (static_cast<size_t>(count) + fieldCount - 1) / fieldCount * cycleLength_;
+  if (out_.size() < enough) out_.resize(enough);
+  char* p = out_.data();
   size_t k = 0;
   for (int i = 0; i < count; ++i) {
-    const Field& field = fields[k];
-    // The lead, the field at its width and the text after it, unless the number is wider.
-    char* p = room(longestStep_);
-    if (k == 0) p = copyShort(p, source, leadLength_);
-    if (shortField(p, values[i], field.width)) {
+    // Read before the writes, which may alias anything.
+    const Field field = fields[k];
+    const Value value = values[i];
+    if (k == 0) p = copyShort(p, source, lead);
+    if (short_(p, value, field.width)) {
       p += field.width;
     } else {
-      used = static_cast<size_t>(p - out_.data());
-      const std::string wide = fillField(values[i], static_cast<int>(field.width));
-      p = room(wide.size() + field.afterLength);
+      const size_t used = static_cast<size_t>(p - out_.data());
+      const std::string wide = fillField(static_cast<float>(value), static_cast<int>(field.width));
+      out_.resize(used + wide.size() + enough);
+      p = out_.data() + used;
       std::memcpy(p, wide.data(), wide.size());
       p += wide.size();
     }
-    used = static_cast<size_t>(copyShort(p, source + field.afterAt, field.afterLength) - out_.data());
+    p = copyShort(p, source + field.afterAt, field.afterLength);
     // After the last field the template starts again.
     if (++k == fieldCount) k = 0;
   }
-  return {out_.data(), used};
+  return {out_.data(), static_cast<size_t>(p - out_.data())};
 }
+
+std::string_view FieldTemplate::format(const float* values, int count) { return layOut(values, count); }
+
+std::string_view FieldTemplate::format(const std::uint8_t* values, int count) { return layOut(values, count); }
 
 void printFormatted(Channel& channel, std::string_view text, Ending ending) {
   if (!text.empty()) channel.write(text);

@@ -1,6 +1,7 @@
 #pragma once
 // The print operation, written once over every channel.
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -48,15 +49,19 @@ class FieldTemplate {
   // The values laid out as printUsing writes them (the fields used from the start again once
   // they are used up); the text stays valid until the next call.
   std::string_view format(const float* values, int count);
+  // The same for whole numbers (the numbers of a set), without a float's checks.
+  std::string_view format(const std::uint8_t* values, int count);
 
  private:
+  template <typename Value>
+  std::string_view layOut(const Value* values, int count);
   struct Field {
     std::size_t width;
     std::size_t afterAt, afterLength;  // the literal text up to the next field or the end
   };
   std::string source_;
   std::size_t leadLength_ = 0;  // the literal text before the first field
-  std::size_t longestStep_ = 0;  // the lead, a field and the text after it, at most
+  std::size_t cycleLength_ = 0;  // the whole template: the lead and every field with its text
   std::vector<Field> fields_;
   std::string out_;
 };

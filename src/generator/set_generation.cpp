@@ -47,10 +47,11 @@ Slots drawSlots(Machine& m, float drawRange, std::uint64_t& drawn) {
   return slot;
 }
 
-// Six different whole numbers in order, read off their marks.
-void marksInto(std::uint64_t drawn, TableTo<6>& sorted) {
+// Six different whole numbers in order, read off their marks (also as bytes, for their line).
+void marksInto(std::uint64_t drawn, TableTo<6>& sorted, std::array<std::uint8_t, 6>& whole) {
   for (size_t place = 1; place <= 6; ++place) {
-    sorted[place] = static_cast<float>(std::countr_zero(drawn));
+    whole[place - 1] = static_cast<std::uint8_t>(std::countr_zero(drawn));
+    sorted[place] = static_cast<float>(whole[place - 1]);
     drawn &= drawn - 1;
   }
 }
@@ -88,6 +89,8 @@ float drawValue(float drawRange, float r) {
   // sum can round up to the next whole number (14 x r = 1.99999988 gives 3).
   float scaled = drawRange * r;
   float value = scaled + 1.0f;
+  // Below 2^23 and not negative, the cut of the whole part is the floor, without a call.
+  if (value >= 0.0f && value < 8388608.0f) return static_cast<float>(static_cast<std::int32_t>(value));
   return std::floor(value);
 }
 
@@ -119,14 +122,17 @@ void setGeneration(Machine& m, GeneratorMode mode, GeneratorState& g) {
     if (counter % kSetsBetweenDisplayUpdates == 0) m.display.update(m.screen);
 
     Slots slot = drawSlots(m, drawRange, drawn);
+    std::string_view line;
     if (randomPicks) {
-      marksInto(drawn, g.sortedSet);
+      std::array<std::uint8_t, 6> whole;
+      marksInto(drawn, g.sortedSet, whole);
+      line = setLine.format(whole.data(), 6);
     } else {
       for (size_t k = 1; k <= 6; ++k) slot[k] = g.chosen[static_cast<size_t>(slot[k])];
       sortInto(slot, g.sortedSet);
+      line = setLine.format(&g.sortedSet[1], 6);
     }
     // One line laid out for both channels.
-    const std::string_view line = setLine.format(&g.sortedSet[1], 6);
     if (toPrinter) printFormatted(m.printer, line);
     printFormatted(m.screen, line);
     if (counter == std::numeric_limits<std::uint64_t>::max()) break;
