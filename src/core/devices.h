@@ -2,6 +2,7 @@
 // The platform behind the machine: keyboard, display, printer port, files, clock and program start.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,13 @@ class PrinterPort {
   virtual void close(std::string_view lineEnd) = 0;
 };
 
+// Who may do what with a file: its permission bits, owner and group.
+struct FileRights {
+  unsigned mode = 0;  // the permission bits, 07777 at most
+  unsigned owner = 0;
+  unsigned group = 0;
+};
+
 // How a file is opened. Read: from its start. Append: writes go to its end, reads start at
 // its start (a count and an append under one lock); created when missing. Empty: emptied, or
 // created. Create: a new file; the name must be free (no link is ever followed).
@@ -81,6 +89,9 @@ class File {
   virtual bool created() const = 0;
   // The name the file was opened by.
   virtual const std::string& name() const = 0;
+  // Gives the file the group and owner of `rights` where the process may set them, then its
+  // permission bits, the group's bits only where the group was kept.
+  virtual void takeRights(const FileRights& rights) { (void)rights; }
   virtual void close() = 0;
 };
 
@@ -96,6 +107,19 @@ class Files {
   virtual void remove(std::string_view name) = 0;
   // The folder's names (files created, renamed) are on the disk when it returns.
   virtual void syncFolder() = 0;
+  // The same for the folder that holds `name` (a link's target may lie elsewhere).
+  virtual void syncFolderOf(std::string_view name) {
+    (void)name;
+    syncFolder();
+  }
+  // The rights of the file `name` (a link followed); nothing when there is none.
+  virtual std::optional<FileRights> rightsOf(std::string_view name) {
+    (void)name;
+    return std::nullopt;
+  }
+  // The name a rewrite of `name` replaces: the file that a link of that name leads to, through
+  // every link, in this folder's terms; `name` itself when it is no link or leads nowhere.
+  virtual std::string linkTarget(std::string_view name) { return std::string(name); }
 };
 
 class Clock {

@@ -1,6 +1,7 @@
 #include "core/whole_file.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/failure.h"
 #include "core/text_file.h"
@@ -18,14 +19,16 @@ void removeQuietly(Files& files, const std::string& name) {
   }
 }
 
-// Writes a fresh file under a name of its own beside `name` with `fill`, synced and closed. A
-// stale fresh file of an earlier run is removed first (never followed).
+// Writes a fresh file under a name of its own beside `name` with `fill`, synced and closed; it
+// gets `rights` before its first byte. A stale fresh file of an earlier run is removed first
+// (never followed).
 template <typename Fill>
-std::string writeFresh(Files& files, std::string_view name, Fill fill) {
+std::string writeFresh(Files& files, std::string_view name, Fill fill, const std::optional<FileRights>& rights) {
   const std::string fresh = freshName(name);
   files.remove(fresh);
   std::unique_ptr<File> file = files.open(fresh, FileAccess::Create);
   try {
+    if (rights) file->takeRights(*rights);
     fill(*file);
     file->sync();
     file->close();
@@ -39,15 +42,15 @@ std::string writeFresh(Files& files, std::string_view name, Fill fill) {
 
 // writeFresh, then renamed over `name`.
 template <typename Fill>
-void putInPlace(Files& files, std::string_view name, Fill fill) {
-  const std::string fresh = writeFresh(files, name, fill);
+void putInPlace(Files& files, std::string_view name, Fill fill, const std::optional<FileRights>& rights) {
+  const std::string fresh = writeFresh(files, name, fill, rights);
   try {
     files.rename(fresh, name);
   } catch (const RuntimeFailure&) {
     removeQuietly(files, fresh);
     throw;
   }
-  files.syncFolder();
+  files.syncFolderOf(name);
 }
 
 void fillWith(File& file, std::string_view bytes) {
@@ -60,19 +63,24 @@ void fillWith(File& file, std::string_view bytes) {
 std::string backupName(std::string_view name) { return std::string(name) + ".bak"; }
 
 void replaceWhole(Files& files, std::string_view name, std::string_view bytes) {
-  putInPlace(files, name, [&](File& file) {
-    size_t written = 0;
-    writeAll(file, bytes, written);
-  });
+  const std::string target = files.linkTarget(name);
+  putInPlace(files, target, [&](File& file) { fillWith(file, bytes); }, files.rightsOf(target));
+}
+
+void replaceBackup(Files& files, std::string_view name, std::string_view previous) {
+  putInPlace(files, backupName(name), [&](File& file) { fillWith(file, previous); }, files.rightsOf(name));
 }
 
 void replaceWithBackup(Files& files, std::string_view name, std::string_view bytes, std::string_view previous) {
   const std::string backup = backupName(name);
-  const std::string freshBackup = writeFresh(files, backup, [&](File& file) { fillWith(file, previous); });
+  const std::string target = files.linkTarget(name);
+  const std::optional<FileRights> rights = files.rightsOf(target);
+  const std::string freshBackup = writeFresh(files, backup, [&](File& file) { fillWith(file, previous); }, rights);
   std::string fresh;
   try {
-    fresh = writeFresh(files, name, [&](File& file) { fillWith(file, bytes); });
-    files.rename(fresh, name);
+    fresh = writeFresh(files, target, [&](File& file) { fillWith(file, bytes); }, rights);
+    files.rename(fresh, target);
+    if (target != name) files.syncFolderOf(target);
   } catch (const RuntimeFailure&) {
     if (!fresh.empty()) removeQuietly(files, fresh);
     removeQuietly(files, freshBackup);
@@ -89,13 +97,16 @@ void replaceWithBackup(Files& files, std::string_view name, std::string_view byt
 }
 
 void keepBackup(Files& files, File& from) {
-  putInPlace(files, backupName(from.name()), [&](File& file) {
-    char block[16384];
-    for (size_t n; (n = from.read(block, sizeof block)) > 0;) {
-      size_t written = 0;
-      writeAll(file, std::string_view(block, n), written);
-    }
-  });
+  putInPlace(
+      files, backupName(from.name()),
+      [&](File& file) {
+        char block[16384];
+        for (size_t n; (n = from.read(block, sizeof block)) > 0;) {
+          size_t written = 0;
+          writeAll(file, std::string_view(block, n), written);
+        }
+      },
+      files.rightsOf(from.name()));
 }
 
 }  // namespace drawbank

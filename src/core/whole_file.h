@@ -11,9 +11,16 @@ namespace drawbank {
 // The name of the backup of `name`: "numbers2.dat.bak".
 std::string backupName(std::string_view name);
 
+// Every rewrite keeps the rights of the file it replaces (mode, group, and owner where the
+// process may), and a backup those of the file it backs up. A link named for the file is kept:
+// the file it leads to is rewritten. A backup's own name is never followed.
+
 // `bytes` become the contents of `name` in one step: written to a fresh file beside it, synced,
 // renamed over `name`, the folder synced. A fault leaves `name` as it was.
 void replaceWhole(Files& files, std::string_view name, std::string_view bytes);
+
+// `previous` becomes the backup of `name` in one step, as private as `name`.
+void replaceBackup(Files& files, std::string_view name, std::string_view previous);
 
 // `bytes` become the contents of `name` and `previous` those of its backup: both written and
 // synced first, then `name` renamed into place, then the backup. A fault before the first rename

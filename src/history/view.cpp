@@ -89,7 +89,7 @@ std::optional<HistoryDraw> drawOfRecord(const DrawRecord& fields, const YearWind
 }
 
 void replaceView(Files& files, std::string_view old, std::string_view text) {
-  if (!old.empty()) replaceWhole(files, backupName(kDrawFile), old);
+  if (!old.empty()) replaceBackup(files, kDrawFile, old);
   replaceWhole(files, kDrawFile, text);
 }
 

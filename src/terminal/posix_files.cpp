@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "core/failure.h"
@@ -94,6 +95,19 @@ class PosixFile : public File {
     }
   }
 
+  void takeRights(const FileRights& rights) override {
+    // Another user's file keeps its owner only for a process that may give files away (root);
+    // its group wherever this user is one of the group.
+    bool groupKept = ::fchown(fd_, rights.owner, rights.group) == 0 || ::fchown(fd_, static_cast<uid_t>(-1), rights.group) == 0;
+    if (!groupKept) {
+      struct stat st;
+      groupKept = ::fstat(fd_, &st) == 0 && st.st_gid == rights.group;
+    }
+    // Never more open than the file was: the group's bits mean nothing for another group.
+    const mode_t mode = static_cast<mode_t>(rights.mode & (groupKept ? 07777u : 07707u));
+    if (::fchmod(fd_, mode) != 0) fault(name_, errno);
+  }
+
   bool created() const override { return created_; }
   const std::string& name() const override { return name_; }
 
@@ -157,7 +171,7 @@ class PosixFile : public File {
 }  // namespace
 
 std::string PosixFiles::path(std::string_view name) const {
-  if (folder_.empty() || folder_ == ".") return std::string(name);
+  if (folder_.empty() || folder_ == "." || (!name.empty() && name[0] == '/')) return std::string(name);
   return folder_ + "/" + std::string(name);
 }
 
@@ -173,8 +187,32 @@ void PosixFiles::remove(std::string_view name) {
   if (::unlink(path(name).c_str()) != 0 && errno != ENOENT) fault(std::string(name), errno);
 }
 
-void PosixFiles::syncFolder() {
-  const std::string folder = folder_.empty() ? "." : folder_;
+std::optional<FileRights> PosixFiles::rightsOf(std::string_view name) {
+  struct stat st;
+  if (::stat(path(name).c_str(), &st) != 0) return std::nullopt;
+  return FileRights{static_cast<unsigned>(st.st_mode & 07777), st.st_uid, st.st_gid};
+}
+
+std::string PosixFiles::linkTarget(std::string_view name) {
+  struct stat st;
+  if (::lstat(path(name).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::string(name);
+  char* real = ::realpath(path(name).c_str(), nullptr);
+  if (real == nullptr) return std::string(name);  // a link that leads nowhere is replaced
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
+void PosixFiles::syncFolder() { syncFolderAt(folder_.empty() ? "." : folder_); }
+
+void PosixFiles::syncFolderOf(std::string_view name) {
+  const std::string where = path(name);
+  const size_t slash = where.rfind('/');
+  if (slash == std::string::npos) return syncFolder();
+  syncFolderAt(slash == 0 ? "/" : where.substr(0, slash));
+}
+
+void PosixFiles::syncFolderAt(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) fault(folder, errno);
   int r = ::fsync(fd);

@@ -19,11 +19,16 @@ class PosixFiles : public Files {
   void rename(std::string_view from, std::string_view to) override;
   void remove(std::string_view name) override;
   void syncFolder() override;
+  void syncFolderOf(std::string_view name) override;
+  std::optional<FileRights> rightsOf(std::string_view name) override;
+  std::string linkTarget(std::string_view name) override;
 
-  // Where a name of the folder is on the file system.
+  // Where a name of the folder is on the file system (a full path stays as it is).
   std::string path(std::string_view name) const;
 
  private:
+  void syncFolderAt(const std::string& folder);
+
   std::string folder_;
   std::function<int()> stopSignal_;
 };
