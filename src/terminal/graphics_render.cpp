@@ -445,9 +445,59 @@ std::vector<int> pixelGroups(const Screen& screen, bool down, int size) {
   return groups;
 }
 
+// Sixel without its black: the terminal leaves the pixels that no colour sets as they are
+// (P2 = 1), and it is cleared to black. Each band of six pixel rows sends each colour it holds
+// other than black, runs of one sixel counted.
+std::string sixelLeavingBlack(const std::vector<unsigned char>& indexed, int width, int height,
+                              const std::vector<unsigned char>& palette) {
+  std::string out = "\033P0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  const int colours = static_cast<int>(palette.size() / 3);
+  bool used[256] = {};
+  for (unsigned char a : indexed) used[a] = true;
+  for (int a = 1; a < colours; ++a) {
+    if (!used[a]) continue;
+    out += "#" + std::to_string(a) + ";2";
+    for (int k = 0; k < 3; ++k) out += ";" + std::to_string((palette[static_cast<size_t>(3 * a + k)] * 100 + 127) / 255);
+  }
+  std::vector<unsigned char> sixels(static_cast<size_t>(width));
+  auto run = [&out](unsigned char c, int n) {
+    if (n > 3) out += "!" + std::to_string(n) + static_cast<char>(c);
+    else out.append(static_cast<size_t>(n), static_cast<char>(c));
+  };
+  for (int top = 0; top < height; top += 6) {
+    bool first = true;
+    for (int a = 1; a < colours; ++a) {
+      if (!used[a]) continue;
+      int last = -1;
+      for (int x = 0; x < width; ++x) {
+        unsigned bits = 0;
+        for (int k = 0; k < 6 && top + k < height; ++k)
+          if (indexed[static_cast<size_t>(top + k) * static_cast<size_t>(width) + static_cast<size_t>(x)] == a)
+            bits |= 1u << k;
+        sixels[static_cast<size_t>(x)] = static_cast<unsigned char>('?' + bits);
+        if (bits != 0) last = x;
+      }
+      if (last < 0) continue;
+      if (!first) out += '$';
+      first = false;
+      out += "#" + std::to_string(a);
+      for (int x = 0; x <= last;) {
+        int n = 1;
+        while (x + n <= last && sixels[static_cast<size_t>(x + n)] == sixels[static_cast<size_t>(x)]) ++n;
+        run(sixels[static_cast<size_t>(x)], n);
+        x += n;
+      }
+    }
+    if (top + 6 < height) out += '-';
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();  // empty bands at the foot: the size is told
+  out += "\033\\";
+  return out;
+}
+
 }  // namespace
 
-std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows) {
+std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows, bool blackLeft) {
   if (!screen.graphics()) throw std::logic_error("sixel picture of the text screen");
   const ModeInfo& mode = screen.mode();
   const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
@@ -494,6 +544,7 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
   }
 
   std::string out;
+  if (blackLeft) return sixelLeavingBlack(indexed, width, height, palette);
   if (sixelModule().encodeSixel(indexed.data(), width, height, palette.data(), paletteSize(mode), appendTo, &out) != 0)
     throw RuntimeFailure("the sixel encoder failed");
   return out;

@@ -53,7 +53,9 @@ constexpr int kMostPicturePixels = 4096;
 // enlarged or reduced by whole pixels; a pixel made of several shows the colour most of them
 // have other than black, so no line one pixel high or wide is lost. Cells that would make the
 // picture larger than kMostPicturePixels a side are taken as the largest that do not.
-std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows = 0);
+// With `blackLeft`, black pixels are not sent: the picture goes on a terminal cleared to black.
+std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows = 0,
+                         bool blackLeft = false);
 
 // The exact picture as a kitty graphics image (the palette PNG of screenPng) over 80 x
 // screen.rows() cells from the cursor, or over 80 x `terminalRows` cells when that is fewer

@@ -496,6 +496,32 @@ TEST(SixelPicture, EveryPixelExactAtTheScreensOwnSize) {
   }
 }
 
+// On a terminal cleared to black the black is left to it: the same picture in fewer bytes.
+TEST(SixelPicture, BlackLeftToAClearedTerminalIsTheSamePicture) {
+  for (int mode : {12, 9, 2}) {
+    Screen s = chartLikeScreen(mode);
+    const ModeInfo& m = s.mode();
+    for (int cellWidth : {8, 6}) {
+      const int width = 80 * cellWidth, height = m.rows * m.cellHeight * cellWidth / 8;
+      const std::string opaque = sixelPicture(s, cellWidth, height / m.rows), left = sixelPicture(s, cellWidth, height / m.rows, 0, true);
+      EXPECT_LT(left.size(), opaque.size()) << "mode " << mode;
+      EXPECT_EQ(left.rfind("\033P0;1;0q", 0), 0u) << "pixels that no colour sets are left as they are";
+      const Decoded a = decodeSixel(opaque), b = decodeSixel(left);
+      ASSERT_EQ(b.width, width);
+      ASSERT_GE(b.height, height / m.rows * m.rows);
+      int wrong = 0;
+      for (int y = 0; y < height / m.rows * m.rows; ++y)
+        for (int x = 0; x < width; ++x) {
+          const int pa = a.pixels[static_cast<size_t>(y * a.width + x)], pb = b.pixels[static_cast<size_t>(y * b.width + x)];
+          const Rgb want = a.palette[static_cast<size_t>(pa)];
+          const Rgb got = pb < static_cast<int>(b.palette.size()) ? b.palette[static_cast<size_t>(pb)] : Rgb{0, 0, 0};
+          if (!near(got, want)) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0) << "mode " << mode << ", cells " << cellWidth << " wide";
+    }
+  }
+}
+
 TEST(SixelPicture, EnlargedByWholePixelsToTheTerminalsCells) {
   Screen s = chartLikeScreen(9);
   Decoded d = decodeSixel(sixelPicture(s, 10, 21));  // 1.25 and 1.5 times

@@ -142,7 +142,7 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   erase();
   move(0, 0);
   refresh();
-  send(picture.show(screen, place, true));
+  send(picture.show(screen, place, repaint));
   return true;
 }
 

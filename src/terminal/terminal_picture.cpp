@@ -277,14 +277,14 @@ std::string TerminalPicture::show(const Screen& screen, const PicturePlace& plac
     // At the cursor, which stays beside the picture: a row stays free below it, so nothing scrolls.
     picture.append(at);
     picture.append("\033[?8452h");
-    picture.append(sixelPicture(screen, grown.cellWidth, grown.cellHeight, rows));
+    picture.append(sixelPicture(screen, grown.cellWidth, grown.cellHeight, rows, cleared));
     picture.append("\033[?8452l");
   } else {
     // Sixel scrolling off: the picture goes to the top left and moves nothing, so one that
     // reaches the last row scrolls nothing (a terminal that takes the mode the other way round
     // keeps its cursor beside the picture instead).
     picture.append("\033[?80h\033[?8452h");
-    picture.append(sixelPicture(screen, place.cellWidth, place.cellHeight, rows));
+    picture.append(sixelPicture(screen, place.cellWidth, place.cellHeight, rows, cleared));
     picture.append("\033[?8452l\033[?80l");
   }
   if (choice_.tmux) picture = throughTmux(picture);

@@ -68,7 +68,8 @@ class TerminalPicture {
   bool symbolsByCurses() const { return choice_.method == GraphicsMethod::Symbols && !codes_.usable; }
 
   // The bytes that show the screen. `cleared`: the terminal shows nothing of an earlier
-  // picture; otherwise only what changed since the last picture is sent where the form allows.
+  // picture (at the top left: it is all black), so sixel leaves the black to it; otherwise only
+  // what changed since the last picture is sent where the form allows.
   std::string show(const Screen& screen, const PicturePlace& place, bool cleared);
   // The bytes that take every trace of the picture away that a clear of the text leaves.
   std::string leave();
