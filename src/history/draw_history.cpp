@@ -149,6 +149,7 @@ Database::Database(std::string path, Access access) : path_(std::move(path)) {
 
 Database::~Database() {
   if (!db_) return;
+  sqlite3_finalize(addDraw_);
   if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db_);
 }
@@ -225,12 +226,19 @@ std::map<std::string, std::string> Database::settings() {
 }
 
 void Database::addDraw(const HistoryDraw& d) {
-  Statement s(db_, "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  if (!s.ok()) fail("");
-  s.bind(1, isoDate(d));
-  for (int i = 0; i < 6; ++i) s.bind(2 + i, d.numbers[static_cast<size_t>(i)]);
-  s.bind(8, d.bonus);
-  if (s.step() != SQLITE_DONE) fail(isoDate(d));
+  // One statement for all the draws of an import: preparing it again for each is most of the cost.
+  if (addDraw_ == nullptr &&
+      sqlite3_prepare_v2(db_, "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                         -1, &addDraw_, nullptr) != SQLITE_OK) {
+    addDraw_ = nullptr;
+    fail("");
+  }
+  sqlite3_reset(addDraw_);
+  const std::string date = isoDate(d);
+  sqlite3_bind_text(addDraw_, 1, date.data(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
+  for (int i = 0; i < 6; ++i) sqlite3_bind_int(addDraw_, 2 + i, d.numbers[static_cast<size_t>(i)]);
+  sqlite3_bind_int(addDraw_, 8, d.bonus);
+  if (sqlite3_step(addDraw_) != SQLITE_DONE) fail(date);
 }
 
 void Database::putSetting(std::string_view key, std::string_view value) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace drawbank::history {
 
@@ -83,6 +84,7 @@ class Database {
   sqlite3* db_ = nullptr;
   bool created_ = false;
   bool inTransaction_ = false;
+  sqlite3_stmt* addDraw_ = nullptr;  // prepared at the first draw added, for every one after it
 };
 
 }  // namespace drawbank::history

@@ -59,6 +59,12 @@ void FaultReport::setSummary(std::string_view words, std::string sentence) {
     if (k.words == words) k.summary = sentence;
 }
 
+bool FaultReport::wantsText(std::string_view words) const {
+  for (const Kind& k : kinds_)
+    if (k.words == words && k.some.size() >= kGroupFrom) return false;
+  return true;
+}
+
 size_t FaultReport::count(std::string_view words) const {
   size_t n = 0;
   for (const Kind& k : kinds_)

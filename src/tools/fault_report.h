@@ -19,6 +19,9 @@ class FaultReport {
   // A fault of `kind` (its words for many: "dates that are not real calendar dates") on `line`,
   // told alone as `what`. Faults of a kind come in line order.
   void add(std::string_view kind, FaultWeight weight, int line, std::string what);
+  // Whether a fault of `kind` added now would be told alone: when not, its own text may be
+  // left empty (it is counted and its line kept in the ranges).
+  bool wantsText(std::string_view kind) const;
   // The sentence that tells `kind` when it is told as a group, in place of "COUNT KIND; the
   // first, line L: what".
   void setSummary(std::string_view kind, std::string sentence);

@@ -411,15 +411,19 @@ class RowReader {
       }
       next = std::max(next, i);
       while (next < rows.size() && !in[next]) ++next;
-      std::string around;
-      if (previous != SIZE_MAX)
-        around = isoDate(std::chrono::year_month_day{lastInStep.date()}) + " on line " + std::to_string(lastInStep.line);
-      if (next < rows.size()) around += (around.empty() ? "" : " and ") + named(next);
-      const std::string what = isoDate(std::chrono::year_month_day{rows[i].date()}) +
-                               " is out of step with the dates around it (" + around + ")";
-      const ResultRow* before = previous == SIZE_MAX ? nullptr : &lastInStep;
-      const ResultRow* after = next < rows.size() ? &rows[next] : nullptr;
-      if (!mistypedYear(rows[i], before, after)) {
+      const bool mistyped = mistypedYear(rows[i], previous == SIZE_MAX ? nullptr : &lastInStep,
+                                         next < rows.size() ? &rows[next] : nullptr);
+      const std::string_view kind = mistyped ? kMistypedYear : kOutOfStep;
+      std::string what;
+      if (out_.faults.wantsText(kind)) {
+        std::string around;
+        if (previous != SIZE_MAX)
+          around = isoDate(std::chrono::year_month_day{lastInStep.date()}) + " on line " + std::to_string(lastInStep.line);
+        if (next < rows.size()) around += (around.empty() ? "" : " and ") + named(next);
+        what = isoDate(std::chrono::year_month_day{rows[i].date()}) + " is out of step with the dates around it (" +
+               around + ")";
+      }
+      if (!mistyped) {
         out_.faults.add(kOutOfStep, FaultWeight::Warns, rows[i].line, what + "; imported by its date");
         rows[kept++] = rows[i];
       } else if (options_.trustDates) {
@@ -457,8 +461,10 @@ class RowReader {
       const unsigned d = std::chrono::weekday(r.date()).c_encoding();
       if (days & (1u << d)) continue;
       out_.faults.add(kWeekday, FaultWeight::Warns, r.line,
-                      isoDate(std::chrono::year_month_day{r.date()}) + " is a " + std::string(kDayNames[d]) +
-                          "; this history is drawn on " + weekdaysNamed(days));
+                      out_.faults.wantsText(kWeekday)
+                          ? isoDate(std::chrono::year_month_day{r.date()}) + " is a " + std::string(kDayNames[d]) +
+                                "; this history is drawn on " + weekdaysNamed(days)
+                          : std::string());
     }
   }
 
