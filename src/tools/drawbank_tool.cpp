@@ -57,7 +57,7 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
       ->check(CLI::IsMember({"dmy", "mdy", "ymd"}));
   importCommand->add_flag("--dry-run", import.dryRun, "says what would happen and writes nothing");
   importCommand->add_flag("--keep-latest", import.keepLatest,
-                          "past 1000 draws, keeps the newest 1000 instead of refusing");
+                          "without a database: past 1000 draws, keeps the newest 1000 instead of refusing");
   importCommand->add_flag("--trust-dates", import.trustDates,
                           "imports rows whose dates are out of step with the rows around them by their dates");
 
