@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "history/draw_history.h"
@@ -176,6 +177,35 @@ TEST(TicketsCheck, StandardInputAndSeveralFiles) {
   EXPECT_NE(run.out.find("  6          u.txt:1  1 2 3 4 5 47\n  5 + bonus  standard input:3  1 2 3 4 5 6\n"),
             std::string::npos)
       << run.out;
+}
+
+TEST(TicketsCheck, TheOutputOfDrawbankWheel) {
+  Folder dir;
+  const ToolRun wheel = runTool(dir, {"wheel", "1-8", "--guarantee", "3 if 3", "--seconds", "1", "--threads", "1"});
+  ASSERT_EQ(wheel.status, kFine) << wheel.err;
+  const size_t lines = static_cast<size_t>(std::count(wheel.out.begin(), wheel.out.end(), '\n'));
+  ASSERT_GT(lines, 0u);
+  const ToolRun run = runTool(dir, {"tickets", "check", "-", "--all"}, nullptr, wheel.out);
+  ASSERT_EQ(run.status, kFine) << run.err;
+  EXPECT_EQ(run.out.rfind(std::to_string(lines) + " tickets from standard input, checked against 3 draws", 0), 0u)
+      << run.out;
+  // Each winning ticket named by its line of the wheel's output. The draw of 1992-03-12 holds 1 to
+  // 5 of the pool: the wheel's guarantee gives it a ticket with 3 of them at least.
+  std::vector<std::string> wheelLines;
+  std::istringstream given(wheel.out);
+  for (std::string l; std::getline(given, l);) wheelLines.push_back(l);
+  std::istringstream shown(run.out);
+  int wins = 0;
+  for (std::string l; std::getline(shown, l);) {
+    const size_t at = l.find("standard input:");
+    if (at == std::string::npos || at == 0) continue;
+    const size_t numbers = l.find("  ", at);
+    const size_t line = std::stoul(l.substr(at + 15, numbers - at - 15));
+    ASSERT_TRUE(line >= 1 && line <= wheelLines.size()) << l;
+    EXPECT_EQ(l.substr(numbers + 2), wheelLines[line - 1]) << l;
+    ++wins;
+  }
+  EXPECT_GE(wins, 1) << run.out;
 }
 
 TEST(TicketsCheck, PrizesWonAgainstSpent) {
