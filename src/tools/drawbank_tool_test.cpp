@@ -152,7 +152,11 @@ TEST(DrawbankTool, PastAThousandDrawsRefusesUnlessTheNewestAreKept) {
   EXPECT_EQ(dir.read("numbers2.dat"), "  1  1 90  1  2  3  4  5  6  7 \r\n");
   ToolRun kept = runTool(dir, {"import", "--keep-latest", file});
   ASSERT_EQ(kept.status, kFine) << kept.err;
-  EXPECT_EQ(kept.out, "imported 999, already there 0, left out 4\n");
+  // Every draw holds 1 to 7: numpick's charts count far past their top, and the import says so.
+  const std::string fitHint =
+      "numpick's charts count up to 1000 here, past the top of their bars (70); drawbank settings charts=fit "
+      "makes them fit\n";
+  EXPECT_EQ(kept.out, "imported 999, already there 0, left out 4\n" + fitHint);
   const std::string written = dir.read("numbers2.dat");
   EXPECT_EQ(written.size(), 1000u * 33);
   EXPECT_EQ(written.substr(0, 33), "  1  5  0  1  2  3  4  5  6  7 \r\n");  // 1900-01-01 to 04 left out
@@ -161,7 +165,8 @@ TEST(DrawbankTool, PastAThousandDrawsRefusesUnlessTheNewestAreKept) {
   ToolFolder full;
   full.write("numbers2.dat", "");
   full.write("a.csv", csv.substr(0, csv.size() - 3 * csvRow(1, 1, 1902).size()));
-  EXPECT_EQ(runTool(full, {"import", (full.path() / "a.csv").string()}).out, "imported 1000, already there 0, left out 0\n");
+  EXPECT_EQ(runTool(full, {"import", (full.path() / "a.csv").string()}).out,
+            "imported 1000, already there 0, left out 0\n" + fitHint);
 }
 
 TEST(DrawbankTool, YearsOutsideTheWindowAreRefusedWithTheSettingThatTakesThem) {
@@ -420,6 +425,46 @@ TEST(DrawbankStats, APValueOnlyWhereEachNumberIsExpectedFiveTimes) {
     EXPECT_EQ(run.out.find("chance gives counts at least as uneven as these in ") != std::string::npos, c.pValue)
         << name;
     EXPECT_EQ(run.out.find("No p-value: ") != std::string::npos, !c.pValue) << name;
+  }
+}
+
+// An import after which numpick's charts would pass the top of their bars (a count above 70, the
+// bonus numbers counted) says that the charts can be made to fit; not where they fit, nor where
+// the charts fit already; into the draw file alone and into a database alike.
+TEST(DrawbankImport, SaysThatChartsCanFitWhereTheCountsPassTheTop) {
+  struct Case {
+    int draws;
+    bool fit;
+    bool database;
+    bool said;
+  } cases[] = {{70, false, false, false}, {71, false, false, true}, {71, true, false, false},
+               {70, false, true, false},  {71, false, true, true},  {71, true, true, false}};
+  for (const Case& c : cases) {
+    const std::string name =
+        std::to_string(c.draws) + (c.fit ? ", charts=fit" : "") + (c.database ? ", database" : ", draw file");
+    ToolFolder dir;
+    dir.write("numbers2.dat", "");
+    std::string csv = "date,n1,n2,n3,n4,n5,n6,bonus\n";
+    const std::chrono::sys_days first = std::chrono::year{1990} / 1 / 3;
+    for (int i = 0; i < c.draws; ++i)
+      csv += isoDate(year_month_day{first + std::chrono::days{7 * i}}) + ",1,2,3,4,5,6," + std::to_string(7 + i % 40) +
+             "\n";
+    dir.write("results.csv", csv);
+    std::ostringstream out, err;
+    std::istringstream in;
+    ToolContext context{out, err, in, settingsFrom(c.fit ? std::vector<std::string>{"NUMPICK_CHARTS=fit"}
+                                                         : std::vector<std::string>{}),
+                        [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+    if (c.database) context.database = [&dir](const std::string&) { return (dir.path() / "drawbank.db").string(); };
+    const std::string source = (dir.path() / "results.csv").string();
+    const char* argv[] = {"drawbank", "import", source.c_str()};
+    ASSERT_EQ(runDrawbank(3, argv, context), kFine) << name << err.str();
+    const std::string hint = "numpick's charts count up to " + std::to_string(c.draws) +
+                             " here, past the top of their bars (70); drawbank settings charts=fit makes them fit\n";
+    EXPECT_EQ(out.str().find(hint) != std::string::npos, c.said) << name << "\n" << out.str();
+    EXPECT_EQ(out.str().find("drawbank.db") != std::string::npos || out.str().find("kept") != std::string::npos,
+              c.database)
+        << name << "\n" << out.str();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "history/stored_settings.h"
 #include "history/view.h"
 #include "tools/history_session.h"
+#include "tools/stats_text.h"
 #include "wheels/tiers.h"
 
 namespace drawbank::tools {
@@ -27,6 +28,13 @@ std::string spanSentence(const std::vector<HistoryDraw>& all, const std::string&
   const std::vector<HistoryDraw> shown = history::newest(all, history::kViewSize);
   return s + "; the newest " + std::to_string(shown.size()) + ", from " + history::isoDate(shown.front()) +
          ", are in " + view;
+}
+
+// The draws of numpick's view of the history, as drawbank counts them.
+std::vector<Draw> viewDraws(const std::vector<HistoryDraw>& all) {
+  std::vector<Draw> view;
+  for (const HistoryDraw& d : history::newest(all, history::kViewSize)) view.push_back(toolDraw(d));
+  return view;
 }
 
 // The draws that were in the view before and are no longer.
@@ -278,7 +286,8 @@ int importIntoDatabase(const std::string& dir, const std::string& source, const 
   context.out << "imported " << withThousands(m.added.size()) << ", already there "
               << withThousands(static_cast<size_t>(m.alreadyThere + m.repeated))
               << (dryRun ? " (dry run: nothing written)" : "") << "\n"
-              << spanSentence(session.draws(), session.viewName()) << "\n";
+              << spanSentence(session.draws(), session.viewName()) << "\n"
+              << chartFitHint(viewDraws(session.draws()), context.settings.charts);
   return kFine;
 }
 

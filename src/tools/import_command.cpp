@@ -10,6 +10,7 @@
 #include "tools/result_read.h"
 #include "tools/history_commands.h"
 #include "tools/history_session.h"
+#include "tools/stats_text.h"
 
 namespace drawbank::tools {
 namespace {
@@ -168,6 +169,9 @@ int importResults(const std::string& dir, const ImportOptions& options, ToolCont
   if (!options.dryRun && text != locked.bytes()) locked.replace(text);
   context.out << "imported " << merged.imported << ", already there " << merged.alreadyThere << ", left out "
               << leftOut << (options.dryRun ? " (dry run: nothing written)" : "") << "\n";
+  std::vector<Draw> view;
+  for (const ResultRow& r : draws) view.push_back(r.draw());
+  context.out << chartFitHint(view, context.settings.charts);
   return kFine;
 }
 

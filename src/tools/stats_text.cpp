@@ -1,5 +1,7 @@
 #include "tools/stats_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace drawbank::tools {
@@ -75,6 +77,22 @@ void writeStatsText(std::ostream& out, const DrawStats& s) {
   out << "A number that is \"due\" is not more likely to come: every draw is new, and each number has the\n"
          "same "
       << taken << " in 49 in it, however long it has stayed away.\n";
+}
+
+std::string chartFitHint(const std::vector<Draw>& view, ChartFit charts) {
+  if (charts == ChartFit::Fit) return "";
+  std::array<int, 50> counts{};
+  for (const Draw& d : view) {
+    for (int n : d.numbers) ++counts[static_cast<size_t>(n)];
+    ++counts[static_cast<size_t>(d.bonus)];
+  }
+  // The lowest top of numpick's charts: VGA's bars reach it at 70 (the text chart at 75, EGA at
+  // 76, CGA at 100).
+  constexpr int kLowestTop = 70;
+  const int highest = *std::max_element(counts.begin(), counts.end());
+  if (highest <= kLowestTop) return "";
+  return "numpick's charts count up to " + std::to_string(highest) +
+         " here, past the top of their bars (70); drawbank settings charts=fit makes them fit\n";
 }
 
 }  // namespace drawbank::tools

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/settings.h"
 #include "tools/draw_stats.h"
 
 namespace drawbank::tools {
@@ -12,5 +13,10 @@ std::string statsPeriod(const DrawStats& s);
 
 // The table of the 49 numbers and the sentences under it.
 void writeStatsText(std::ostream& out, const DrawStats& s);
+
+// After an import: a line saying that numpick's charts can fit their counts, where the highest
+// count of its view (`view`, the bonus counted) passes the top of a chart and they do not fit
+// already; empty otherwise.
+std::string chartFitHint(const std::vector<Draw>& view, ChartFit charts);
 
 }  // namespace drawbank::tools
