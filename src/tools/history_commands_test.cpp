@@ -112,7 +112,9 @@ TEST(History, ImportKeepsEveryDrawAndTheViewTheNewestThousand) {
   EXPECT_EQ(run.out,
             "drawbank: the years window is now 1980 (1980 to 2079), which these dates need; drawbank years changes it\n"
             "drawbank: " + dir.database() + " created\nimported 3,622, already there 0\n"
-            "3,622 draws from 1982-06-12 to 2022-02-06 kept; the newest 1000, from 2011-02-28, are in " + shown + "\n");
+            "3,622 draws from 1982-06-12 to 2022-02-06 kept; the newest 1000, from 2011-02-28, are in " + shown + "\n"
+            "numpick's charts count up to 1000 here, past the top of their bars (70); drawbank settings charts=fit "
+            "makes them fit\n");
   const std::string view = dir.read("numbers2.dat");
   EXPECT_EQ(linesOf(view), 1000);
   EXPECT_EQ(view.substr(0, 9), "  2 28 11");
