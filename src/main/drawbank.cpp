@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
     return showOnTerminal(screen, graphicsFormOf(context.settings.graphics), why);
   };
   context.database = [](const std::string& dir) { return databaseIn(dir); };
-  context.printer = [&context, &printer]() -> PrinterPort& {
+  context.printer = [&context, &printer](const std::string& dir) -> PrinterPort& {
     if (!printer)
-      printer = std::make_unique<FilePrinterPort>(context.settings.printer.empty() ? std::string("numpick.prn")
+      printer = std::make_unique<FilePrinterPort>(context.settings.printer.empty() ? dir + "/numpick.prn"
                                                                                     : context.settings.printer);
     return *printer;
   };

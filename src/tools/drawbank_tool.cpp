@@ -197,7 +197,7 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
         return checkDatabase(dir, fix, context);
       return checkHistory(dir, fix, context);
     }
-    if (wheelCommandLine->parsed()) return wheelCommand(wheel, context);
+    if (wheelCommandLine->parsed()) return wheelCommand(dir, wheel, context);
     if (ticketsCheck->parsed()) {
       if (!ticketDate.empty()) tickets.date = parseIsoDate(ticketDate);
       if (!ticketFrom.empty()) tickets.from = parseIsoDate(ticketFrom);

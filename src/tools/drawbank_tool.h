@@ -39,8 +39,9 @@ struct ToolContext {
   std::function<std::string(const std::string& dir)> database = {};
   // The years window of the settings is the folder's stored one.
   bool yearsStored = false;
-  // The printer (settings.printer, else numpick.prn), opened at its first write; empty: none.
-  std::function<PrinterPort&()> printer = {};
+  // The printer (settings.printer, else numpick.prn in the data folder `dir`), opened at its first
+  // write; empty: none.
+  std::function<PrinterPort&(const std::string& dir)> printer = {};
 };
 
 // Runs drawbank with its arguments (argv[0] is the program's name): the exit status.

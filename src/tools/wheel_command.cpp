@@ -239,7 +239,7 @@ CLI::App* addWheelCommand(CLI::App& app, WheelOptions& options) {
   return command;
 }
 
-int wheelCommand(const WheelOptions& options, ToolContext& context) {
+int wheelCommand(const std::string& dir, const WheelOptions& options, ToolContext& context) {
   Checked c;
   std::string why;
   if (!check(options, c, why)) {
@@ -263,7 +263,7 @@ int wheelCommand(const WheelOptions& options, ToolContext& context) {
     return ticketNumbers(c.pool, a) < ticketNumbers(c.pool, b);
   });
 
-  if (options.print) printTickets(context.printer(), wheel, c);
+  if (options.print) printTickets(context.printer(dir), wheel, c);
   if (options.json) {
     jsonReport(context.out, wheel, c, request.budget);
   } else {

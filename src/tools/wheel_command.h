@@ -27,6 +27,7 @@ struct WheelOptions {
 // Adds the command and its options to the command line.
 CLI::App* addWheelCommand(CLI::App& app, WheelOptions& options);
 
-int wheelCommand(const WheelOptions& options, ToolContext& context);
+// `dir`: the data folder, whose numpick.prn is the printer unless the settings name one.
+int wheelCommand(const std::string& dir, const WheelOptions& options, ToolContext& context);
 
 }  // namespace drawbank::tools

@@ -22,7 +22,7 @@ WheelRun runWheel(std::vector<std::string> args) {
   std::istringstream in;
   testing::MemoryPrinter printer;
   ToolContext context{out, err, in, [](const std::string&) { return Settings{}; }, [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
-  context.printer = [&printer]() -> PrinterPort& { return printer; };
+  context.printer = [&printer](const std::string&) -> PrinterPort& { return printer; };
   std::vector<std::string> words = {"drawbank", "wheel"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<const char*> argv;

@@ -2,7 +2,35 @@
 
 #include "wheels/wheel_design.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace drawbank::wheels {
+namespace {
+
+// A full wheel on v places from a constructed one on a few more: each place past v in a ticket
+// is replaced by a place of 0 to v-1 that the ticket lacks (the ticket still holds every case it
+// held within the v), spread by the ticket's number so that the replacements vary.
+std::optional<std::vector<Mask>> derivedStart(int v, const Guarantee& g) {
+  for (int larger = v + 1; larger <= std::min(v + 5, kHighest); ++larger) {
+    const auto built = constructedWheel(larger, g);
+    if (!built) continue;
+    const Mask inside = (Mask{1} << v) - 1;
+    std::vector<Mask> tickets;
+    for (size_t k = 0; k < built->size(); ++k) {
+      Mask ticket = (*built)[k] & inside;
+      for (int p = static_cast<int>((k * 7) % static_cast<size_t>(v)); std::popcount(ticket) < kTicketSize; p = (p + 1) % v)
+        ticket |= Mask{1} << p;
+      tickets.push_back(ticket);
+    }
+    std::sort(tickets.begin(), tickets.end());
+    tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
+    return tickets;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 Wheel makeWheel(const WheelRequest& request) {
   const int v = static_cast<int>(request.pool.size());
@@ -29,11 +57,13 @@ Wheel makeWheel(const WheelRequest& request) {
     settings.g = request.g;
     settings.keys = request.keys;
     settings.budget = request.budget;
-    settings.target = wheel.lowerBound;
+    settings.target = request.target > 0 ? request.target : wheel.lowerBound;
     settings.seconds = request.seconds;
     settings.seed = request.seed;
     settings.threads = request.threads;
     if (ready) settings.start = std::move(*ready);  // shrunk to the budget, or bettered
+    else if (request.keys == 0)
+      if (auto start = derivedStart(v, request.g)) settings.start = std::move(*start);
     SearchResult found = searchWheel(settings);
     wheel.tickets = std::move(found.tickets);
     wheel.searchSeconds = found.seconds;

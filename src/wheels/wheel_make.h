@@ -1,6 +1,7 @@
 #pragma once
 // A wheel for a request: built, taken from the prepared table or searched, and always proved.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "wheels/wheel_proof.h"
@@ -19,6 +20,7 @@ struct WheelRequest {
   double seconds = 3;
   std::uint64_t seed = 1;
   int threads = 1;
+  int target = 0;         // the search ends at a full wheel of this size; 0: the lower bound
 };
 
 struct Wheel {
@@ -35,5 +37,7 @@ Wheel makeWheel(const WheelRequest& request);
 
 // Wheels prepared ahead for cells whose search takes long, over places 0 to v-1.
 std::optional<std::vector<Mask>> shippedWheel(int v, const Guarantee& g);
+// The cells that have one.
+std::vector<std::pair<int, Guarantee>> shippedCells();
 
 }  // namespace drawbank::wheels

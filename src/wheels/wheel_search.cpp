@@ -97,6 +97,7 @@ class Walker {
       mask = (((ripple ^ mask) >> 2) / low) | ripple;
     }
     for (Mask ticket : s.start) add(ticket);
+    patience_ = std::max<std::uint64_t>(s.patience, 1);
   }
 
   SearchResult run() {
@@ -116,6 +117,12 @@ class Walker {
           break;
         }
         removeLeastUseful();
+        sinceFull_ = 0;
+        continue;
+      }
+      // Stuck one ticket short: back to the last full cover, fresh weights, another ticket out.
+      if (best_.full && ++sinceFull_ > patience_) {
+        restart();
         continue;
       }
       if (!best_.full && (budget_ == 0 || static_cast<int>(tickets_.size()) == budget_) && left_.size() < bestLeft) {
@@ -253,6 +260,7 @@ class Walker {
     return delta;
   }
 
+
   void swap(size_t k, int x, int y) {
     forSwap(tickets_[k], x, y, [&](std::uint32_t out, std::uint32_t in) {
       if (--cover_[out] == 0) lost(out);
@@ -324,6 +332,14 @@ class Walker {
     swap(chosen.k, chosen.x, chosen.y);
   }
 
+  void restart() {
+    while (!tickets_.empty()) remove(tickets_.size() - 1);
+    std::fill(weight_.begin(), weight_.end(), 1u);
+    for (Mask ticket : best_.tickets) add(ticket);
+    remove(random_.below(tickets_.size()));
+    sinceFull_ = 0;
+  }
+
   void keep(bool full) {
     best_.tickets = tickets_;
     best_.full = full;
@@ -344,6 +360,7 @@ class Walker {
   std::vector<std::uint64_t> tabu_;  // tabu_[k * 64 + p]: the step until which p may not enter ticket k
   std::vector<Move> moves_;
   std::uint64_t step_ = 0;
+  std::uint64_t sinceFull_ = 0, patience_ = 0;
   SearchResult best_;
 };
 

@@ -17,6 +17,7 @@ struct SearchSettings {
   std::uint64_t seed = 1;
   int threads = 1;
   std::vector<Mask> start;  // tickets to begin from (a full wheel to shrink); empty: built at random
+  std::uint64_t patience = 200000;  // steps without a full cover before going back to the last one
 };
 
 struct SearchResult {

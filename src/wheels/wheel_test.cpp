@@ -178,6 +178,22 @@ TEST(WheelDesign, TheConstructionsProvedWhole) {
   EXPECT_EQ(subsetCounts(binaryGolayOctads(), 5).size(), choose(24, 5));  // S(5,8,24): every 5-set once
 }
 
+TEST(WheelShipped, EveryPreparedWheelProvedAgain) {
+  ASSERT_FALSE(shippedCells().empty());
+  for (const auto& [v, g] : shippedCells()) {
+    const auto wheel = shippedWheel(v, g);
+    ASSERT_TRUE(wheel) << v;
+    for (Mask ticket : *wheel) {
+      EXPECT_EQ(std::popcount(ticket), 6) << v;
+      EXPECT_EQ(ticket >> v, 0u) << v;
+    }
+    EXPECT_TRUE(proveWheel(v, *wheel, 2).holds(g)) << v << ": " << g.t << " if " << g.m;
+    const auto known = knownCell(v, g);
+    ASSERT_TRUE(known) << v;
+    EXPECT_LE(wheel->size(), static_cast<size_t>(known->best)) << v;
+  }
+}
+
 TEST(WheelTable, LowerBoundsOfTheTable) {
   struct Case {
     int v, t, bound;
