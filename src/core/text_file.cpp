@@ -39,8 +39,14 @@ void writeAll(File& file, std::string_view bytes, size_t& written) {
 
 std::string notARegularFile(std::string_view name) { return std::string(name) + ": not a regular file"; }
 
+std::string refusedLink(std::string_view name) {
+  return std::string(name) + ": a symbolic link, which is never followed here";
+}
+
 InputFile::InputFile(Files& files, std::string_view name)
     : owned_(files.open(name, FileAccess::Read)), file_(owned_.get()) {}
+
+InputFile::InputFile(std::unique_ptr<File> file) : owned_(std::move(file)), file_(owned_.get()) {}
 
 InputFile::InputFile(File& file) : file_(&file) {}
 
@@ -190,6 +196,8 @@ std::string InputFile::readText() {
 
 OutputFile::OutputFile(Files& files, std::string_view name, FileAccess how)
     : ByteChannel(0), owned_(files.open(name, how)), file_(owned_.get()) {}
+
+OutputFile::OutputFile(std::unique_ptr<File> file) : ByteChannel(0), owned_(std::move(file)), file_(owned_.get()) {}
 
 OutputFile::OutputFile(File& file) : ByteChannel(0), file_(&file) {}
 

@@ -16,10 +16,15 @@ constexpr size_t kMostFileBytes = 1 << 20;
 
 // A file read item by item through a fixed buffer (no allocation); a file longer than
 // kMostFileBytes is a run-time failure.
+// The fault of a name that is a link where none is followed: "vidsel.dat: a symbolic link, ...".
+std::string refusedLink(std::string_view name);
+
 class InputFile {
  public:
   // A file that cannot be opened is a run-time failure.
   InputFile(Files& files, std::string_view name);
+  // Reads a file opened here, closed with it.
+  explicit InputFile(std::unique_ptr<File> file);
   // Reads a file opened elsewhere from its read position; the file stays open.
   explicit InputFile(File& file);
   ~InputFile();
@@ -55,6 +60,8 @@ class OutputFile : public ByteChannel {
  public:
   // Append or Empty (or Create); a file that cannot be opened is a run-time failure.
   OutputFile(Files& files, std::string_view name, FileAccess how);
+  // Writes a file opened here, closed with it.
+  explicit OutputFile(std::unique_ptr<File> file);
   // Writes lines to a file opened elsewhere; the file stays open.
   explicit OutputFile(File& file);
   ~OutputFile() override;

@@ -17,7 +17,8 @@ namespace drawbank {
 namespace {
 
 void readDisplayMode(Machine& m, Numpick& state) {
-  InputFile file(m.files, kDisplayModeFile);
+  // vidsel's file alone: a link planted in its place is refused.
+  InputFile file(m.files.openRefusingLinks(kDisplayModeFile, FileAccess::Read));
   if (file.atEnd())
     throw RuntimeFailure(std::string(kDisplayModeFile) + ": the file is empty (vidsel writes it)");
   state.menu.display = displayModeOf(file.readNumber());

@@ -57,7 +57,10 @@ void endPrinterCommandNow() noexcept {
 }
 
 FilePrinterPort::FilePrinterPort(std::string destination, StopSignal stopSignal, std::chrono::milliseconds patience)
-    : destination_(std::move(destination)), stopSignal_(stopSignal), patience_(patience) {}
+    : destination_(destination.empty() ? std::string(kDataFolderPrinter) : destination),
+      ownFile_(destination.empty()),
+      stopSignal_(stopSignal),
+      patience_(patience) {}
 
 FilePrinterPort::~FilePrinterPort() {
   if (command_ >= 0) {
@@ -79,9 +82,11 @@ void FilePrinterPort::open() {
     return;
   }
   // Never blocks: a FIFO that nobody reads fails at once, as a device that is not there.
-  fd_ = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  fd_ = ::open(destination_.c_str(),
+               O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (ownFile_ ? O_NOFOLLOW : 0), 0666);
   if (fd_ < 0) {
     int error = errno;
+    if (error == ELOOP && ownFile_) fail("a symbolic link, which is never followed here (NUMPICK_PRINTER names a printer)");
     fail(error == ENXIO ? "not ready, nothing reads it" : reason(error));
   }
 }

@@ -24,7 +24,9 @@ class FilePrinterPort : public PrinterPort {
 
   // A path, or "|command" run by /bin/sh in a process group of its own, with the bytes on its
   // standard input; its output is discarded, what it writes on standard error names its
-  // failure. Nothing is opened before the first write.
+  // failure. Empty: the data folder's numpick.prn, which is never opened through a link (one
+  // named as the destination is the user's choice, and followed). Nothing is opened before the
+  // first write.
   explicit FilePrinterPort(std::string destination, StopSignal stopSignal = nullptr,
                            std::chrono::milliseconds patience = kPatience);
   // A job that was not completed is given up: the bytes of a file are handed on, a command
@@ -65,6 +67,7 @@ class FilePrinterPort : public PrinterPort {
   static constexpr std::chrono::milliseconds kSlice{20};
 
   std::string destination_;
+  bool ownFile_;  // numpick.prn of the data folder
   StopSignal stopSignal_;
   std::chrono::milliseconds patience_;
   std::string pending_;

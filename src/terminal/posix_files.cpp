@@ -33,8 +33,12 @@ int flagsFor(FileAccess how) {
 
 class PosixFile : public File {
  public:
-  PosixFile(std::string name, std::string path, FileAccess how, std::function<int()> stopSignal)
-      : name_(std::move(name)), path_(std::move(path)), how_(how), stopSignal_(std::move(stopSignal)) {
+  PosixFile(std::string name, std::string path, FileAccess how, std::function<int()> stopSignal, bool refuseLinks)
+      : name_(std::move(name)),
+        path_(std::move(path)),
+        how_(how),
+        stopSignal_(std::move(stopSignal)),
+        refuseLinks_(refuseLinks) {
     openByName();
   }
   ~PosixFile() override {
@@ -126,7 +130,7 @@ class PosixFile : public File {
 
   void openByName() {
     // Without waiting: a FIFO opened for reading would block until a writer came.
-    const int flags = flagsFor(how_) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int flags = flagsFor(how_) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (refuseLinks_ ? O_NOFOLLOW : 0);
     if (how_ == FileAccess::Create) {
       fd_ = ::open(path_.c_str(), flags, 0644);
       created_ = true;
@@ -143,6 +147,7 @@ class PosixFile : public File {
     // ENXIO: a FIFO without a reader, or a device without its driver.
     if (fd_ < 0) {
       if (errno == ENXIO) throw RuntimeFailure(notARegularFile(name_));
+      if (errno == ELOOP && refuseLinks_) throw RuntimeFailure(refusedLink(name_));
       fault(name_, errno);
     }
     struct stat st;
@@ -164,6 +169,7 @@ class PosixFile : public File {
   std::string path_;
   FileAccess how_;
   std::function<int()> stopSignal_;
+  bool refuseLinks_;
   int fd_ = -1;
   bool created_ = false;
 };
@@ -176,7 +182,11 @@ std::string PosixFiles::path(std::string_view name) const {
 }
 
 std::unique_ptr<File> PosixFiles::open(std::string_view name, FileAccess how) {
-  return std::make_unique<PosixFile>(std::string(name), path(name), how, stopSignal_);
+  return std::make_unique<PosixFile>(std::string(name), path(name), how, stopSignal_, false);
+}
+
+std::unique_ptr<File> PosixFiles::openRefusingLinks(std::string_view name, FileAccess how) {
+  return std::make_unique<PosixFile>(std::string(name), path(name), how, stopSignal_, true);
 }
 
 void PosixFiles::rename(std::string_view from, std::string_view to) {

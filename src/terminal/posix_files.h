@@ -16,6 +16,7 @@ class PosixFiles : public Files {
   explicit PosixFiles(std::string folder = ".", std::function<int()> stopSignal = {})
       : folder_(std::move(folder)), stopSignal_(std::move(stopSignal)) {}
   std::unique_ptr<File> open(std::string_view name, FileAccess how) override;
+  std::unique_ptr<File> openRefusingLinks(std::string_view name, FileAccess how) override;
   void rename(std::string_view from, std::string_view to) override;
   void remove(std::string_view name) override;
   void syncFolder() override;

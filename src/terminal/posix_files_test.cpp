@@ -208,3 +208,27 @@ TEST(PosixFiles, AShortWriteOnTheRealDiskIsTakenBack) {
 
 }  // namespace
 }  // namespace drawbank
+
+namespace drawbank {
+namespace {
+
+// The programs' own files: a link in their place is refused for every access, the file it leads
+// to untouched; a plain file opens as with open().
+TEST(PosixFiles, OwnFilesRefuseAPlantedLink) {
+  for (FileAccess how : {FileAccess::Read, FileAccess::Append, FileAccess::Empty}) {
+    testing::TempDir dir;
+    dir.write("victim", "keep");
+    std::filesystem::create_symlink(dir.path() / "victim", dir.path() / "vidsel.dat");
+    PosixFiles files(dir.path().string());
+    EXPECT_EQ(failureOf([&] { files.openRefusingLinks("vidsel.dat", how); }),
+              "vidsel.dat: a symbolic link, which is never followed here")
+        << static_cast<int>(how);
+    EXPECT_EQ(dir.read("victim"), "keep");
+    std::filesystem::remove(dir.path() / "vidsel.dat");
+    dir.write("vidsel.dat", " 1 \r\n");
+    EXPECT_NE(files.openRefusingLinks("vidsel.dat", how), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace drawbank

@@ -20,8 +20,7 @@ struct TerminalDevices {
   TerminalDevices(const Settings& settings, SnapshotFolder* snapshots)
       : display(snapshots),
         keyboard(session, display),
-        printer(settings.printer.empty() ? std::string(FilePrinterPort::kDataFolderPrinter) : settings.printer,
-                &TerminalSession::stopSignal),
+        printer(settings.printer, &TerminalSession::stopSignal),
         files(".", &TerminalSession::stopSignal),
         launcher(session) {
     display.setTerminalQuery(

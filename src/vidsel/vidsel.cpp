@@ -50,7 +50,8 @@ std::optional<DisplayAdapter> choose(const std::string& answer) {
 
 void runVidsel(Machine& m) {
   // Opened before anything is shown: the file stays empty until a choice is confirmed.
-  OutputFile file(m.files, kDisplayModeFile, FileAccess::Empty);
+  // vidsel's file alone: a link planted in its place is refused, never emptied through.
+  OutputFile file(m.files.openRefusingLinks(kDisplayModeFile, FileAccess::Empty));
   const AdapterValues* choice = nullptr;
   for (;;) {
     setupScreen(m);
