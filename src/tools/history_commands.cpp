@@ -259,19 +259,42 @@ int addCommand(const std::string& dir, const std::vector<std::string>& words, To
   return kFine;
 }
 
-int importIntoDatabase(const std::string& dir, const std::string& source, const std::vector<ResultRow>& rows,
+int importIntoDatabase(const std::string& dir, const std::string& source, std::vector<ResultRow>& rows,
                        FaultReport& faults, bool dryRun, ToolContext& context) {
   HistorySession session(context, dir, dryRun ? Mode::DryRun : Mode::Write);
   if (!session.blocked().empty()) {
     faults.tell(context.err, source);
     return session.tellBlocked();
   }
+  // The file's own repeats first, in place on its compact rows: the history's merge then meets
+  // each date of the file once, and a row costs no more than its 16 bytes however long the file.
+  std::sort(rows.begin(), rows.end(),
+            [](const ResultRow& a, const ResultRow& b) { return a.day != b.day ? a.day < b.day : a.line < b.line; });
+  std::vector<history::Conflict> conflicts;
+  int repeated = 0;
+  size_t kept = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (kept > 0 && rows[kept - 1].day == rows[i].day) {
+      const HistoryDraw first = historyDraw(rows[kept - 1].draw()), again = historyDraw(rows[i].draw());
+      if (history::sameNumbers(first, again))
+        ++repeated;
+      else
+        conflicts.push_back({source + ":" + std::to_string(rows[i].line), rows[i].line, again, first,
+                             source + ":" + std::to_string(rows[kept - 1].line)});
+      continue;
+    }
+    rows[kept++] = rows[i];
+  }
+  rows.resize(kept);
   std::vector<history::Incoming> offered;
   offered.reserve(rows.size());
-  for (const ResultRow& r : rows)
-    offered.push_back({historyDraw(r.draw()), source + ":" + std::to_string(r.line), r.line});
-  const history::Merge m = history::mergeDraws(session.draws(), offered);
-  for (const history::Conflict& c : m.conflicts)
+  for (const ResultRow& r : rows) offered.push_back({historyDraw(r.draw()), source + ":" + std::to_string(r.line), r.line});
+  history::Merge m = history::mergeDraws(session.draws(), offered);
+  m.repeated += repeated;
+  conflicts.insert(conflicts.end(), m.conflicts.begin(), m.conflicts.end());
+  std::stable_sort(conflicts.begin(), conflicts.end(),
+                   [](const history::Conflict& a, const history::Conflict& b) { return a.line < b.line; });
+  for (const history::Conflict& c : conflicts)
     faults.add("dates already there with other numbers", FaultWeight::Refuses, c.line,
                history::conflictText(c, session.databaseName(), false));
   faults.tell(context.err, source);

@@ -18,8 +18,9 @@ int settingsCommand(const std::string& dir, const std::vector<std::string>& pair
 int addCommand(const std::string& dir, const std::vector<std::string>& words, ToolContext& context);
 
 // The rows of a result file (`source`) into the database: every one, whatever their number.
-// The faults of the file and the conflicts with the history are told together.
-int importIntoDatabase(const std::string& dir, const std::string& source, const std::vector<ResultRow>& rows,
+// The faults of the file and the conflicts with the history are told together. `rows` is left
+// in date order, a date repeated with the same numbers kept once.
+int importIntoDatabase(const std::string& dir, const std::string& source, std::vector<ResultRow>& rows,
                        FaultReport& faults, bool dryRun, ToolContext& context);
 
 int exportDatabase(const std::string& dir, const ExportOptions& options, ToolContext& context);
