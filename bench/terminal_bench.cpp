@@ -13,6 +13,7 @@
 #include "numpick/numpick.h"
 #include "numpick/numpick_state.h"
 #include "core/screen.h"
+#include "history/draw_history.h"
 
 namespace drawbank::bench {
 namespace {
@@ -36,6 +37,21 @@ double milliseconds(PtySession::Clock::duration d) { return std::chrono::duratio
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// 1000 draws and a database of the folder's settings beside them, which numpick reads at start.
+const DataDir& dataWithDatabase() {
+  static const DataDir data(1000, 0);
+  static const bool made = [] {
+    history::Database db((data.path() / "drawbank.db").string(), history::Database::Access::Write);
+    db.begin();
+    db.putSetting("years", "1900");
+    db.putSetting("charts", "as-specified");
+    db.commit();
+    return true;
+  }();
+  (void)made;
+  return data;
 }
 
 const DataDir& emptyData() {
@@ -125,7 +141,8 @@ void StartUp(benchmark::State& st) {
                   {{programPath("drawbank_bench_floor_linked")}, data1000(), {}, {}},
                   {{programPath("numpick")}, emptyData(), {}, {}},
                   {{programPath("numpick")}, data1000(), {}, {}},
-                  {{programPath("drawbank_bench_one_write"), title}, data1000(), {}, {}}};
+                  {{programPath("drawbank_bench_one_write"), title}, data1000(), {}, {}},
+                  {{programPath("numpick")}, dataWithDatabase(), {}, {}}};
     bool forward = true;
     for (auto _ : st) {
       process.push_back(processMs());
@@ -138,11 +155,14 @@ void StartUp(benchmark::State& st) {
       forward = !forward;
       st.SetIterationTime(runs[3].wall.back() / 1000);
     }
-    const Run &floor = runs[0], &linked = runs[1], &empty = runs[2], &full = runs[3], &oneWrite = runs[4];
+    const Run &floor = runs[0], &linked = runs[1], &empty = runs[2], &full = runs[3], &oneWrite = runs[4],
+              &withDatabase = runs[5];
     addFigure({"start-up to the title prompt, 1000 draws (ms, median)", median(full.wall), median(floor.wall),
                "curses floor program", 1.2});
     addFigure({"the same, processor time (ms, median)", median(full.cpu), median(floor.cpu), "curses floor program",
                1.3});
+    addFigure({"start-up to the title prompt, 1000 draws and drawbank.db (ms, median)", median(withDatabase.wall),
+               median(floor.wall), "curses floor program", 1.2});
     addFigure({"start-up, empty draw file (ms, median)", median(empty.wall), median(floor.wall),
                "curses floor program"});
     addFigure({"the same, processor time (ms, median)", median(empty.cpu), median(floor.cpu), "curses floor program"});

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,7 +29,7 @@ constexpr const char* kSchema =
 // One prepared statement, finalized on every way out.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
+  Statement(sqlite3* db, const char* sql) {
     if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
   }
   ~Statement() { sqlite3_finalize(stmt_); }
@@ -50,7 +51,6 @@ class Statement {
   }
 
  private:
-  sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -99,7 +99,10 @@ bool databaseExists(const std::string& path) {
 Database::Database(std::string path, Access access) : path_(std::move(path)) {
   const bool exists = databaseExists(path_);
   if (!exists && access == Access::Read) throw RuntimeFailure(path_ + ": no such database");
-  int flags = access == Access::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  // A reader that may write closes the database as a writer does, its WAL checkpointed and
+  // removed; only where the file cannot be written is it opened read only.
+  const bool writable = access == Access::Write || ::access(path_.c_str(), W_OK) == 0;
+  int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
   if (!exists) flags |= SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
@@ -274,6 +277,41 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
   sqlite3* db = nullptr;
   int version = 0;
   bool read = false;
+  // Without a WAL beside it the file holds every committed change: read as it stands, with no
+  // lock or shared memory to set up, which keeps numpick's start-up short. Any fault, and a
+  // WAL, take the full way.
+  if (!databaseExists(path + "-wal")) {
+    std::string uri = "file:";
+    for (char c : path) {
+      if (c == '?' || c == '#' || c == '%') {
+        char code[4];
+        std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+        uri += code;
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
+      Statement s(db, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
+      if (s.ok()) {
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW) {
+          if (sqlite3_column_type(s.handle(), 0) == SQLITE_NULL)
+            version = s.integer(1);
+          else
+            all[s.text(0)] = s.text(1);
+        }
+        read = rc == SQLITE_DONE;
+      }
+    }
+    sqlite3_close(db);
+    db = nullptr;
+    if (read && version == kSchemaVersion) return all;
+    all.clear();
+    read = false;
+  }
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     // The layout version and the settings in one query.
