@@ -109,7 +109,9 @@ TicketText readTicketText(std::string_view bytes) {
   TicketText text;
   int lineNumber = 0;
   bool belowChosenHeading = false;
-  for (size_t at = 0; at < bytes.size();) {
+  // A UTF-8 byte order mark, as some editors write one, is no part of the first line.
+  const size_t start = bytes.substr(0, 3) == "\xef\xbb\xbf" ? 3 : 0;
+  for (size_t at = start; at < bytes.size();) {
     size_t end = at;
     while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
     const std::string_view line = bytes.substr(at, end - at);
