@@ -268,29 +268,77 @@ std::vector<int> textRowPlaces(const Screen& screen, int terminalRows) {
     }
   }
   // The cheapest division of the text rows, in order, into T runs of one or more: a hidden
-  // cell outweighs every shift from the even places together.
+  // cell outweighs every shift from the even places together. `required`: the terminal row
+  // some text rows must take (-1: any). The cost, or kNone where no division keeps to it.
   constexpr long kHiddenCell = 1L << 20;
   constexpr long kNone = -1;
-  std::vector<long> cost(index(rows + 1, 0, T + 1), kNone);
-  std::vector<int> from(index(rows + 1, 0, T + 1), 0);
-  cost[index(0, 0, T + 1)] = 0;
-  for (int t = 1; t <= T; ++t)
-    for (int j = t; j <= rows - (T - t); ++j)
-      for (int i = j - 1; i >= t - 1; --i) {
-        const long before = cost[index(i, t - 1, T + 1)];
-        if (before == kNone) continue;
-        long c = before + kHiddenCell * lost[index(i, j, rows + 1)];
-        for (int r = i; r < j; ++r) c += std::abs(t - 1 - even[static_cast<size_t>(r)]);
-        long& best = cost[index(j, t, T + 1)];
-        if (best == kNone || c < best) {
-          best = c;
-          from[index(j, t, T + 1)] = i;
+  auto divide = [&](const std::vector<int>& required, std::vector<int>& result) {
+    std::vector<long> cost(index(rows + 1, 0, T + 1), kNone);
+    std::vector<int> from(index(rows + 1, 0, T + 1), 0);
+    cost[index(0, 0, T + 1)] = 0;
+    for (int t = 1; t <= T; ++t)
+      for (int j = t; j <= rows - (T - t); ++j)
+        for (int i = j - 1; i >= t - 1; --i) {
+          const long before = cost[index(i, t - 1, T + 1)];
+          if (before == kNone) continue;
+          bool allowed = true;
+          for (int r = i; r < j && allowed; ++r)
+            allowed = required[static_cast<size_t>(r)] < 0 || required[static_cast<size_t>(r)] == t - 1;
+          if (!allowed) continue;
+          long c = before + kHiddenCell * lost[index(i, j, rows + 1)];
+          for (int r = i; r < j; ++r) c += std::abs(t - 1 - even[static_cast<size_t>(r)]);
+          long& best = cost[index(j, t, T + 1)];
+          if (best == kNone || c < best) {
+            best = c;
+            from[index(j, t, T + 1)] = i;
+          }
         }
+    const long total = cost[index(rows, T, T + 1)];
+    if (total == kNone) return kNone;
+    for (int t = T, j = rows; t > 0; --t) {
+      const int i = from[index(j, t, T + 1)];
+      for (int r = i; r < j; ++r) result[static_cast<size_t>(r)] = t - 1;
+      j = i;
+    }
+    return total;
+  };
+  const long free = divide(std::vector<int>(static_cast<size_t>(rows), -1), place);
+
+  // A scale: three or more text rows at equal steps whose characters stand in the same columns.
+  // It keeps equal steps on the terminal too, unless that hides more cells.
+  std::vector<int> scale;
+  for (int r = 0; r < rows; ++r) {
+    auto same = [&](int a, int b) {
+      bool any = false;
+      for (int c = 0; c < columns; ++c) {
+        const bool ca = holds[index(a, c, columns)] == 2, cb = holds[index(b, c, columns)] == 2;
+        if (ca != cb) return false;
+        any = any || ca;
       }
-  for (int t = T, j = rows; t > 0; --t) {
-    const int i = from[index(j, t, T + 1)];
-    for (int r = i; r < j; ++r) place[static_cast<size_t>(r)] = t - 1;
-    j = i;
+      return any;
+    };
+    for (int step = 2; r + 2 * step < rows; ++step) {
+      std::vector<int> run = {r};
+      while (run.back() + step < rows && same(r, run.back() + step)) run.push_back(run.back() + step);
+      if (run.size() >= 3 && run.size() > scale.size()) scale = run;
+    }
+  }
+  if (scale.size() >= 3 && free != kNone) {
+    const int step = scale[1] - scale[0];
+    long best = kNone;
+    std::vector<int> chosen(static_cast<size_t>(rows)), trial(static_cast<size_t>(rows));
+    for (int terminalStep : {step * T / rows, (step * T + rows - 1) / rows}) {
+      if (terminalStep < 1) continue;
+      for (int base = even[static_cast<size_t>(scale[0])] - 2; base <= even[static_cast<size_t>(scale[0])] + 2; ++base) {
+        std::vector<int> required(static_cast<size_t>(rows), -1);
+        for (size_t k = 0; k < scale.size(); ++k)
+          required[static_cast<size_t>(scale[k])] = base + static_cast<int>(k) * terminalStep;
+        if (base < 0 || required[static_cast<size_t>(scale.back())] >= T) continue;
+        const long c = divide(required, trial);
+        if (c != kNone && (best == kNone || c < best)) best = c, chosen = trial;
+      }
+    }
+    if (best != kNone && best / kHiddenCell <= free / kHiddenCell) place = chosen;
   }
   return place;
 }

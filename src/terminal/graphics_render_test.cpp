@@ -409,6 +409,28 @@ TEST(SymbolCells, VgaBarChartOnTwentyFiveToTwentyNineRows) {
   }
 }
 
+// The scale of the VGA bar chart (50 to 10 on text rows 7 to 19, three rows apart) stands at
+// equal steps on every terminal of fewer rows, as it does on the screen.
+TEST(TextRowPlaces, TheScaleStandsAtEqualSteps) {
+  testing::TestMachine t;
+  t.dir.write("vidsel.dat", " 1 \r\n");
+  t.dir.write("numbers2.dat", "  3 15 91  1  2  3  4  5  6  7 \r\n  4 30 92  8  9 10 11 12  1  2 \r\n");
+  t.type("F\nA\n");
+  Numpick state;
+  auto run = testing::runNumpickWith(t, state);
+  ASSERT_TRUE(run.keysRanOut);
+  const Screen& s = t.machine.screen;
+  ASSERT_EQ(s.rowText(7).substr(9, 2), "50");
+  for (int rows = 25; rows <= 29; ++rows) {
+    const std::vector<int> place = textRowPlaces(s, rows);
+    std::vector<int> steps;
+    for (int r = 10; r <= 19; r += 3) steps.push_back(place[static_cast<size_t>(r - 1)] - place[static_cast<size_t>(r - 4)]);
+    for (int k : steps) EXPECT_EQ(k, steps[0]) << rows << " rows: the labels stand " << steps[0] << " and " << k << " rows apart";
+    EXPECT_GE(steps[0], 2) << rows << " rows";
+    expectEveryTextRowReadable(s, rows, "bar chart");
+  }
+}
+
 // drawbank's chart: the white band lines cross most bars; every bar they cross shows them in
 // its column, on every number of rows.
 TEST(SymbolCells, BandLinesShowThroughTheBars) {

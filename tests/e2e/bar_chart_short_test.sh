@@ -5,12 +5,38 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-# Text rows 3, 4, 7, 19, 22 (the bar feet), 23, 24 and 26 of the chart on a terminal of 25 rows.
+# The scale's labels on terminal row $1 (they share it with the tops of low bars).
+expect_label_row() {
+  local LC_ALL=C.UTF-8 text
+  text=$(row "$1")
+  [[ ${text:0:12} == "         $2 " && ${text:62:2} == "$2" ]] || fail "row $1 is [$text], not the labels $2"
+}
+# Marks in the bar columns 13 to 61 from $2 to $3 only, whatever stands beside them.
+expect_bar_marks() {
+  local LC_ALL=C.UTF-8
+  local n=$1 from=$2 to=$3 text c mark
+  text=$(row "$n")
+  for ((c = 13; c <= 61; c++)); do
+    mark=" "
+    ((c <= ${#text})) && mark=${text:c-1:1}
+    if ((c >= from && c <= to)); then
+      [[ $mark != " " ]] || fail "row $n column $c is empty: [$text]"
+    else
+      [[ $mark == " " ]] || fail "row $n column $c is not empty: [$text]"
+    fi
+  done
+}
+
+# Text rows 3, 4, 7 to 19 (the scale, at equal steps), 22 (the bar feet), 23, 24 and 26 of the
+# chart on a terminal of 25 rows.
 expect_short_chart() {
   expect_row 2 "   Frequency Distribution Chart  $1"
   expect_row 3 "   Covering the period from  March 1991  to  April 1992"
-  expect_row 6 "         50                                                   50"
-  expect_row 16 "         10                                                   10"
+  expect_row 5 "         50                                                   50"
+  expect_row 8 "         40                                                   40"
+  expect_row 11 "         30                                                   30"
+  expect_row 14 "         20                                                   20"
+  expect_label_row 17 10
   expect_row 19 "            $digits_upper"
   expect_row 20 "            $digits_lower"
   expect_row 21 "                     Press spacebar to continue ...."
@@ -34,7 +60,7 @@ expect_short_chart " Numbers Least Drawn   With Bonus Numbers"
 # Lowest count 0 and band 0: the numbers never drawn in full (one pixel row), the others as
 # stubs: all on the row just above the digits, each in the column of its digits.
 expect_marks 18 13 61
-expect_marks 17 0 0
+expect_bar_marks 17 0 0  # no bar above the feet
 # The picture of the screen is the whole 640 x 480 screen all the same.
 [[ -s $dir/shots/screen-0001.png ]] || fail "no picture of the chart"
 header=$(od -An -tu1 -j16 -N10 "$dir/shots/screen-0001.png" | tr -s ' ')
@@ -48,7 +74,7 @@ for r in 23 24 25; do expect_row $r ""; done
 send_line "D"
 wait_for "Press spacebar to continue ...."
 expect_short_chart " All Numbers Drawn   With Bonus Numbers"
-expect_marks 17 13 18
+expect_bar_marks 17 13 18
 expect_marks 18 13 61
 expect_marks 15 0 0
 
