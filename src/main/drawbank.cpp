@@ -76,7 +76,14 @@ int main(int argc, char** argv) {
                              [](const std::string& dir) { return settingsForFolder(databaseIn(dir), environ); },
                              [&folders](const std::string& dir) -> Files& {
                                std::unique_ptr<PosixFiles>& folder = folders[dir];
-                               if (!folder) folder = std::make_unique<PosixFiles>(dir);
+                               if (!folder)
+                                 folder = std::make_unique<PosixFiles>(
+                                     dir, std::function<int()>{}, [](bool waiting, const std::string& name) {
+                                       if (waiting)
+                                         std::cerr << "drawbank: another program holds " << name
+                                                   << "; waiting for it\n"
+                                                   << std::flush;
+                                     });
                                return *folder;
                              },
                              [](const Screen& screen, const std::string& file) { writeScreenPngNamed(screen, file); },

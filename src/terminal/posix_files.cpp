@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 
@@ -33,12 +35,14 @@ int flagsFor(FileAccess how) {
 
 class PosixFile : public File {
  public:
-  PosixFile(std::string name, std::string path, FileAccess how, std::function<int()> stopSignal, bool refuseLinks)
+  PosixFile(std::string name, std::string path, FileAccess how, std::function<int()> stopSignal, bool refuseLinks,
+            PosixFiles::LockWait lockWait)
       : name_(std::move(name)),
         path_(std::move(path)),
         how_(how),
         stopSignal_(std::move(stopSignal)),
-        refuseLinks_(refuseLinks) {
+        refuseLinks_(refuseLinks),
+        lockWait_(std::move(lockWait)) {
     openByName();
   }
   ~PosixFile() override {
@@ -82,12 +86,7 @@ class PosixFile : public File {
 
   void lock() override {
     for (;;) {
-      int r;
-      do {
-        stopWhenAsked();
-        r = ::flock(fd_, LOCK_EX);
-      } while (r != 0 && errno == EINTR);
-      if (r != 0) fault(name_, errno);
+      waitForLock();
       // Locked the file that bears the name now? Otherwise another program replaced or
       // removed it while we waited: take the one that is there now.
       struct stat mine, named;
@@ -126,6 +125,26 @@ class PosixFile : public File {
   void stopWhenAsked() const {
     if (!stopSignal_) return;
     if (int sig = stopSignal_()) throw ProgramStop("stopped by signal " + std::to_string(sig), sig);
+  }
+
+  // Tries the lock every few milliseconds, so that a stop signal ends the wait at once and a
+  // long wait is told, once, after a second.
+  void waitForLock() {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    bool told = false;
+    for (;;) {
+      stopWhenAsked();
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) break;
+      if (errno != EWOULDBLOCK && errno != EINTR) fault(name_, errno);
+      if (!told && lockWait_ && steady_clock::now() - start >= milliseconds(PosixFiles::kSilentLockWaitMs)) {
+        told = true;
+        lockWait_(true, name_);
+      }
+      const timespec pause{0, 20'000'000};
+      ::nanosleep(&pause, nullptr);
+    }
+    if (told) lockWait_(false, name_);
   }
 
   void openByName() {
@@ -170,6 +189,7 @@ class PosixFile : public File {
   FileAccess how_;
   std::function<int()> stopSignal_;
   bool refuseLinks_;
+  PosixFiles::LockWait lockWait_;
   int fd_ = -1;
   bool created_ = false;
 };
@@ -182,11 +202,11 @@ std::string PosixFiles::path(std::string_view name) const {
 }
 
 std::unique_ptr<File> PosixFiles::open(std::string_view name, FileAccess how) {
-  return std::make_unique<PosixFile>(std::string(name), path(name), how, stopSignal_, false);
+  return std::make_unique<PosixFile>(std::string(name), path(name), how, stopSignal_, false, lockWait_);
 }
 
 std::unique_ptr<File> PosixFiles::openRefusingLinks(std::string_view name, FileAccess how) {
-  return std::make_unique<PosixFile>(std::string(name), path(name), how, stopSignal_, true);
+  return std::make_unique<PosixFile>(std::string(name), path(name), how, stopSignal_, true, lockWait_);
 }
 
 void PosixFiles::rename(std::string_view from, std::string_view to) {

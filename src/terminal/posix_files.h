@@ -12,9 +12,15 @@ namespace drawbank {
 // a wait for a lock with ProgramStop.
 class PosixFiles : public Files {
  public:
+  // Told with true when a lock has been waited for a while (another program holds the file),
+  // with false once it is taken after such a wait.
+  using LockWait = std::function<void(bool waiting, const std::string& name)>;
+  // How long a lock is waited for in silence.
+  static constexpr int kSilentLockWaitMs = 1000;
+
   // The files of `folder`; names are taken as they are when it is ".".
-  explicit PosixFiles(std::string folder = ".", std::function<int()> stopSignal = {})
-      : folder_(std::move(folder)), stopSignal_(std::move(stopSignal)) {}
+  explicit PosixFiles(std::string folder = ".", std::function<int()> stopSignal = {}, LockWait lockWait = {})
+      : folder_(std::move(folder)), stopSignal_(std::move(stopSignal)), lockWait_(std::move(lockWait)) {}
   std::unique_ptr<File> open(std::string_view name, FileAccess how) override;
   std::unique_ptr<File> openRefusingLinks(std::string_view name, FileAccess how) override;
   void rename(std::string_view from, std::string_view to) override;
@@ -32,6 +38,7 @@ class PosixFiles : public Files {
 
   std::string folder_;
   std::function<int()> stopSignal_;
+  LockWait lockWait_;
 };
 
 }  // namespace drawbank

@@ -232,3 +232,55 @@ TEST(PosixFiles, OwnFilesRefuseAPlantedLink) {
 
 }  // namespace
 }  // namespace drawbank
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace drawbank {
+namespace {
+
+// A lock another program holds is waited for, and after a second the wait is told; once taken,
+// told again so the notice can go. A short wait is never told.
+TEST(PosixFiles, AWaitForTheLockIsToldAfterASecond) {
+  using namespace std::chrono;
+  for (int heldMs : {200, 1600}) {
+    TempDir dir;
+    dir.write("numbers2.dat", "");
+    std::mutex m;
+    std::vector<std::pair<bool, steady_clock::duration>> told;
+    const auto start = steady_clock::now();
+    PosixFiles files(dir.path().string(), {}, [&](bool waiting, const std::string& name) {
+      EXPECT_EQ(name, "numbers2.dat");
+      std::lock_guard<std::mutex> g(m);
+      told.emplace_back(waiting, steady_clock::now() - start);
+    });
+    const int other = ::open((dir.path() / "numbers2.dat").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::atomic<bool> locked{false};
+    std::thread waiter([&] {
+      auto file = files.open("numbers2.dat", FileAccess::Append);
+      file->lock();
+      locked = true;
+    });
+    std::this_thread::sleep_for(milliseconds(heldMs));
+    EXPECT_FALSE(locked) << heldMs;
+    ::close(other);
+    waiter.join();
+    EXPECT_TRUE(locked);
+    std::lock_guard<std::mutex> g(m);
+    if (heldMs < PosixFiles::kSilentLockWaitMs) {
+      EXPECT_TRUE(told.empty()) << heldMs;
+    } else {
+      ASSERT_EQ(told.size(), 2u) << heldMs;
+      EXPECT_TRUE(told[0].first);
+      EXPECT_GE(told[0].second, milliseconds(PosixFiles::kSilentLockWaitMs));
+      EXPECT_LT(told[0].second, milliseconds(heldMs));
+      EXPECT_FALSE(told[1].first);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace drawbank

@@ -21,7 +21,8 @@ struct TerminalDevices {
       : display(snapshots),
         keyboard(session, display),
         printer(settings.printer, &TerminalSession::stopSignal),
-        files(".", &TerminalSession::stopSignal),
+        files(".", &TerminalSession::stopSignal,
+              [this](bool waiting, const std::string& name) { display.showLockWait(waiting, name); }),
         launcher(session) {
     display.setTerminalQuery(
         [this](std::string_view query, int milliseconds) { return keyboard.ask(query, milliseconds); });

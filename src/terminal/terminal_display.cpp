@@ -65,6 +65,24 @@ void TerminalDisplay::showNotice(int rows) {
 
 void TerminalDisplay::beep() { ::beep(); }
 
+void TerminalDisplay::showLockWait(bool waiting, const std::string& name) {
+  if (graphicsShown_ || noticeShown_ || last_ == nullptr) return;
+  if (waiting) {
+    int row = 0, column = 0;
+    getyx(stdscr, row, column);
+    (void)column;
+    const std::string text = "Another program holds " + name + " : waiting for it ...";
+    mvaddnstr(row, 0, text.c_str(), COLS);
+    clrtoeol();
+    refresh();
+    lockRow_ = row;
+    return;
+  }
+  if (lockRow_ < 0) return;
+  lockRow_ = -1;
+  redraw();
+}
+
 void TerminalDisplay::redraw() {
   current_ = false;
   if (last_ != nullptr) update(*last_);

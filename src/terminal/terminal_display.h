@@ -1,6 +1,7 @@
 #pragma once
 // The virtual screen drawn at the top left of the real terminal.
 #include <cstdint>
+#include <string>
 
 #include "core/devices.h"
 #include "terminal/graphics_view.h"
@@ -17,6 +18,9 @@ class TerminalDisplay : public Display {
   void beep() override;
   // The terminal size changed or its contents were lost: draw everything again.
   void redraw();
+  // While a lock on `name` is waited for: a line on the prompt's row that says so; the row as it
+  // was once `waiting` is false.
+  void showLockWait(bool waiting, const std::string& name);
   void setTerminalQuery(GraphicsView::Ask ask) { graphics_.setTerminalQuery(std::move(ask)); }
   void setGraphicsForm(GraphicsForm form) { graphics_.setForm(form); }
 
@@ -28,6 +32,7 @@ class TerminalDisplay : public Display {
   bool current_ = false;  // the terminal shows version_ of *last_
   bool noticeShown_ = false;
   bool graphicsShown_ = false;
+  int lockRow_ = -1;  // the row that tells of a lock waited for, or -1
   GraphicsView graphics_;
 };
 
