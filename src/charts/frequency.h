@@ -2,7 +2,7 @@
 // The frequency table: how often each number 1 to 49 was drawn, as a main number and as the bonus.
 #include <array>
 
-#include "charts/date_range.h"
+#include "draws/date_range.h"
 #include "core/value.h"
 
 namespace drawbank {

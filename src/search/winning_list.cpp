@@ -1,6 +1,6 @@
 #include "search/winning_list.h"
 
-#include "charts/date_range.h"
+#include "draws/date_range.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
