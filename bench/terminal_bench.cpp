@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -157,8 +158,19 @@ void StartUp(benchmark::State& st) {
     }
     const Run &floor = runs[0], &linked = runs[1], &empty = runs[2], &full = runs[3], &oneWrite = runs[4],
               &withDatabase = runs[5];
-    addFigure({"start-up to the title prompt, 1000 draws (ms, median)", median(full.wall), median(floor.wall),
-               "curses floor program", 1.2});
+    // Five runs of consecutive rounds, each judged on its own.
+    constexpr size_t kRuns = 5;
+    const size_t perRun = full.wall.size() / kRuns;
+    for (size_t j = 0; j < kRuns && perRun > 0; ++j) {
+      auto part = [&](const std::vector<double>& v) {
+        return std::vector<double>(v.begin() + static_cast<long>(j * perRun), v.begin() + static_cast<long>((j + 1) * perRun));
+      };
+      const Spread n = spreadOf(part(full.wall)), f = spreadOf(part(floor.wall));
+      addFigure({"start-up, 1000 draws, run " + std::to_string(j + 1) + " of 5 (ms)", n.median, f.median,
+                 "curses floor program", 1.2, 0, spreadText(n)});
+    }
+    addFigure({"start-up to the title prompt, 1000 draws (ms), all runs", median(full.wall), median(floor.wall),
+               "curses floor program", 1.2, 0, spreadText(spreadOf(full.wall))});
     addFigure({"the same, processor time (ms, median)", median(full.cpu), median(floor.cpu), "curses floor program",
                1.3});
     addFigure({"start-up to the title prompt, 1000 draws and drawbank.db (ms, median)", median(withDatabase.wall),
@@ -184,7 +196,7 @@ void StartUp(benchmark::State& st) {
     st.SkipWithError(e.what());
   }
 }
-BENCHMARK(StartUp)->Name("terminal/start_up")->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUp)->Name("terminal/start_up")->UseManualTime()->Iterations(100)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void TitleScreenBytes(benchmark::State& st) {
   try {
@@ -216,7 +228,7 @@ void TitleScreenBytes(benchmark::State& st) {
     st.SkipWithError(e.what());
   }
 }
-BENCHMARK(TitleScreenBytes)->Name("terminal/title_screen_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TitleScreenBytes)->Name("terminal/title_screen_bytes")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void ChartMenuRoundTripBytes(benchmark::State& st) {
   try {
@@ -240,52 +252,108 @@ void ChartMenuRoundTripBytes(benchmark::State& st) {
     st.SkipWithError(e.what());
   }
 }
-BENCHMARK(ChartMenuRoundTripBytes)->Name("terminal/chart_menu_round_trip_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartMenuRoundTripBytes)->Name("terminal/chart_menu_round_trip_bytes")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
-// One VGA bar chart of 1000 draws in each of the terminal's forms: the bytes it sends, and
-// the time from the Enter of the chart menu answer to its last byte; medians of several
-// rounds, each round taking the forms in the opposite order of the one before.
-void BarChartBytes(benchmark::State& st) {
-  static const DataDir vga(1000, 1);
-  constexpr int kRounds = 9;
-  const char* const methods[] = {"symbols", "sixel", "kitty"};
-  std::vector<double> bytes[3], ms[3];
+// One bar chart of 1000 draws (all numbers, VGA) in each form the terminal may get it in: block
+// symbols, sixel, kitty, and none (the text chart of a folder without a graphics adapter). For
+// each, the time from the Enter of the chart menu answer to the chart's last byte, for the first
+// chart of a run and for a later one, beside the replay floor: a program sending the same bytes
+// in one write at a key, timed the same way. Each round takes the forms in the opposite order of
+// the one before, and numpick and the replay in turn.
+struct ChartTimes {
+  std::vector<double> firstMs, laterMs, firstReplayMs, laterReplayMs, firstBytes, laterBytes;
+};
+
+// Enter to the last byte: the bytes after the key, and the milliseconds.
+std::pair<std::string, double> timedKeys(PtySession& s, std::string_view keys) {
+  s.drain(0.05);
+  s.mark();
+  const auto typed = PtySession::Clock::now();
+  s.type(keys);
+  s.drain(0.25);
+  return {s.output().substr(s.output().size() - s.bytesSinceMark()), milliseconds(s.lastByte() - typed)};
+}
+
+void chartRound(const char* form, const DataDir& data, ChartTimes& t, bool numpickFirst) {
+  const std::string first = data.str() + "/" + form + "-first.bytes", later = data.str() + "/" + form + "-later.bytes";
+  auto numpick = [&] {
+    std::vector<std::string> env;
+    if (std::string_view(form) != "none") env.push_back(std::string("NUMPICK_GRAPHICS=") + form);
+    PtySession s({programPath("numpick")}, data.str(), env, 30);
+    if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
+    expect(s, "F\r", "View Charts Menu");
+    auto [firstBytes, firstMs] = timedKeys(s, "D\r");
+    expect(s, " ", "View Charts Menu");
+    auto [laterBytes, laterMs] = timedKeys(s, "D\r");
+    if (firstBytes.size() < 1000 || laterBytes.size() < 1000) throw std::runtime_error(std::string("no chart as ") + form);
+    t.firstMs.push_back(firstMs);
+    t.laterMs.push_back(laterMs);
+    t.firstBytes.push_back(static_cast<double>(firstBytes.size()));
+    t.laterBytes.push_back(static_cast<double>(laterBytes.size()));
+    data.write(std::string(form) + "-first.bytes", firstBytes);
+    data.write(std::string(form) + "-later.bytes", laterBytes);
+  };
+  auto replay = [&] {
+    PtySession r({programPath("drawbank_bench_replay"), first, later}, data.str(), {}, 30);
+    if (!r.waitFor("ready")) throw std::runtime_error("the replay did not start");
+    auto [firstBytes, firstMs] = timedKeys(r, "x");
+    auto [laterBytes, laterMs] = timedKeys(r, "x");
+    if (firstBytes.size() != static_cast<size_t>(t.firstBytes.back()) ||
+        laterBytes.size() != static_cast<size_t>(t.laterBytes.back()))
+      throw std::runtime_error(std::string("the replay of the ") + form + " chart sent other bytes");
+    t.firstReplayMs.push_back(firstMs);
+    t.laterReplayMs.push_back(laterMs);
+  };
+  if (t.firstMs.empty()) numpick();  // the bytes to replay
+  if (numpickFirst) numpick(), replay();
+  else replay(), numpick();
+}
+
+void ChartEnterToLastByte(benchmark::State& st) {
+  static const DataDir vga(1000, 1), text(1000, 0);
+  // DRAWBANK_BENCH_ROUNDS=1 for the smoke test, which only sees that every chart is reached.
+  const char* rounds = std::getenv("DRAWBANK_BENCH_ROUNDS");
+  const int kRounds = rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 7;
+  const char* const forms[] = {"symbols", "sixel", "kitty", "none"};
+  ChartTimes times[4];
   try {
-    for (auto _ : st) {
-      for (int round = 0; round < kRounds; ++round) {
-        for (int k = 0; k < 3; ++k) {
-          const int m = round % 2 == 0 ? k : 2 - k;
-          PtySession s({programPath("numpick")}, vga.str(), {std::string("NUMPICK_GRAPHICS=") + methods[m]}, 30);
-          if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
-          expect(s, "F\r", "View Charts Menu");
-          s.drain();
-          s.mark();
-          auto typed = PtySession::Clock::now();
-          s.type("D\r");
-          s.drain(0.2);
-          bytes[m].push_back(static_cast<double>(s.bytesSinceMark()));
-          ms[m].push_back(milliseconds(s.lastByte() - typed));
+    for (auto _ : st)
+      for (int round = 0; round < kRounds; ++round)
+        for (int k = 0; k < 4; ++k) {
+          const int f = round % 2 == 0 ? k : 3 - k;
+          chartRound(forms[f], f == 3 ? text : vga, times[f], (round + k) % 2 == 0);
         }
-      }
-    }
   } catch (const std::exception& e) {
     st.SkipWithError(e.what());
     return;
   }
-  const double sixelMs = median(ms[1]);
-  addFigure({"VGA bar chart as symbols: bytes sent", median(bytes[0]), minimalSymbolBytes(),
-             "its cells re-encoded minimally", 1.1});
-  addFigure({"VGA bar chart as symbols: Enter to its last byte (ms, median)", median(ms[0]), sixelMs, "sixel", 2});
-  addFigure({"VGA bar chart as sixel: bytes sent", median(bytes[1]), 0, ""});
-  addFigure({"VGA bar chart as sixel: Enter to its last byte (ms, median)", sixelMs, 0, ""});
-  addFigure({"VGA bar chart as kitty: bytes sent", median(bytes[2]), kittyPngBytes(), "the screen's PNG", 1.5});
-  addFigure({"VGA bar chart as kitty: Enter to its last byte (ms, median)", median(ms[2]), sixelMs, "sixel"});
-  for (int m = 0; m < 3; ++m) {
-    st.counters[std::string(methods[m]) + "_bytes"] = median(bytes[m]);
-    st.counters[std::string(methods[m]) + "_ms"] = median(ms[m]);
+  for (int f = 0; f < 4; ++f) {
+    const ChartTimes& t = times[f];
+    const std::string form = forms[f];
+    const Spread first = spreadOf(t.firstMs), later = spreadOf(t.laterMs), firstReplay = spreadOf(t.firstReplayMs),
+                 laterReplay = spreadOf(t.laterReplayMs);
+    addFigure({"chart as " + form + ", first of the run: Enter to its last byte (ms)", first.median,
+               firstReplay.median, "its bytes replayed", 3, 0, spreadText(first)});
+    addFigure({"chart as " + form + ", a later one: Enter to its last byte (ms)", later.median, laterReplay.median,
+               "its bytes replayed", 3, 0, spreadText(later)});
+    addFigure({"chart as " + form + ": the first beside a later one (ms)", first.median, later.median,
+               "a later chart", 1.5, 0, spreadText(first)});
+    addFigure({"chart as " + form + ": bytes sent, first and later", spreadOf(t.firstBytes).median,
+               spreadOf(t.laterBytes).median, "a later chart"});
+    st.counters[form + "_first_ms"] = first.median;
+    st.counters[form + "_later_ms"] = later.median;
+    st.counters[form + "_replay_ms"] = firstReplay.median;
   }
+  addFigure({"chart as symbols: bytes sent", spreadOf(times[0].firstBytes).median, minimalSymbolBytes(),
+             "its cells re-encoded minimally", 1.1});
+  addFigure({"chart as kitty: bytes sent", spreadOf(times[2].firstBytes).median, kittyPngBytes(), "the screen's PNG",
+             1.5});
 }
-BENCHMARK(BarChartBytes)->Name("terminal/bar_chart_bytes")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartEnterToLastByte)
+    ->Name("terminal/chart_enter_to_last_byte")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A whole session: a text chart, the list of 1000 draws, 100,000 random sets, the end.
 void SessionMemory(benchmark::State& st) {
@@ -335,7 +403,7 @@ void SessionMemory(benchmark::State& st) {
     st.SkipWithError(e.what());
   }
 }
-BENCHMARK(SessionMemory)->Name("terminal/session_peak_memory")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SessionMemory)->Name("terminal/session_peak_memory")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drawbank::bench

@@ -148,7 +148,7 @@ void TicketsCheck(benchmark::State& st) {
              median(tight), "plain loop over 6-bit masks, hardware popcount", 2.0, 0});
   addFigure({"the same", median(work), median(floor), "plain loop, the build's baseline instructions", 2.0, 0});
 }
-BENCHMARK(TicketsCheck)->Name("tickets/check_100000_tickets_3622_draws")->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(TicketsCheck)->Name("tickets/check_100000_tickets_3622_draws")->Iterations(9)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drawbank::bench
