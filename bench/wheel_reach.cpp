@@ -1,6 +1,6 @@
 // How close drawbank wheel comes to the best-known wheels, cell by cell: the size reached against
 // the best known (or the lower bound where none is listed) and the seconds it took, each wheel
-// proved. Run: build/bin/drawbank_wheel_reach [--smoke] [--threads N]
+// proved; then the time of a proof on 30 numbers. Run: build/bin/drawbank_wheel_reach [--smoke] [--threads N]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,5 +90,20 @@ int main(int argc, char** argv) {
   }
   std::printf("ratio: size / best known, or size / lower bound (b) where none is listed; %d cells missed their aim\n",
               missed);
+  // The proof alone, for a pool of 30 and every C(30,6) case (the aim: at most 0.5 s).
+  WheelRequest request;
+  for (int n = 1; n <= 30; ++n) request.pool.push_back(n);
+  request.g = {3, 3};
+  request.seconds = smoke ? 0.2 : 1;
+  request.threads = threads;
+  const Wheel wheel = makeWheel(request);
+  for (int proofThreads : {1, threads}) {
+    const auto start = std::chrono::steady_clock::now();
+    const Proof proof = proveWheel(30, wheel.tickets, proofThreads);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("proof of %zu tickets on 30 numbers, h = 0 to 6 (%s cases of 6): %.3f s on %d thread%s%s\n",
+                wheel.tickets.size(), "593,775", seconds, proofThreads, proofThreads == 1 ? "" : "s",
+                proof.holds(request.g) ? "" : " (NOT PROVED)");
+  }
   return 0;
 }
