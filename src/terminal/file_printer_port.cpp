@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +93,12 @@ void FilePrinterPort::open() {
 }
 
 void FilePrinterPort::startCommand() {
+#ifdef PR_SET_CHILD_SUBREAPER
+  // What the command leaves behind when its shell ends becomes this program's child, so that a
+  // process of the group that has ended can be reaped at once rather than waited out as alive.
+  static const bool reaper = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+  (void)reaper;
+#endif
   int in[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0) fail("cannot start: " + reason(errno));
   if (pipe2(err, O_CLOEXEC) != 0) {
@@ -256,11 +263,19 @@ void FilePrinterPort::endGroup() {
   if (!ended) kill(-group, SIGKILL);
   while (waitpid(group, &status, 0) < 0 && errno == EINTR) {
   }
-  // Members of the group that outlive its leader get the same grace, then SIGKILL.
-  if (kill(-group, 0) == 0) {
+  // Members of the group that outlive its leader get the same grace, then SIGKILL. Those that
+  // have ended are reaped as they end: a process that is gone is not waited for.
+  const auto anyLeft = [group] {
+    int s = 0;
+    while (waitpid(-group, &s, WNOHANG) > 0) {
+    }
+    return kill(-group, 0) == 0;
+  };
+  if (anyLeft()) {
     graceEnds = Clock::now() + kGrace;
-    while (kill(-group, 0) == 0 && Clock::now() < graceEnds) usleep(static_cast<useconds_t>(kSlice.count()) * 1000);
+    while (anyLeft() && Clock::now() < graceEnds) usleep(static_cast<useconds_t>(kSlice.count()) * 1000);
     kill(-group, SIGKILL);
+    for (int i = 0; i < 50 && anyLeft(); ++i) usleep(1000);
   }
   gRunningGroup = 0;
   command_ = -1;

@@ -272,3 +272,27 @@ TEST(FilePrinterPort, AnUnfinishedJobOfACommandIsWithdrawnWhenThePortEnds) {
 
 }  // namespace
 }  // namespace drawbank
+
+namespace drawbank {
+namespace {
+
+// A stuck command whose processes all end at the first SIGTERM is not waited for any longer:
+// its grace is for processes that are still running, not for ones already gone.
+TEST(FilePrinterPort, AStuckCommandThatEndsAtOnceIsNotWaitedForItsGrace) {
+  using namespace std::chrono;
+  for (const char* command : {"|exec sleep 300", "|sleep 300; true", "|sleep 300 | sleep 300"}) {
+    FilePrinterPort port(command, nullptr, 200ms);
+    const auto start = steady_clock::now();
+    try {
+      port.write("page\r\n\f");
+      port.close("\r\n");
+      ADD_FAILURE() << command << ": the job ended";
+    } catch (const RuntimeFailure&) {
+    }
+    const auto took = duration_cast<milliseconds>(steady_clock::now() - start);
+    EXPECT_LT(took, 200ms + FilePrinterPort::kGrace / 2) << command << " took " << took.count() << " ms";
+  }
+}
+
+}  // namespace
+}  // namespace drawbank
