@@ -1,5 +1,6 @@
 #include "tools/commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -15,6 +16,13 @@ namespace drawbank::tools {
 std::string shownDrawFile(const std::string& dir) {
   if (dir.empty() || dir == ".") return std::string(kDrawFile);
   return (dir.back() == '/' ? dir : dir + "/") + std::string(kDrawFile);
+}
+
+int windowFor(int low, int high) {
+  if (high - low > 99 || low < 1000 || high > 9999) return 0;
+  int first = low - low % 10;
+  if (first + 99 < high) first = low;
+  return std::min(first, 9900);
 }
 
 int listProblems(std::ostream& to, const std::string& file, const std::vector<Problem>& problems) {

@@ -45,6 +45,11 @@ int statsOf(const std::vector<Draw>& all, const StatsOptions& options, ToolConte
 // Tells the wrap of two-digit years of `scan` on err: true when there is one.
 bool refusedForWrap(const DrawFileScan& scan, const std::string& shown, ToolContext& context);
 
+// The first year of the window (1000 to 9900) that names every year from `low` to `high`, a
+// year ending in 0 where one will do; 0 when no window does (more than a hundred years, or years
+// before 1000 or after 9999).
+int windowFor(int low, int high);
+
 // The draw file's name as messages show it: numbers2.dat, or DIR/numbers2.dat.
 std::string shownDrawFile(const std::string& dir);
 

@@ -53,15 +53,6 @@ void tellLeft(const HistorySession& session, std::ostream& out) {
     out << history::isoDate(d) << " left " << session.viewName() << "; " << session.databaseName() << " keeps it\n";
 }
 
-// The window that names every year from `low` to `high`: a year ending in 0 where one will do;
-// 0 when they span more than a hundred years.
-int windowFor(int low, int high) {
-  if (high - low > 99) return 0;
-  int first = low - low % 10;
-  if (first + 99 < high) first = low;
-  return std::clamp(first, 1000, 9900);
-}
-
 // The view of `all` outside the run's window: a window that takes it, set when the folder has
 // none of its own; otherwise told, naming the setting. False when refused.
 bool fitWindow(const std::vector<HistoryDraw>& all, HistorySession& session, ToolContext& context) {

@@ -51,15 +51,6 @@ ResultRead readSource(const ImportOptions& options, const std::string& source, T
   return result;
 }
 
-// The window that names every year from `low` to `high`, a year ending in 0 where one will do;
-// 0 when no window of 1000 to 9900 does.
-int windowFor(int low, int high) {
-  if (high - low > 99 || low < 1000 || high > 9999) return 0;
-  int first = low - low % 10;
-  if (first + 99 < high) first = low;
-  return std::min(first, 9900);
-}
-
 constexpr std::string_view kOutside = "dates outside the years of the window";
 
 // Rows whose years the draw file's two digits cannot name in the window: told as one kind,

@@ -221,3 +221,28 @@ TEST(Check, ItemsOfTheDrawFileAreShownEscaped) {
 
 }  // namespace
 }  // namespace drawbank::tools
+
+namespace drawbank::tools {
+namespace {
+
+// A year that no window holds is told so, not given a window that does not take it.
+TEST(Import, AYearNoWindowHoldsGetsNoWindow) {
+  struct Case {
+    const char* year;
+    const char* says;
+  } cases[] = {
+      {"0099", "the years 99 to 99 lie outside every window"},
+      {"2026", "NUMPICK_YEARS=2020 takes every date"},
+  };
+  for (const Case& c : cases) {
+    ToolFolder dir;
+    dir.write("r.csv", std::string(c.year) + "-03-05,1,2,3,4,5,6,7\n");
+    ToolRun run = runTool(dir, {"import", (dir.path() / "r.csv").string()});
+    EXPECT_EQ(run.status, kProblems) << c.year;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.year << ": " << run.err;
+    EXPECT_EQ(run.err.find("NUMPICK_YEARS=1000"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace drawbank::tools
