@@ -30,6 +30,20 @@ std::optional<std::vector<Mask>> derivedStart(int v, const Guarantee& g) {
   return std::nullopt;
 }
 
+// When M >= 2T - 1, any M of the pool put T in one of two parts: constructed wheels of T if T on
+// the two parts together are a wheel of T if M (places 0 to a-1, then a to v-1).
+std::optional<std::vector<Mask>> splitStart(int v, const Guarantee& g) {
+  if (g.m < 2 * g.t - 1) return std::nullopt;
+  for (int a = 7; a <= v - 7; ++a) {
+    const auto low = constructedWheel(a, {g.t, g.t}), high = constructedWheel(v - a, {g.t, g.t});
+    if (!low || !high) continue;
+    std::vector<Mask> tickets = *low;
+    for (Mask ticket : *high) tickets.push_back(ticket << a);
+    return tickets;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Wheel makeWheel(const WheelRequest& request) {
@@ -62,8 +76,12 @@ Wheel makeWheel(const WheelRequest& request) {
     settings.seed = request.seed;
     settings.threads = request.threads;
     if (ready) settings.start = std::move(*ready);  // shrunk to the budget, or bettered
-    else if (request.keys == 0)
-      if (auto start = derivedStart(v, request.g)) settings.start = std::move(*start);
+    else if (request.keys == 0) {
+      if (auto start = derivedStart(v, request.g))
+        settings.start = std::move(*start);
+      else if (auto split = splitStart(v, request.g))
+        settings.start = std::move(*split);
+    }
     SearchResult found = searchWheel(settings);
     wheel.tickets = std::move(found.tickets);
     wheel.searchSeconds = found.seconds;

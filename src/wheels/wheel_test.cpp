@@ -277,5 +277,17 @@ TEST(WheelMake, ConstructedAndSearchedWheels) {
   EXPECT_GT(shrunk.proof.reached(request.g), choose(22, 3) * 3 / 4);
 }
 
+TEST(WheelMake, TwoConstructedPartsHoldThreeIfFive) {
+  // 44 = 22 + 22: five drawn numbers in the pool put three in one half, where S(3,6,22) holds them.
+  WheelRequest request;
+  for (int n = 1; n <= 44; ++n) request.pool.push_back(n);
+  request.g = {3, 5};
+  request.seconds = 0.1;
+  request.threads = 2;
+  const Wheel wheel = makeWheel(request);
+  EXPECT_TRUE(wheel.proof.holds(request.g));
+  EXPECT_LE(wheel.tickets.size(), 154u);
+}
+
 }  // namespace
 }  // namespace drawbank::wheels
