@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/devices.h"
@@ -62,9 +63,53 @@ int keypadCharacter(unsigned char final) {
   }
 }
 
+// How far `s` (an introducer and what follows it) has the shape of a terminal's answer.
+enum class Shape { Start, Whole, Other };
+Shape answerShape(std::string_view s) {
+  if (s.size() < 2) return s.empty() || s[0] == '[' || s[0] == '_' ? Shape::Start : Shape::Other;
+  if (s[0] == '[') {
+    // The device attributes or the sixel registers: ESC [ ? digits and semicolons, c or S.
+    if (s[1] != '?') return Shape::Other;
+    for (size_t i = 2; i < s.size(); ++i) {
+      const char c = s[i];
+      if ((c == 'c' || c == 'S') && i + 1 == s.size()) return Shape::Whole;
+      if ((c < '0' || c > '9') && c != ';') return Shape::Other;
+    }
+    return Shape::Start;
+  }
+  if (s[0] == '_') {
+    // The kitty graphics answer: ESC _ G ... ended by ESC backslash or BEL.
+    if (s[1] != 'G') return Shape::Other;
+    for (size_t i = 2; i < s.size(); ++i) {
+      if (s[i] == 7) return i + 1 == s.size() ? Shape::Whole : Shape::Other;
+      if (s[i] == 27) {
+        if (i + 1 == s.size()) return Shape::Start;
+        return s[i + 1] == '\\' && i + 2 == s.size() ? Shape::Whole : Shape::Other;
+      }
+    }
+    return Shape::Start;
+  }
+  return Shape::Other;
+}
+
 }  // namespace
 
+void KeyDecoder::lateByte(unsigned char b, std::deque<int>& keys) {
+  lateBytes_.push_back(static_cast<char>(b));
+  const Shape shape = answerShape(lateBytes_);
+  if (shape == Shape::Start && lateBytes_.size() <= kHeldMost) return;
+  const std::string fresh = lateBytes_.substr(std::min(lateFresh_, lateBytes_.size()));
+  late_ = false;
+  lateBytes_.clear();
+  if (shape == Shape::Whole) return;  // a late answer: no keys
+  for (char c : fresh) feed(static_cast<unsigned char>(c), keys);
+}
+
 void KeyDecoder::feed(unsigned char b, std::deque<int>& keys) {
+  if (late_ && state_ == State::Ground) {
+    lateByte(b, keys);
+    return;
+  }
   auto hold = [&] {
     if (held_.size() < kHeldMost)
       held_.push_back(static_cast<char>(b));
@@ -221,8 +266,25 @@ void KeyDecoder::endString() {
 }
 
 void KeyDecoder::timeOut(std::deque<int>& keys) {
+  if (late_ && lateBytes_.size() > lateFresh_) {
+    // The start of an answer that stopped short again: what came after the first pause was typed.
+    const std::string fresh = lateBytes_.substr(lateFresh_);
+    late_ = false;
+    lateBytes_.clear();
+    for (char c : fresh) feed(static_cast<unsigned char>(c), keys);
+  }
   if (state_ == State::Escape) keys.push_back(key::Escape);
   if (state_ == State::Utf8) keys.push_back(key::Special);
+  // What was held, as the start of an answer whose rest may still come.
+  std::string start;
+  if (state_ == State::Csi && heldAll_) start = "[" + held_;
+  if ((state_ == State::String || state_ == State::StringEscape) && heldAll_ && introducer_ == '_')
+    start = "_" + held_ + (state_ == State::StringEscape ? "\033" : "");
+  if (state_ == State::Escape || (!start.empty() && answerShape(start) == Shape::Start)) {
+    late_ = true;
+    lateBytes_ = start;
+    lateFresh_ = start.size();
+  }
   state_ = State::Ground;  // a sequence cut short answers nothing
 }
 

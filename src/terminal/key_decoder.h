@@ -34,10 +34,11 @@ class KeyDecoder {
   // One byte from the terminal; each key it completes is added to `keys`.
   void feed(unsigned char byte, std::deque<int>& keys);
   // Nothing came for a while: a lone Escape is the Escape key, the start of a character is
-  // no character, and the start of a sequence is dropped.
+  // no character, and the start of a sequence is dropped. Bytes that come later and complete
+  // the shape of a terminal's answer with it (ESC [ ? ... c, ESC _ G ... ESC \) are no keys.
   void timeOut(std::deque<int>& keys);
   // True while bytes of a sequence or character are held, waiting for the rest.
-  bool waiting() const { return state_ != State::Ground; }
+  bool waiting() const { return state_ != State::Ground || (late_ && lateBytes_.size() > lateFresh_); }
 
   const TerminalReplies& replies() const { return replies_; }
 
@@ -57,6 +58,12 @@ class KeyDecoder {
   int utf8Following_[3] = {};
   int utf8Got_ = 0;
   TerminalReplies replies_;
+  // After a time-out: what could still be the rest of a terminal's answer, from its introducer
+  // on; the bytes from `lateFresh_` came after the time-out and are keys when it is none.
+  bool late_ = false;
+  std::string lateBytes_;
+  size_t lateFresh_ = 0;
+  void lateByte(unsigned char byte, std::deque<int>& keys);
 };
 
 }  // namespace drawbank

@@ -84,6 +84,17 @@ TEST(KeyDecoder, APauseEndsWhatWasHeld) {
       {"string never ended is dropped", "\033]0;titlex", {8}, {'x'}},
       {"half a character", "\xc3\xa9", {0}, {S, S}},
       {"escape O then a pause", "\033Oa", {1}, {'a'}},
+      // A late answer split by the pause: its rest is no key, whenever it comes.
+      {"device attributes after a lone escape", "\033[?62;4;22cx", {0}, {E, 'x'}},
+      {"device attributes after their start", "\033[?62;4;22cx", {3}, {'x'}},
+      {"sixel registers after a lone escape", "\033[?1;0;256Sx", {0}, {E, 'x'}},
+      {"kitty answer after a lone escape", "\033_Gi=31;OK\033\\x", {0}, {E, 'x'}},
+      {"kitty answer after its start", "\033_Gi=31;OK\033\\x", {5}, {'x'}},
+      {"kitty answer cut before its end", "\033_Gi=31;OK\033\\x", {12}, {'x'}},
+      {"escape key, then letters", "\033ab", {0}, {E, 'a', 'b'}},
+      {"escape key, then a bracket and letters", "\033[ab", {0}, {E, '[', 'a', 'b'}},
+      {"escape key, then no answer after all", "\033[?1x", {0}, {E, '[', '?', '1', 'x'}},
+      {"escape key, bracket, pause", "\033[?x", {0, 2}, {E, '[', '?', 'x'}},
   };
   for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes, true, c.pauses), c.keys) << c.name;
 }
