@@ -219,7 +219,7 @@ void BarChartPictureBytes(benchmark::State& st) {
   st.counters["sixel"] = sixel;
   st.counters["kitty"] = kitty;
 }
-BENCHMARK(BarChartPictureBytes)->Name("bytes/bar_chart_symbols_sixel_kitty")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarChartPictureBytes)->Name("bytes/bar_chart_symbols_sixel_kitty")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drawbank::bench

@@ -145,7 +145,7 @@ void ImportBesideFloor(benchmark::State& st) {
 BENCHMARK(ImportBesideFloor)
     ->Name("import/drawbank_beside_c_floor")
     ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()->Iterations(5)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // drawbank --version and check of a clean small history, beside /bin/true.
 void StartBesideTrue(benchmark::State& st) {
@@ -178,7 +178,7 @@ void StartBesideTrue(benchmark::State& st) {
   st.counters["version_ratio"] = median(ms[1]) / floor;
   st.counters["check_ratio"] = median(ms[2]) / floor;
 }
-BENCHMARK(StartBesideTrue)->Name("import/start_beside_true")->UseManualTime()->Iterations(301)->Unit(
+BENCHMARK(StartBesideTrue)->Name("import/start_beside_true")->UseManualTime()->Iterations(301)->Repetitions(1)->Unit(
     benchmark::kMillisecond);
 
 }  // namespace
