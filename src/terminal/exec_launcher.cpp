@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "core/failure.h"
+#include "terminal/program_folder.h"
 #include "terminal/terminal_session.h"
 
 namespace drawbank {
@@ -23,16 +23,12 @@ bool isProgramFile(const std::string& path) {
 
 std::string findProgram(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos) return {};
-  // Beside the program's own file first: a program of that name planted in a data folder
+  // Beside the program's own file only: a program of that name planted in a data folder
   // must not run in its place.
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::string beside = (self.parent_path() / name).string();
-    if (isProgramFile(beside)) return beside;
-  }
-  std::string here = "./" + name;
-  if (isProgramFile(here)) return here;
+  const std::string folder = programFolder();
+  if (folder.empty()) return {};
+  std::string beside = folder + "/" + name;
+  if (isProgramFile(beside)) return beside;
   return {};
 }
 

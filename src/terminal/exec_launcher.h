@@ -19,8 +19,8 @@ class ExecLauncher : public Launcher {
   TerminalSession& session_;
 };
 
-// The program file for `name`: beside the running program's own file, else ./name in the
-// current directory. Empty when neither is an executable file.
+// The program file for `name`: beside the running program's own file, never in the current
+// folder. Empty when it is no executable file there, or the program's folder is unknown.
 std::string findProgram(const std::string& name);
 
 }  // namespace drawbank

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "terminal/program_folder.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
@@ -29,9 +30,22 @@ class InFolder : public ::testing::Test {
   fs::path old_;
 };
 
-TEST_F(InFolder, TheCurrentDirectoryWhenNothingIsBesideTheProgram) {
+// A program of the current folder is never started: it may have been planted there.
+TEST_F(InFolder, NeverTheCurrentDirectory) {
   makeFile("vidsel-of-this-folder", 0755);
-  EXPECT_EQ(findProgram("vidsel-of-this-folder"), "./vidsel-of-this-folder");
+  EXPECT_EQ(findProgram("vidsel-of-this-folder"), "");
+}
+
+// Without /proc the folder comes from the path the program was started by, checked to be the
+// running file; a file that is not the running program is no proof of anything.
+TEST_F(InFolder, TheProgramsFolderWithoutProc) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(programFolder(false), self.parent_path().string());
+  EXPECT_TRUE(isRunningProgram(self.string()));
+  makeFile("other", 0755);
+  EXPECT_FALSE(isRunningProgram((dir_.path() / "other").string()));
+  EXPECT_FALSE(isRunningProgram("/bin/sh"));
+  EXPECT_FALSE(isRunningProgram((dir_.path() / "missing").string()));
 }
 
 TEST_F(InFolder, BesideTheProgramComesBeforeTheCurrentDirectory) {

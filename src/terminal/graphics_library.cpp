@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "terminal/program_folder.h"
 
 namespace drawbank {
 namespace {
@@ -43,11 +44,9 @@ const Module& opened(std::string_view file, const char* entryName) {
 }  // namespace
 
 std::string graphicsModulePath(std::string_view file) {
-  char self[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string folder = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
-  const size_t slash = folder.rfind('/');
-  folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+  // No folder of its own: a name that opens nothing, never one of the current folder.
+  const std::string folder = programFolder();
+  if (folder.empty()) return "/nonexistent/drawbank/modules/" + std::string(file);
   return folder + "/../lib/drawbank/modules/" + std::string(file);
 }
 
