@@ -15,6 +15,7 @@
 #include "core/print.h"
 #include "core/value.h"
 #include "draws/draw_table.h"
+#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -61,7 +62,7 @@ float visibleTop(const Machine& m, const AdapterValues& d) {
 void drawBars(Machine& m, const FrequencyState& f, const ChartSettings& c, ChartCarryOver& carry,
               float barScale) {
   const AdapterValues& d = adapterValues(c.adapter);
-  for (int n = 1; n <= 49; ++n) {
+  for (int n = 1; n <= kHighestNumber; ++n) {
     nextColour(carry.colourCounter);
     const float value = f.chartValues[static_cast<size_t>(n)];
     const float barHeight = selectedHeight(c, value, value * barScale, carry.selectionTitle);

@@ -3,12 +3,13 @@
 #include <cstddef>
 
 #include "charts/frequency.h"
+#include "core/game.h"
 
 namespace drawbank {
 
 float highestValue(const FrequencyState& frequency) {
   float highest = 0;
-  for (size_t n = 1; n <= 49; ++n)
+  for (size_t n = 1; n <= kHighestNumber; ++n)
     if (frequency.chartValues[n] > highest) highest = frequency.chartValues[n];
   return highest;
 }

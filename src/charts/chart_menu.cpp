@@ -12,6 +12,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
+#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -47,7 +48,7 @@ void menuScreen(Machine& m) {
 void findLowestAndHighest(const FrequencyState& f, ChartSettings& c) {
   c.lowestCount = 99;
   c.highestCount = 0;
-  for (size_t n = 1; n <= 49; ++n) {
+  for (size_t n = 1; n <= kHighestNumber; ++n) {
     float value = f.chartValues[n];
     if (value < c.lowestCount) c.lowestCount = value;
     if (value > c.highestCount) c.highestCount = value;
@@ -115,16 +116,16 @@ ChartNext applyChartAnswer(std::string_view answer, ChartSettings& c) {
 
 void prepareChart(FrequencyState& f, ChartSettings& c) {
   if (c.bonusFlag == BonusFlag::Without) {
-    for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.mainCounts[n];
+    for (size_t n = 1; n <= kHighestNumber; ++n) f.chartValues[n] = f.mainCounts[n];
     findLowestAndHighest(f, c);
     c.band = bandOf(c.highestCount, 0.2f);
   } else if (c.bonusFlag == BonusFlag::With && !c.bonusOnly) {
-    for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.mainCounts[n] + f.bonusCounts[n];
+    for (size_t n = 1; n <= kHighestNumber; ++n) f.chartValues[n] = f.mainCounts[n] + f.bonusCounts[n];
     findLowestAndHighest(f, c);
     c.band = bandOf(c.highestCount, 0.1f);
   } else if (c.bonusFlag == BonusFlag::With && c.bonusOnly) {
     // Always shown as "all": lowest, highest and band are not needed and keep their values.
-    for (size_t n = 1; n <= 49; ++n) f.chartValues[n] = f.bonusCounts[n];
+    for (size_t n = 1; n <= kHighestNumber; ++n) f.chartValues[n] = f.bonusCounts[n];
   }
   // Otherwise the chart values of the last chart stand.
 }

@@ -2,21 +2,22 @@
 
 #include "core/value.h"
 #include "draws/draw_table.h"
+#include "core/game.h"
 
 namespace drawbank {
 namespace {
 
 // A stored number selects its entry after rounding; a number outside 1 to 49 (only a draw
 // file edited by hand holds one) has no entry and is not counted anywhere.
-void countInto(TableTo<49>& counts, float stored) {
+void countInto(TableTo<kHighestNumber>& counts, float stored) {
   long long n = roundIndex(stored);
-  if (n >= 1 && n <= 49) counts[static_cast<size_t>(n)] += 1.0f;
+  if (n >= kLowestNumber && n <= kHighestNumber) counts[static_cast<size_t>(n)] += 1.0f;
 }
 
 }  // namespace
 
 void frequencyCount(FrequencyState& f, const DrawTable& draws) {
-  for (size_t n = 1; n <= 49; ++n) {
+  for (size_t n = 1; n <= kHighestNumber; ++n) {
     f.mainCounts[n] = 0;
     f.bonusCounts[n] = 0;
     f.chartValues[n] = 0;

@@ -4,6 +4,7 @@
 
 #include "draws/date_range.h"
 #include "core/value.h"
+#include "core/game.h"
 
 namespace drawbank {
 
@@ -18,8 +19,8 @@ enum class ChartScope { Unset, AllDraws, Range };
 struct FrequencyState {
   ChartScope chartFlag = ChartScope::Unset;
   DateRange range;
-  TableTo<49> mainCounts{};
-  TableTo<49> bonusCounts{};
+  TableTo<kHighestNumber> mainCounts{};
+  TableTo<kHighestNumber> bonusCounts{};
   TableTo<50> chartValues{};  // 50 only for the pattern chart's last line, always 0
 };
 

@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
+#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -49,7 +50,7 @@ void patternChart(Machine& m, FrequencyState& frequency, const ChartSettings& ch
 
   TableTo<50>& values = frequency.chartValues;
   values.fill(0.0f);
-  for (size_t n = 1; n <= 49; ++n) {
+  for (size_t n = 1; n <= kHighestNumber; ++n) {
     values[n] = frequency.mainCounts[n];
     if (flag == BonusFlag::With) values[n] += frequency.bonusCounts[n];
   }

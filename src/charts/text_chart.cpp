@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "core/print.h"
 #include "draws/draw_table.h"
+#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -86,7 +87,7 @@ void textChart(Machine& m, const FrequencyState& frequency, ChartSettings& c, Ch
   const float highest = highestValue(frequency);
   const float fittedHighest =
       m.settings.charts == ChartFit::Fit && rowsUp(highest, 0) > kRowsUp ? highest : 0;
-  for (int n = 1; n <= 49; ++n) {
+  for (int n = 1; n <= kHighestNumber; ++n) {
     float value = frequency.chartValues[static_cast<size_t>(n)];
     bool out = leftOut(c, value, carry.selectionTitle);
     setCaption(c, carry.chartCaption);

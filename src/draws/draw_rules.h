@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace drawbank {
+#include "core/game.h"
 
-constexpr int kLowestNumber = 1;
-constexpr int kHighestNumber = 49;
+namespace drawbank {
 
 constexpr bool isDrawNumber(long long n) { return n >= kLowestNumber && n <= kHighestNumber; }
 

@@ -30,8 +30,8 @@ void loadDrawTable(Machine& m, DrawTable& table) {
   InputFile file(m.files, kDrawFile);
   while (!file.atEnd()) {
     if (table.count == DrawTable::kCapacity)
-      throw RuntimeFailure(std::string(kDrawFile) +
-                           ": more than 1000 draws, the most the table has room for");
+      throw RuntimeFailure(std::string(kDrawFile) + ": more than " + std::to_string(DrawTable::kCapacity) +
+                           " draws, the most the table has room for");
     DrawRecord& d = table.draw(table.count + 1);
     for (float& f : d) {
       if (file.atEnd())

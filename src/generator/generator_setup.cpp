@@ -5,6 +5,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
+#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -39,7 +40,7 @@ bool enterFourteen(Machine& m, GeneratorState& g) {
     print(m.screen, {"Entry #", i, " "}, Ending::Continue);
     float answer = inputNumber(m, "", QuestionMark::Shown);
     if (answer == 0) return false;
-    if (answer < 1 || answer > 49) {
+    if (answer < kLowestNumber || answer > kHighestNumber) {
       print(m.screen, {"Number Out of Range ! , Try Again !!"});
       continue;
     }

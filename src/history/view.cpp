@@ -9,6 +9,7 @@
 #include "core/print.h"
 #include "core/text_file.h"
 #include "core/whole_file.h"
+#include "core/game.h"
 
 namespace drawbank::history {
 namespace {
@@ -79,11 +80,11 @@ std::optional<HistoryDraw> drawOfRecord(const DrawRecord& fields, const YearWind
   for (int i = 0; i < 6; ++i) d.numbers[static_cast<size_t>(i)] = static_cast<int>(fields[fieldNumber(First + i)]);
   d.bonus = static_cast<int>(fields[Bonus]);
   for (size_t i = 0; i < 6; ++i) {
-    if (d.numbers[i] < 1 || d.numbers[i] > 49) return std::nullopt;
+    if (d.numbers[i] < kLowestNumber || d.numbers[i] > kHighestNumber) return std::nullopt;
     for (size_t j = 0; j < i; ++j)
       if (d.numbers[j] == d.numbers[i]) return std::nullopt;
   }
-  if (d.bonus < 1 || d.bonus > 49 || std::find(d.numbers.begin(), d.numbers.end(), d.bonus) != d.numbers.end())
+  if (d.bonus < kLowestNumber || d.bonus > kHighestNumber || std::find(d.numbers.begin(), d.numbers.end(), d.bonus) != d.numbers.end())
     return std::nullopt;
   return d;
 }

@@ -1,4 +1,5 @@
 #include "tools/draw_stats.h"
+#include "core/game.h"
 
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
@@ -16,7 +17,7 @@ void countGaps(DrawStats& s, const std::vector<Draw>& dated) {
     std::array<bool, 50> in{};
     for (int n : d.numbers) in[static_cast<size_t>(n)] = true;
     if (s.withBonus) in[static_cast<size_t>(d.bonus)] = true;
-    for (size_t n = 1; n <= 49; ++n) {
+    for (size_t n = 1; n <= kHighestNumber; ++n) {
       run[n] = in[n] ? 0 : run[n] + 1;
       s.longestGap[n] = std::max(s.longestGap[n], run[n]);
     }
@@ -76,7 +77,7 @@ DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
     if (withBonus) ++s.counts[static_cast<size_t>(d.bonus)];
   }
   const int taken = withBonus ? 7 : 6;
-  s.chance = taken / 49.0;
+  s.chance = taken / double{kHighestNumber};
   s.expected = s.draws * s.chance;
   if (s.draws == 0) return s;
   std::vector<Draw> dated = draws;
@@ -85,7 +86,7 @@ DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
   s.last = dated.back().date;
   countGaps(s, dated);
   chanceOfGaps(s);
-  s.chiSquareSound = s.draws * taken >= 5 * 49;  // each number expected 5 times or more, in whole numbers
+  s.chiSquareSound = s.draws * taken >= 5 * kHighestNumber;  // each number expected 5 times or more, in whole numbers
   // The narrowest band with at most 2.5 in 100 below it and at most 2.5 in 100 above it: the
   // smallest counts whose distribution reaches 0.025 and 0.975.
   using RoundUp = boost::math::policies::policy<
@@ -98,11 +99,11 @@ DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
   // A draw takes its numbers without replacement, so the 49 counts vary less than 49 free
   // counts would: the plain sum is scaled by (49 - 1) / (49 - taken) to follow chi-square.
   double sum = 0;
-  for (int n = 1; n <= 49; ++n) {
+  for (int n = 1; n <= kHighestNumber; ++n) {
     const double off = s.counts[static_cast<size_t>(n)] - s.expected;
     sum += off * off / s.expected;
   }
-  s.chiSquare = sum * 48.0 / (49.0 - taken);
+  s.chiSquare = sum * (kHighestNumber - 1.0) / (kHighestNumber - taken);
   s.pValue = boost::math::cdf(boost::math::complement(boost::math::chi_squared_distribution<double>(48), s.chiSquare));
   return s;
 }

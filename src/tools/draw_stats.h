@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "tools/draw_file.h"
+#include "core/game.h"
 
 namespace drawbank::tools {
 
 struct DrawStats {
   int draws = 0;
   bool withBonus = false;
-  std::array<int, 50> counts{};  // index 1 to 49
+  std::array<int, kHighestNumber + 1> counts{};  // index 1 to 49
   double chance = 0;             // of one number in one draw: 6 / 49, with the bonus 7 / 49
   double expected = 0;           // draws times chance
   int bandLow = 0;               // chance keeps each count from bandLow to bandHigh 95 times in 100

@@ -9,6 +9,7 @@
 #include "tools/history_session.h"
 #include "tools/stats_text.h"
 #include "wheels/tiers.h"
+#include "core/game.h"
 
 namespace drawbank::tools {
 namespace {
@@ -208,7 +209,7 @@ int addCommand(const std::string& dir, const std::vector<std::string>& words, To
   }
   for (size_t i = 1; i < words.size(); ++i) {
     const std::optional<int> n = wholeNumber(words[i]);
-    if (!n || *n < 1 || *n > 49) {
+    if (!n || *n < kLowestNumber || *n > kHighestNumber) {
       context.err << "drawbank: add: " << words[i] << " is not a number from 1 to 49\n";
       return kBadUsage;
     }

@@ -1,4 +1,5 @@
 #include "tools/stats_text.h"
+#include "core/game.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,7 @@ std::string percent(double p) {
 }
 
 // The fewest draws in which each of 49 numbers, `taken` a draw, is expected 5 times.
-int drawsForFive(int taken) { return (5 * 49 + taken - 1) / taken; }
+int drawsForFive(int taken) { return (5 * kHighestNumber + taken - 1) / taken; }
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void writeStatsText(std::ostream& out, const DrawStats& s) {
   out << line;
   out << "number  count  expected  95% band          since  chance  longest  chance\n";
   int outsideCount = 0;
-  for (int n = 1; n <= 49; ++n) {
+  for (int n = 1; n <= kHighestNumber; ++n) {
     const size_t i = static_cast<size_t>(n);
     const int c = s.counts[i];
     const char* mark = c < s.bandLow ? "below" : c > s.bandHigh ? "above" : "";
@@ -45,7 +46,7 @@ void writeStatsText(std::ostream& out, const DrawStats& s) {
     out << line;
   }
   std::snprintf(line, sizeof line, "%d of 49 numbers outside the band, where chance puts %.1f on average.\n",
-                outsideCount, 49 * s.outsideChance);
+                outsideCount, kHighestNumber * s.outsideChance);
   out << line;
   if (s.chiSquareSound) {
     std::snprintf(line, sizeof line,
@@ -66,8 +67,8 @@ void writeStatsText(std::ostream& out, const DrawStats& s) {
                 "Since: draws since the number last came (all %d where it never came). A number misses a draw\n"
                 "%d times in 49, so it stays away k draws or more (%d/49)^k of the time: the chance column.\n"
                 "Over %s chance gives %.1f on average; from one of its draws to the next, %.1f (49/%d).\n",
-                s.draws, 49 - taken, 49 - taken, plural(s.draws, "draw", "draws").c_str(), s.expectedSince,
-                49.0 / taken, taken);
+                s.draws, kHighestNumber - taken, kHighestNumber - taken, plural(s.draws, "draw", "draws").c_str(), s.expectedSince,
+                double{kHighestNumber} / taken, taken);
   out << line;
   std::snprintf(line, sizeof line,
                 "Longest: its longest run of draws without it. Over %s chance gives %.1f on average, and\n"

@@ -1,4 +1,5 @@
 #include "wheels/tickets.h"
+#include "core/game.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +7,7 @@
 namespace drawbank::wheels {
 namespace {
 
-constexpr int kHighest = 49;
+constexpr int kHighest = kHighestNumber;
 // What numpick prints above the 14 numbers a player chose: the line below it is no ticket.
 constexpr std::string_view kChosenHeading = "The numbers that you have chosen are as follows:";
 

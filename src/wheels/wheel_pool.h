@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game.h"
+
 namespace drawbank::wheels {
 
 // A set of pool places (bit i = the pool's i-th number, 0-based); a ticket or a case.
 using Mask = std::uint64_t;
 
-constexpr int kHighest = 49;    // the game's numbers are 1 to kHighest
+constexpr int kHighest = kHighestNumber;
 constexpr int kTicketSize = 6;  // numbers on a ticket and drawn numbers
 constexpr int kSmallestPool = 7;
 constexpr int kMostKeys = 5;
