@@ -79,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::ostringstream out, err;
   std::istringstream in;
-  tools::ToolContext context{out, err, in, {}, [&folder](const std::string&) -> Files& { return folder.data; }, {}, {}};
-  context.database = [&folder](const std::string&) { return folder.database(); };
-  context.settingsOf = [&folder](const std::string&) {
+  // The folder lives as long as the run (a static), so the lambdas name it without a capture.
+  tools::ToolContext context{out, err, in, {}, [](const std::string&) -> Files& { return f.folder.data; }, {}, {}};
+  context.database = [](const std::string&) { return f.folder.database(); };
+  context.settingsOf = [](const std::string&) {
     const char* none[] = {nullptr};
-    return settingsForFolder(folder.database(), none);
+    return settingsForFolder(f.folder.database(), none);
   };
   std::vector<std::string> argv = {"drawbank", "--data", folder.path().string()};
   argv.insert(argv.end(), words.begin(), words.end());
