@@ -10,8 +10,8 @@
 #include "figures.h"
 #include "testing/memory_files.h"
 #include "testing/test_machine.h"
-#include "tools/drawbank_tool.h"
-#include "tools/result_read.h"
+#include "cli/drawbank_tool.h"
+#include "cli/result_read.h"
 
 namespace drawbank::bench {
 namespace {
@@ -69,7 +69,7 @@ const ToolData& data() {
 int run(testing::MemoryFiles& files, std::vector<std::string> args) {
   std::ostringstream out, err;
   std::istringstream in;
-  tools::ToolContext context{out, err, in,
+  cli::ToolContext context{out, err, in,
                              [](const std::string&) {
                                Settings s;
                                s.years.first = kYears;
@@ -79,7 +79,7 @@ int run(testing::MemoryFiles& files, std::vector<std::string> args) {
   args.insert(args.begin(), "drawbank");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  return tools::runDrawbank(static_cast<int>(argv.size()), argv.data(), context);
+  return cli::runDrawbank(static_cast<int>(argv.size()), argv.data(), context);
 }
 
 // The whole import: the file read, its rows checked, merged, the newest 1000 written in place.
@@ -98,7 +98,7 @@ BENCHMARK(Import)->Name("work/drawbank_import_5000_rows")->Unit(benchmark::kMicr
 void ResultRows(benchmark::State& st) {
   const std::string& text = data().csv;
   for (auto _ : st) {
-    tools::ResultRead r = tools::readResultBytes(text, YearWindow{1926});
+    cli::ResultRead r = cli::readResultBytes(text, YearWindow{1926});
     benchmark::DoNotOptimize(r.rows.size());
   }
 }

@@ -7,8 +7,8 @@
 
 #include "draws/draw_table.h"
 #include "fuzz_support.h"
-#include "tools/draw_file.h"
-#include "tools/drawbank_tool.h"
+#include "cli/draw_file.h"
+#include "cli/drawbank_tool.h"
 
 using namespace drawbank;
 
@@ -27,12 +27,12 @@ struct Said {
 Said runTool(testing::MemoryFiles& files, std::vector<std::string> args, std::string_view input) {
   std::ostringstream out, err;
   std::istringstream in{std::string(input)};
-  tools::ToolContext context{out, err, in, [](const std::string&) { return Settings{}; }, [&files](const std::string&) -> Files& { return files; },
+  cli::ToolContext context{out, err, in, [](const std::string&) { return Settings{}; }, [&files](const std::string&) -> Files& { return files; },
                              {}, {}};
   args.insert(args.begin(), "drawbank");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  const int status = tools::runDrawbank(static_cast<int>(argv.size()), argv.data(), context);
+  const int status = cli::runDrawbank(static_cast<int>(argv.size()), argv.data(), context);
   return {status, out.str(), err.str()};
 }
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(check.status == (check.out.empty() ? 0 : 1));
   FUZZ_CHECK(rig.read("numbers2.dat") == bytes);
   if (check.status == 0) {
-    const tools::DrawFileScan scan = tools::scanDrawFile(bytes, YearWindow{});
+    const cli::DrawFileScan scan = cli::scanDrawFile(bytes, YearWindow{});
     auto table = std::make_unique<DrawTable>();
     auto m = rig.machine("");
     loadDrawTable(*m, *table);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (import.status != 0) {
     FUZZ_CHECK(after == kHistory);
   } else {
-    FUZZ_CHECK(tools::scanDrawFile(after, YearWindow{}).problems.empty());
+    FUZZ_CHECK(cli::scanDrawFile(after, YearWindow{}).problems.empty());
     FUZZ_CHECK(after.size() <= 33u * DrawTable::kCapacity);
     for (size_t at = 0; at < kHistory.size() && after.size() < 33u * DrawTable::kCapacity; at += 33)
       FUZZ_CHECK(after.find(kHistory.substr(at, 33)) != std::string::npos);

@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "history/draw_history.h"
-#include "tools/tool_test_support.h"
+#include "cli/tool_test_support.h"
 
 using namespace drawbank;
 
@@ -18,7 +18,7 @@ const std::string kView =
     "  3 12 92 47  1  2  3  4  5  6 \r\n"
     "  4  2 93 10 20 30 40 49  1 11 \r\n";
 
-void removeDatabase(const tools::ToolFolder& folder) {
+void removeDatabase(const cli::ToolFolder& folder) {
   for (const char* ending : {"", "-wal", "-shm", "-journal"})
     std::filesystem::remove(folder.path() / (std::string("drawbank.db") + ending));
 }
@@ -33,13 +33,13 @@ void checkDraws(const std::vector<history::HistoryDraw>& draws) {
 
 // A folder whose database holds the three draws of the view; its bytes, to start each input from.
 struct Folder {
-  tools::ToolFolder folder;
+  cli::ToolFolder folder;
   std::string pristine;
   Folder() {
     folder.keepsHistory = true;
     folder.write("numbers2.dat", kView);
-    FUZZ_CHECK(tools::runTool(folder, {"check"}, "1950").status == tools::kFine);
-    FUZZ_CHECK(tools::runTool(folder, {"years", "1950"}).status == tools::kFine);
+    FUZZ_CHECK(cli::runTool(folder, {"check"}, "1950").status == cli::kFine);
+    FUZZ_CHECK(cli::runTool(folder, {"years", "1950"}).status == cli::kFine);
     pristine = folder.dir.read("drawbank.db");
     FUZZ_CHECK(history::allDraws(folder.database()).size() == 3);
   }
@@ -49,7 +49,7 @@ struct Folder {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Folder f;
-  tools::ToolFolder& folder = f.folder;
+  cli::ToolFolder& folder = f.folder;
   const std::string_view bytes = fuzz::asText(data, size);
 
   // The bytes as the database.
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out, err;
   std::istringstream in;
   // The folder lives as long as the run (a static), so the lambdas name it without a capture.
-  tools::ToolContext context{out, err, in, {}, [](const std::string&) -> Files& { return f.folder.data; }, {}, {}};
+  cli::ToolContext context{out, err, in, {}, [](const std::string&) -> Files& { return f.folder.data; }, {}, {}};
   context.database = [](const std::string&) { return f.folder.database(); };
   context.settingsOf = [](const std::string&) {
     const char* none[] = {nullptr};
@@ -90,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   argv.insert(argv.end(), words.begin(), words.end());
   std::vector<const char*> args;
   for (const std::string& a : argv) args.push_back(a.c_str());
-  const int status = tools::runDrawbank(static_cast<int>(args.size()), args.data(), context);
+  const int status = cli::runDrawbank(static_cast<int>(args.size()), args.data(), context);
   const std::vector<history::HistoryDraw> after = history::allDraws(folder.database());
   checkDraws(after);
-  if (status == tools::kFine) {
+  if (status == cli::kFine) {
     // A draw already there, with the same numbers, is no change.
     FUZZ_CHECK(after.size() == 4 || (after.size() == 3 && folder.read("numbers2.dat") == kView));
-    FUZZ_CHECK(tools::runTool(folder, {"check", "--view"}).status == tools::kFine);
+    FUZZ_CHECK(cli::runTool(folder, {"check", "--view"}).status == cli::kFine);
   } else {
     FUZZ_CHECK(after.size() == 3);
     FUZZ_CHECK(folder.read("numbers2.dat") == kView);

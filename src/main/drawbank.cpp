@@ -22,7 +22,7 @@
 #include "terminal/posix_files.h"
 #include "terminal/terminal_picture.h"
 #include "terminal/terminal_question.h"
-#include "tools/drawbank_tool.h"
+#include "cli/drawbank_tool.h"
 
 extern char** environ;
 
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   // One for each folder asked for, kept for the run: a command may hold files of two at once.
   std::map<std::string, std::unique_ptr<PosixFiles>> folders;
   std::unique_ptr<FilePrinterPort> printer;
-  tools::ToolContext context{std::cout,
+  cli::ToolContext context{std::cout,
                              std::cerr,
                              std::cin,
                              // The folder's stored settings go in here, under the environment's.
@@ -99,11 +99,11 @@ int main(int argc, char** argv) {
     return *printer;
   };
   try {
-    const int status = tools::runDrawbank(argc, argv, context);
+    const int status = cli::runDrawbank(argc, argv, context);
     std::cout.flush();
     return status;
   } catch (const std::exception& e) {
     std::cerr << "drawbank: " << e.what() << "\n";
-    return tools::kProblems;
+    return cli::kProblems;
   }
 }

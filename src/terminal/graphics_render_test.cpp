@@ -23,7 +23,7 @@
 #include "terminal/png_snapshot.h"
 #include "terminal/screen_palette.h"
 #include "testing/test_machine.h"
-#include "tools/stats_chart.h"
+#include "cli/stats_chart.h"
 #include "numpick/numpick_test_support.h"
 
 namespace drawbank {
@@ -434,14 +434,14 @@ TEST(TextRowPlaces, TheScaleStandsAtEqualSteps) {
 // drawbank's chart: the white band lines cross most bars; every bar they cross shows them in
 // its column, on every number of rows.
 TEST(SymbolCells, BandLinesShowThroughTheBars) {
-  tools::DrawStats stats;
+  cli::DrawStats stats;
   stats.draws = 1000;
   stats.bandLow = 100;
   stats.bandHigh = 145;
   stats.expected = 122.4;
   for (int n = 1; n <= 49; ++n) stats.counts[static_cast<size_t>(n)] = 95 + (n * 37) % 60;
   Screen s;
-  tools::drawStatsChart(s, stats, "1000 draws");
+  cli::drawStatsChart(s, stats, "1000 draws");
   for (int rows : {25, 27, 30}) {
     const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, rows);
     for (int n = 1; n <= 49; ++n) {
@@ -454,7 +454,7 @@ TEST(SymbolCells, BandLinesShowThroughTheBars) {
         if (cell.glyph.size() == 1 && cell.glyph != " ") continue;  // a character of the text
         bool white = false;
         for (int y = 0; y < 8; ++y)
-          for (int x = 0; x < 8; ++x) white = white || shown(cell, x, y) == tools::kBandLine;
+          for (int x = 0; x < 8; ++x) white = white || shown(cell, x, y) == cli::kBandLine;
         if (white) ++lines;
       }
       EXPECT_GE(lines, count > stats.bandHigh ? 2 : 1) << rows << " rows, number " << n;
