@@ -35,8 +35,8 @@ std::string drawFile(int count) {
       }
     }
     char line[112];  // room for any int, though every field has two digits
-    std::snprintf(line, sizeof line, " %2d %2d %2d %2d %2d %2d %2d %2d %2d %2d \r\n", month, day, year, numbers[0],
-                  numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]);
+    std::snprintf(line, sizeof line, " %2d %2d %2d %2d %2d %2d %2d %2d %2d %2d \r\n", month, day, year,
+                  numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]);
     out += line;
   }
   return out;

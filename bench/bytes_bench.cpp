@@ -97,23 +97,29 @@ std::string plainSymbols(const std::vector<SymbolCell>& cells, int rows, bool do
       if (r != atRow || c != atColumn) {
         std::string move = "\033[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
         if (r == atRow && c > atColumn) {
-          const std::string right = c - atColumn == 1 ? "\033[C" : "\033[" + std::to_string(c - atColumn) + "C";
+          const std::string right =
+              c - atColumn == 1 ? "\033[C" : "\033[" + std::to_string(c - atColumn) + "C";
           bool black = bg == 0;
           for (int k = atColumn; k < c && black; ++k) {
             const Look l = lookOf(cells[static_cast<size_t>(r * Screen::kColumns + k)]);
             black = l.glyph.empty() && l.bg == 0;
           }
-          if (black && c - atColumn < static_cast<int>(right.size())) move = std::string(static_cast<size_t>(c - atColumn), ' ');
-          else if (right.size() < move.size()) move = right;
+          if (black && c - atColumn < static_cast<int>(right.size()))
+            move = std::string(static_cast<size_t>(c - atColumn), ' ');
+          else if (right.size() < move.size())
+            move = right;
         } else if (r == atRow + 1 && c + 1 == atColumn) {
           move = "\b\033[B";
         }
         out += move;
       }
       if (look.glyph.empty()) {
-        if (look.bg == bg) out += " ";
-        else if (look.fg == fg) out += "█";
-        else out += sgr(true, bg = look.bg) + " ";
+        if (look.bg == bg)
+          out += " ";
+        else if (look.fg == fg)
+          out += "█";
+        else
+          out += sgr(true, bg = look.bg) + " ";
       } else {
         if (look.fg != fg) out += sgr(false, fg = look.fg);
         if (look.bg != bg) out += sgr(true, bg = look.bg);
@@ -149,7 +155,8 @@ std::string plainSixel(const Screen& screen) {
       int count = 0, kept = 0;
       auto flush = [&] {
         if (count == 0) return;
-        layer += count > 3 ? "!" + std::to_string(count) + last : std::string(static_cast<size_t>(count), last);
+        layer +=
+            count > 3 ? "!" + std::to_string(count) + last : std::string(static_cast<size_t>(count), last);
         if (last != '?') kept = static_cast<int>(layer.size());
       };
       for (int x = 0; x < mode.width; ++x) {
@@ -178,7 +185,8 @@ double optimisedPngBytes(const std::string& png) {
   const std::string in = (dir.path() / "in.png").string(), out = (dir.path() / "out.png").string();
   const pid_t pid = fork();
   if (pid == 0) {
-    execlp("optipng", "optipng", "-quiet", "-o7", "-out", out.c_str(), in.c_str(), static_cast<char*>(nullptr));
+    execlp("optipng", "optipng", "-quiet", "-o7", "-out", out.c_str(), in.c_str(),
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -206,7 +214,8 @@ void BarChartPictureBytes(benchmark::State& st) {
     kitty = static_cast<double>(kittyPicture(screen).size());
     png = static_cast<double>(screenPng(screen).size());
   }
-  addFigure({"VGA bar chart as symbols: bytes", symbols, symbolFloor, "a plain encoder, rows or columns", 1.05});
+  addFigure(
+      {"VGA bar chart as symbols: bytes", symbols, symbolFloor, "a plain encoder, rows or columns", 1.05});
   addFigure({"VGA bar chart as sixel: bytes", sixel, sixelFloor, "a plain encoder leaving the black", 1.1});
   const double optimised = optimisedPngBytes(screenPng(screen));
   if (optimised > 0) {
@@ -219,7 +228,11 @@ void BarChartPictureBytes(benchmark::State& st) {
   st.counters["sixel"] = sixel;
   st.counters["kitty"] = kitty;
 }
-BENCHMARK(BarChartPictureBytes)->Name("bytes/bar_chart_symbols_sixel_kitty")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarChartPictureBytes)
+    ->Name("bytes/bar_chart_symbols_sixel_kitty")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drawbank::bench

@@ -10,8 +10,13 @@ namespace drawbank::bench {
 struct Figure {
   Figure(std::string what_, double value_, double baseline_ = 0, std::string baselineName_ = "",
          double maxRatio_ = 0, double maxValue_ = 0, std::string spread_ = "")
-      : what(std::move(what_)), value(value_), baseline(baseline_), baselineName(std::move(baselineName_)),
-        maxRatio(maxRatio_), maxValue(maxValue_), spread(std::move(spread_)) {}
+      : what(std::move(what_)),
+        value(value_),
+        baseline(baseline_),
+        baselineName(std::move(baselineName_)),
+        maxRatio(maxRatio_),
+        maxValue(maxValue_),
+        spread(std::move(spread_)) {}
   std::string what;
   double value = 0;
   double baseline = 0;  // 0: none

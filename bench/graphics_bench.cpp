@@ -6,18 +6,18 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-#include <optional>
 
 #include "bench_data.h"
 #include "charts/bar_chart.h"
 #include "charts/chart_menu.h"
 #include "charts/frequency.h"
-#include "numpick/numpick_state.h"
 #include "core/font.h"
 #include "core/screen.h"
 #include "figures.h"
+#include "numpick/numpick_state.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
 
@@ -110,13 +110,16 @@ std::vector<DirectCell> directBlockCells(const Screen& screen) {
       std::uint8_t dots[64];
       int counts[16] = {};
       for (int y = 0; y < 8; ++y) {
-        const std::uint8_t* row = &pixels[static_cast<size_t>((r * mode.cellHeight + y * mode.cellHeight / 8) * mode.width + c * 8)];
+        const std::uint8_t* row = &pixels[static_cast<size_t>(
+            (r * mode.cellHeight + y * mode.cellHeight / 8) * mode.width + c * 8)];
         for (int x = 0; x < 8; ++x) ++counts[dots[y * 8 + x] = row[x] & 15];
       }
       int first = 0, second = 0;
       for (int a = 1; a < 16; ++a) {
-        if (counts[a] > counts[first]) second = first, first = a;
-        else if (a != first && counts[a] > counts[second]) second = a;
+        if (counts[a] > counts[first])
+          second = first, first = a;
+        else if (a != first && counts[a] > counts[second])
+          second = a;
       }
       std::uint64_t mask = 0;
       for (int i = 0; i < 64; ++i) mask |= std::uint64_t{dots[i] == first} << i;
@@ -186,7 +189,8 @@ struct PlainChart {
       }
     for (int r = 1; r <= mode.rows; ++r)
       for (int c = 1; c <= Screen::kColumns; ++c)
-        if (const char ch = screen.cell(r, c); ch != ' ') glyphs.push_back({r - 1, c - 1, static_cast<unsigned char>(ch)});
+        if (const char ch = screen.cell(r, c); ch != ' ')
+          glyphs.push_back({r - 1, c - 1, static_cast<unsigned char>(ch)});
   }
 
   void draw(std::vector<std::uint8_t>& pixels, const std::uint8_t* const* font) const {
@@ -198,7 +202,8 @@ struct PlainChart {
     }
     for (const Glyph& g : glyphs) {
       const std::uint8_t* bits = font[g.c];
-      std::uint8_t* p = &pixels[static_cast<size_t>(g.row * cellHeight) * w + static_cast<size_t>(g.column * 8)];
+      std::uint8_t* p =
+          &pixels[static_cast<size_t>(g.row * cellHeight) * w + static_cast<size_t>(g.column * 8)];
       for (int y = 0; y < cellHeight; ++y, p += w)
         for (int x = 0; x < 8; ++x) p[x] = (bits[y] & (0x80 >> x)) ? ink : 0;
     }

@@ -84,8 +84,8 @@ const std::string& resultFile(long rows) {
     const std::chrono::year_month_day ymd{first + std::chrono::days{d}};
     const int n = static_cast<int>(d % 42) + 1;
     std::snprintf(line, sizeof line, "%04d-%02u-%02u,%d,%d,%d,%d,%d,%d,%d\n", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), n, n + 1, n + 2, n + 3,
-                  n + 4, n + 5, n + 7);
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), n, n + 1, n + 2,
+                  n + 3, n + 4, n + 5, n + 7);
     out << line;
   }
   return path;
@@ -103,8 +103,9 @@ std::string freshFolder() {
 Outcome importBy(bool floor, const std::string& file) {
   const std::string folder = freshFolder();
   if (floor) return spawnAndWait({programPath("drawbank_bench_import_floor"), file, folder});
-  return spawnAndWait({programPath("drawbank"), "--data", folder, "import", file, "--keep-latest", "--trust-dates"},
-                      {"NUMPICK_YEARS=1926"});
+  return spawnAndWait(
+      {programPath("drawbank"), "--data", folder, "import", file, "--keep-latest", "--trust-dates"},
+      {"NUMPICK_YEARS=1926"});
 }
 
 void ImportBesideFloor(benchmark::State& st) {
@@ -137,15 +138,22 @@ void ImportBesideFloor(benchmark::State& st) {
   st.counters["drawbank_rss_mb"] = pr;
   st.counters["rss_ratio"] = pr / fr;
   // What the rows take, over each program's own start.
-  const double floorGrowth = std::max(0.0, fr - floorBase.rssMb), programGrowth = std::max(0.0, pr - programBase.rssMb);
+  const double floorGrowth = std::max(0.0, fr - floorBase.rssMb),
+               programGrowth = std::max(0.0, pr - programBase.rssMb);
   st.counters["floor_growth_mb"] = floorGrowth;
   st.counters["drawbank_growth_mb"] = programGrowth;
   if (floorGrowth > 1) st.counters["growth_ratio"] = programGrowth / floorGrowth;
 }
 BENCHMARK(ImportBesideFloor)
     ->Name("import/drawbank_beside_c_floor")
-    ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->UseManualTime()->Iterations(5)->Repetitions(1)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 // drawbank --version and check of a clean small history, beside /bin/true.
 void StartBesideTrue(benchmark::State& st) {
@@ -178,8 +186,12 @@ void StartBesideTrue(benchmark::State& st) {
   st.counters["version_ratio"] = median(ms[1]) / floor;
   st.counters["check_ratio"] = median(ms[2]) / floor;
 }
-BENCHMARK(StartBesideTrue)->Name("import/start_beside_true")->UseManualTime()->Iterations(301)->Repetitions(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(StartBesideTrue)
+    ->Name("import/start_beside_true")
+    ->UseManualTime()
+    ->Iterations(301)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drawbank::bench

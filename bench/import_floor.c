@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
       have = 0;
       if (lineno++ == 0) continue; /* the header */
       if (count == room) rows = realloc(rows, (room *= 2) * sizeof *rows);
-      if (parse(line, line + len, &rows[count])) ++count;
-      else ++bad;
+      if (parse(line, line + len, &rows[count]))
+        ++count;
+      else
+        ++bad;
     }
   }
   fclose(in);

@@ -41,9 +41,12 @@ std::string number(double v) {
     std::snprintf(buf, sizeof buf, "%.0f", v);  // counts of bytes and KiB
     return buf;
   }
-  if (std::fabs(v) >= 100) std::snprintf(buf, sizeof buf, "%.0f", v);
-  else if (std::fabs(v) >= 10) std::snprintf(buf, sizeof buf, "%.1f", v);
-  else std::snprintf(buf, sizeof buf, "%.2f", v);
+  if (std::fabs(v) >= 100)
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  else if (std::fabs(v) >= 10)
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.2f", v);
   return buf;
 }
 
@@ -54,8 +57,9 @@ std::string aimText(double maxRatio, double ratio, bool& met) {
 
 void printTerminalFigures() {
   if (gFigures.empty()) return;
-  std::printf("\n| Terminal | numpick (median, lowest to highest) | baseline | ratio | aim | |\n"
-              "|---|---:|---:|---:|---|---|\n");
+  std::printf(
+      "\n| Terminal | numpick (median, lowest to highest) | baseline | ratio | aim | |\n"
+      "|---|---:|---:|---:|---|---|\n");
   for (const Figure& f : gFigures) {
     std::string base = f.baseline > 0 ? number(f.baseline) + " (" + f.baselineName + ")" : f.baselineName;
     std::string ratio = f.baseline > 0 ? number(f.value / f.baseline) : "";
@@ -69,8 +73,8 @@ void printTerminalFigures() {
       met = f.value <= f.maxValue;
     }
     const std::string value = f.spread.empty() ? number(f.value) : f.spread;
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", f.what.c_str(), value.c_str(), base.c_str(), ratio.c_str(),
-                aim.c_str(), aim.empty() ? "" : (met ? "met" : "MISSED"));
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", f.what.c_str(), value.c_str(), base.c_str(),
+                ratio.c_str(), aim.c_str(), aim.empty() ? "" : (met ? "met" : "MISSED"));
   }
 }
 
@@ -106,9 +110,11 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
       auto floorTimes = floor->second.find(size);
       if (floorTimes == floor->second.end()) continue;
       if (!any) {
-        std::printf("\n| Work (microseconds, median and lowest to highest of the repetitions) | size | work | floor | "
-                    "ratio of medians (lowest to highest of one repetition) | aim | | the floor leaves out |\n"
-                    "|---|---:|---:|---:|---:|---|---|---|\n");
+        std::printf(
+            "\n| Work (microseconds, median and lowest to highest of the repetitions) | size | work | floor "
+            "| "
+            "ratio of medians (lowest to highest of one repetition) | aim | | the floor leaves out |\n"
+            "|---|---:|---:|---:|---:|---|---|---|\n");
         any = true;
       }
       // A repetition's ratio: the work and the floor of the same repetition, interleaved.
@@ -121,10 +127,11 @@ void printWorkFigures(const std::vector<benchmark::BenchmarkReporter::Run>& runs
       const double ratio = f.median > 0 ? w.median / f.median : 0;
       bool met = true;
       const std::string aim = aimText(pair.maxRatio, ratio, met);
-      std::printf("| %s beside %s | %s | %s | %s | %s (%s to %s) | %s | %s | %s |\n", pair.work.substr(5).c_str(),
-                  pair.floor.substr(6).c_str(), size.c_str(), spreadText(w).c_str(), spreadText(f).c_str(),
-                  number(ratio).c_str(), number(r.low).c_str(), number(r.high).c_str(), aim.c_str(),
-                  aim.empty() ? "" : (met ? "met" : "MISSED"), pair.leavesOut.c_str());
+      std::printf("| %s beside %s | %s | %s | %s | %s (%s to %s) | %s | %s | %s |\n",
+                  pair.work.substr(5).c_str(), pair.floor.substr(6).c_str(), size.c_str(),
+                  spreadText(w).c_str(), spreadText(f).c_str(), number(ratio).c_str(), number(r.low).c_str(),
+                  number(r.high).c_str(), aim.c_str(), aim.empty() ? "" : (met ? "met" : "MISSED"),
+                  pair.leavesOut.c_str());
     }
   }
 }

@@ -96,7 +96,9 @@ PtySession::~PtySession() {
 }
 
 bool PtySession::readSome(int timeoutMs) {
-  struct pollfd p {master_, POLLIN, 0};
+  struct pollfd p {
+    master_, POLLIN, 0
+  };
   int n = poll(&p, 1, timeoutMs);
   if (n <= 0) return false;
   char buf[65536];
@@ -119,7 +121,9 @@ bool PtySession::waitFor(std::string_view text, double seconds) {
     if (output_.size() >= text.size()) from = std::max(from, output_.size() - text.size() + 1);
     int left = millisecondsLeft(until);
     if (left == 0) return false;
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, left) <= 0) continue;
     if (!readSome(0)) {
       if (p.revents & (POLLHUP | POLLERR)) return false;

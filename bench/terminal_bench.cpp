@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "figures.h"
-#include "pty_session.h"
 #include "core/failure.h"
+#include "core/screen.h"
+#include "figures.h"
+#include "history/draw_history.h"
 #include "numpick/numpick.h"
 #include "numpick/numpick_state.h"
-#include "core/screen.h"
-#include "history/draw_history.h"
+#include "pty_session.h"
 
 namespace drawbank::bench {
 namespace {
@@ -30,10 +30,13 @@ const DataDir& data1000() {
 void expect(PtySession& s, std::string_view keys, std::string_view text, double seconds = 10) {
   s.mark();
   s.type(keys);
-  if (!s.waitFor(text, seconds)) throw std::runtime_error("no [" + std::string(text) + "] after [" + std::string(keys) + "]");
+  if (!s.waitFor(text, seconds))
+    throw std::runtime_error("no [" + std::string(text) + "] after [" + std::string(keys) + "]");
 }
 
-double milliseconds(PtySession::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double milliseconds(PtySession::Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -71,7 +74,9 @@ StartUpTime startUp(const std::vector<std::string>& argv, const DataDir& data) {
   double wall = milliseconds(s.seen() - s.started());
   s.kill();
   s.finish();
-  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
   return {wall, ms(s.usage().ru_utime) + ms(s.usage().ru_stime)};
 }
 
@@ -163,29 +168,33 @@ void StartUp(benchmark::State& st) {
     const size_t perRun = full.wall.size() / kRuns;
     for (size_t j = 0; j < kRuns && perRun > 0; ++j) {
       auto part = [&](const std::vector<double>& v) {
-        return std::vector<double>(v.begin() + static_cast<long>(j * perRun), v.begin() + static_cast<long>((j + 1) * perRun));
+        return std::vector<double>(v.begin() + static_cast<long>(j * perRun),
+                                   v.begin() + static_cast<long>((j + 1) * perRun));
       };
       const Spread n = spreadOf(part(full.wall)), f = spreadOf(part(floor.wall));
       addFigure({"start-up, 1000 draws, run " + std::to_string(j + 1) + " of 5 (ms)", n.median, f.median,
                  "curses floor program", 1.2, 0, spreadText(n)});
     }
-    addFigure({"start-up to the title prompt, 1000 draws (ms), all runs", median(full.wall), median(floor.wall),
-               "curses floor program", 1.2, 0, spreadText(spreadOf(full.wall))});
-    addFigure({"the same, processor time (ms, median)", median(full.cpu), median(floor.cpu), "curses floor program",
-               1.3});
-    addFigure({"start-up to the title prompt, 1000 draws and drawbank.db (ms, median)", median(withDatabase.wall),
-               median(floor.wall), "curses floor program", 1.2});
+    addFigure({"start-up to the title prompt, 1000 draws (ms), all runs", median(full.wall),
+               median(floor.wall), "curses floor program", 1.2, 0, spreadText(spreadOf(full.wall))});
+    addFigure({"the same, processor time (ms, median)", median(full.cpu), median(floor.cpu),
+               "curses floor program", 1.3});
+    addFigure({"start-up to the title prompt, 1000 draws and drawbank.db (ms, median)",
+               median(withDatabase.wall), median(floor.wall), "curses floor program", 1.2});
     addFigure({"start-up, empty draw file (ms, median)", median(empty.wall), median(floor.wall),
                "curses floor program"});
-    addFigure({"the same, processor time (ms, median)", median(empty.cpu), median(floor.cpu), "curses floor program"});
-    addFigure({"curses floor program with numpick's libraries (ms, median)", median(linked.wall), median(floor.wall),
+    addFigure({"the same, processor time (ms, median)", median(empty.cpu), median(floor.cpu),
                "curses floor program"});
-    addFigure({"the same, processor time (ms, median)", median(linked.cpu), median(floor.cpu), "curses floor program"});
+    addFigure({"curses floor program with numpick's libraries (ms, median)", median(linked.wall),
+               median(floor.wall), "curses floor program"});
+    addFigure({"the same, processor time (ms, median)", median(linked.cpu), median(floor.cpu),
+               "curses floor program"});
     addFigure({"the title screen's bytes in one write (ms, median)", median(oneWrite.wall), median(process),
                "/bin/true"});
     addFigure({"curses floor program (ms, median)", median(floor.wall), median(process), "/bin/true"});
-    addFigure({"start-up above the cost of a process, 1000 draws (ms, median)", median(full.wall) - median(process),
-               median(floor.wall) - median(process), "curses floor program above /bin/true"});
+    addFigure({"start-up above the cost of a process, 1000 draws (ms, median)",
+               median(full.wall) - median(process), median(floor.wall) - median(process),
+               "curses floor program above /bin/true"});
     st.counters["true_ms"] = median(process);
     st.counters["one_write_ms"] = median(oneWrite.wall);
     st.counters["floor_ms"] = median(floor.wall);
@@ -196,7 +205,12 @@ void StartUp(benchmark::State& st) {
     st.SkipWithError(e.what());
   }
 }
-BENCHMARK(StartUp)->Name("terminal/start_up")->UseManualTime()->Iterations(100)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUp)
+    ->Name("terminal/start_up")
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 void TitleScreenBytes(benchmark::State& st) {
   try {
@@ -228,13 +242,18 @@ void TitleScreenBytes(benchmark::State& st) {
     st.SkipWithError(e.what());
   }
 }
-BENCHMARK(TitleScreenBytes)->Name("terminal/title_screen_bytes")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TitleScreenBytes)
+    ->Name("terminal/title_screen_bytes")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 void ChartMenuRoundTripBytes(benchmark::State& st) {
   try {
     for (auto _ : st) {
       SnapshotDisplay shots = screensOf("F\nM\n");
-      int visible = shots.visibleOfFirst("View Charts Menu") + shots.visibleOfFirst("Drawbank Package   Version");
+      int visible =
+          shots.visibleOfFirst("View Charts Menu") + shots.visibleOfFirst("Drawbank Package   Version");
       PtySession s({programPath("numpick")}, data1000().str());
       if (!s.waitFor(kTitlePrompt)) throw std::runtime_error("no title screen");
       s.drain();
@@ -244,7 +263,8 @@ void ChartMenuRoundTripBytes(benchmark::State& st) {
       expect(s, "M\r", "Drawbank Package   Version 5.01b");
       s.drain();
       double bytes = static_cast<double>(s.output().size() - before);
-      addFigure({"chart menu and back to the title: bytes sent", bytes, static_cast<double>(visible), "characters shown"});
+      addFigure({"chart menu and back to the title: bytes sent", bytes, static_cast<double>(visible),
+                 "characters shown"});
       st.counters["bytes"] = bytes;
       st.counters["visible"] = visible;
     }
@@ -252,7 +272,11 @@ void ChartMenuRoundTripBytes(benchmark::State& st) {
     st.SkipWithError(e.what());
   }
 }
-BENCHMARK(ChartMenuRoundTripBytes)->Name("terminal/chart_menu_round_trip_bytes")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartMenuRoundTripBytes)
+    ->Name("terminal/chart_menu_round_trip_bytes")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One bar chart of 1000 draws (all numbers, VGA) in each form the terminal may get it in: block
 // symbols, sixel, kitty, and none (the text chart of a folder without a graphics adapter). For
@@ -275,7 +299,8 @@ std::pair<std::string, double> timedKeys(PtySession& s, std::string_view keys) {
 }
 
 void chartRound(const char* form, const DataDir& data, ChartTimes& t, bool numpickFirst) {
-  const std::string first = data.str() + "/" + form + "-first.bytes", later = data.str() + "/" + form + "-later.bytes";
+  const std::string first = data.str() + "/" + form + "-first.bytes",
+                    later = data.str() + "/" + form + "-later.bytes";
   auto numpick = [&] {
     std::vector<std::string> env;
     if (std::string_view(form) != "none") env.push_back(std::string("NUMPICK_GRAPHICS=") + form);
@@ -285,7 +310,8 @@ void chartRound(const char* form, const DataDir& data, ChartTimes& t, bool numpi
     auto [firstBytes, firstMs] = timedKeys(s, "D\r");
     expect(s, " ", "View Charts Menu");
     auto [laterBytes, laterMs] = timedKeys(s, "D\r");
-    if (firstBytes.size() < 1000 || laterBytes.size() < 1000) throw std::runtime_error(std::string("no chart as ") + form);
+    if (firstBytes.size() < 1000 || laterBytes.size() < 1000)
+      throw std::runtime_error(std::string("no chart as ") + form);
     t.firstMs.push_back(firstMs);
     t.laterMs.push_back(laterMs);
     t.firstBytes.push_back(static_cast<double>(firstBytes.size()));
@@ -305,8 +331,10 @@ void chartRound(const char* form, const DataDir& data, ChartTimes& t, bool numpi
     t.laterReplayMs.push_back(laterMs);
   };
   if (t.firstMs.empty()) numpick();  // the bytes to replay
-  if (numpickFirst) numpick(), replay();
-  else replay(), numpick();
+  if (numpickFirst)
+    numpick(), replay();
+  else
+    replay(), numpick();
 }
 
 void ChartEnterToLastByte(benchmark::State& st) {
@@ -330,12 +358,12 @@ void ChartEnterToLastByte(benchmark::State& st) {
   for (int f = 0; f < 4; ++f) {
     const ChartTimes& t = times[f];
     const std::string form = forms[f];
-    const Spread first = spreadOf(t.firstMs), later = spreadOf(t.laterMs), firstReplay = spreadOf(t.firstReplayMs),
-                 laterReplay = spreadOf(t.laterReplayMs);
+    const Spread first = spreadOf(t.firstMs), later = spreadOf(t.laterMs),
+                 firstReplay = spreadOf(t.firstReplayMs), laterReplay = spreadOf(t.laterReplayMs);
     addFigure({"chart as " + form + ", first of the run: Enter to its last byte (ms)", first.median,
                firstReplay.median, "its bytes replayed", 3, 0, spreadText(first)});
-    addFigure({"chart as " + form + ", a later one: Enter to its last byte (ms)", later.median, laterReplay.median,
-               "its bytes replayed", 3, 0, spreadText(later)});
+    addFigure({"chart as " + form + ", a later one: Enter to its last byte (ms)", later.median,
+               laterReplay.median, "its bytes replayed", 3, 0, spreadText(later)});
     addFigure({"chart as " + form + ": the first beside a later one (ms)", first.median, later.median,
                "a later chart", 1.5, 0, spreadText(first)});
     addFigure({"chart as " + form + ": bytes sent, first and later", spreadOf(t.firstBytes).median,
@@ -346,8 +374,8 @@ void ChartEnterToLastByte(benchmark::State& st) {
   }
   addFigure({"chart as symbols: bytes sent", spreadOf(times[0].firstBytes).median, minimalSymbolBytes(),
              "its cells re-encoded minimally", 1.1});
-  addFigure({"chart as kitty: bytes sent", spreadOf(times[2].firstBytes).median, kittyPngBytes(), "the screen's PNG",
-             1.5});
+  addFigure({"chart as kitty: bytes sent", spreadOf(times[2].firstBytes).median, kittyPngBytes(),
+             "the screen's PNG", 1.5});
 }
 BENCHMARK(ChartEnterToLastByte)
     ->Name("terminal/chart_enter_to_last_byte")
@@ -395,7 +423,8 @@ void SessionMemory(benchmark::State& st) {
       if (status != 0) throw std::runtime_error("numpick ended with status " + std::to_string(status));
       addFigure({"peak memory of a whole session (KiB)", kib, floorKib, "floor program"});
       addFigure({"peak memory above the floor program (KiB)", kib - floorKib, 0, "", 0, 4096});
-      addFigure({"peak memory, floor program with numpick's libraries (KiB)", linkedKib, floorKib, "floor program"});
+      addFigure({"peak memory, floor program with numpick's libraries (KiB)", linkedKib, floorKib,
+                 "floor program"});
       st.counters["numpick_kib"] = kib;
       st.counters["floor_kib"] = floorKib;
     }
@@ -403,7 +432,11 @@ void SessionMemory(benchmark::State& st) {
     st.SkipWithError(e.what());
   }
 }
-BENCHMARK(SessionMemory)->Name("terminal/session_peak_memory")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SessionMemory)
+    ->Name("terminal/session_peak_memory")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drawbank::bench

@@ -62,8 +62,10 @@ const Sample& sample() {
   for (const wheels::DrawMask& d : s.draws)
     for (const wheels::Mask t : s.tickets) {
       const int m = __builtin_popcountll(t & d.numbers);
-      if (m == 5 && (t & d.bonus)) ++fiveAndBonus;
-      else ++byMatches[static_cast<size_t>(m)];
+      if (m == 5 && (t & d.bonus))
+        ++fiveAndBonus;
+      else
+        ++byMatches[static_cast<size_t>(m)];
     }
   return {byMatches[3], byMatches[4], byMatches[5], fiveAndBonus, byMatches[6]};
 }
@@ -116,12 +118,20 @@ void TicketsCheck(benchmark::State& st) {
     double w = 0, f = 0, h = 0;
     const auto runWork = [&] { w = millisecondsOf([&] { a = checkerCounts(check, s, outcome); }); };
     const auto runFloor = [&] { f = millisecondsOf([&] { b = floorCounts(s); }); };
-    const auto runTight = [&] { h = millisecondsOf([&] { c = popcnt ? floorCountsPopcnt(s) : floorCounts(s); }); };
+    const auto runTight = [&] {
+      h = millisecondsOf([&] { c = popcnt ? floorCountsPopcnt(s) : floorCounts(s); });
+    };
     // Each of the three first, second and last in turn.
     switch (round++ % 3) {
-      case 0: runFloor(), runTight(), runWork(); break;
-      case 1: runWork(), runFloor(), runTight(); break;
-      default: runTight(), runWork(), runFloor(); break;
+      case 0:
+        runFloor(), runTight(), runWork();
+        break;
+      case 1:
+        runWork(), runFloor(), runTight();
+        break;
+      default:
+        runTight(), runWork(), runFloor();
+        break;
     }
     benchmark::DoNotOptimize(a);
     benchmark::DoNotOptimize(b);
@@ -146,9 +156,14 @@ void TicketsCheck(benchmark::State& st) {
   st.counters["ratio_popcnt_high"] = tightRatio.back();
   addFigure({"tickets check, 100,000 tickets x 3,622 draws (ms, median of rotating rounds)", median(work),
              median(tight), "plain loop over 6-bit masks, hardware popcount", 2.0, 0});
-  addFigure({"the same", median(work), median(floor), "plain loop, the build's baseline instructions", 2.0, 0});
+  addFigure(
+      {"the same", median(work), median(floor), "plain loop, the build's baseline instructions", 2.0, 0});
 }
-BENCHMARK(TicketsCheck)->Name("tickets/check_100000_tickets_3622_draws")->Iterations(9)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TicketsCheck)
+    ->Name("tickets/check_100000_tickets_3622_draws")
+    ->Iterations(9)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drawbank::bench

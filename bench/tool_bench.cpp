@@ -7,11 +7,11 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/drawbank_tool.h"
+#include "cli/result_read.h"
 #include "figures.h"
 #include "testing/memory_files.h"
 #include "testing/test_machine.h"
-#include "cli/drawbank_tool.h"
-#include "cli/result_read.h"
 
 namespace drawbank::bench {
 namespace {
@@ -40,9 +40,9 @@ std::string resultFile() {
     }
     const std::chrono::year_month_day d{day};
     char line[96];
-    std::snprintf(line, sizeof line, "%02u/%02u/%04d,%u,%u,%u,%u,%u,%u,%u\r\n", static_cast<unsigned>(d.day()),
-                  static_cast<unsigned>(d.month()), static_cast<int>(d.year()), n[0], n[1], n[2], n[3], n[4], n[5],
-                  n[6]);
+    std::snprintf(line, sizeof line, "%02u/%02u/%04d,%u,%u,%u,%u,%u,%u,%u\r\n",
+                  static_cast<unsigned>(d.day()), static_cast<unsigned>(d.month()),
+                  static_cast<int>(d.year()), n[0], n[1], n[2], n[3], n[4], n[5], n[6]);
     rows.push_back(line);
   }
   std::string text = "Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball\r\n";
@@ -69,13 +69,17 @@ const ToolData& data() {
 int run(testing::MemoryFiles& files, std::vector<std::string> args) {
   std::ostringstream out, err;
   std::istringstream in;
-  cli::ToolContext context{out, err, in,
-                             [](const std::string&) {
-                               Settings s;
-                               s.years.first = kYears;
-                               return s;
-                             },
-                             [&files](const std::string&) -> Files& { return files; }, {}, {}};
+  cli::ToolContext context{out,
+                           err,
+                           in,
+                           [](const std::string&) {
+                             Settings s;
+                             s.years.first = kYears;
+                             return s;
+                           },
+                           [&files](const std::string&) -> Files& { return files; },
+                           {},
+                           {}};
   args.insert(args.begin(), "drawbank");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -126,7 +130,8 @@ void ReadCsvFloor(benchmark::State& st) {
 }
 BENCHMARK(ReadCsvFloor)->Name("floor/read_csv_file")->Unit(benchmark::kMicrosecond);
 
-DRAWBANK_FLOOR_PAIR("work/drawbank_import_5000_rows", "floor/read_csv_file", 0, "the parse, the checks and the merge");
+DRAWBANK_FLOOR_PAIR("work/drawbank_import_5000_rows", "floor/read_csv_file", 0,
+                    "the parse, the checks and the merge");
 DRAWBANK_FLOOR_PAIR("work/drawbank_result_rows_5000", "floor/read_csv_file", 0, "the parse and the checks");
 DRAWBANK_FLOOR_PAIR("work/drawbank_check_1000_draws", "floor/read_draw_file", 0, "the parse and the checks");
 

@@ -24,7 +24,8 @@ struct Cell {
 };
 
 std::vector<Cell> cells(bool smoke) {
-  if (smoke) return {{9, {3, 3}, 0.3, 0, "smoke"}, {12, {5, 5}, 1, 1, "smoke"}, {10, {3, 4}, 0.3, 1, "smoke"}};
+  if (smoke)
+    return {{9, {3, 3}, 0.3, 0, "smoke"}, {12, {5, 5}, 1, 1, "smoke"}, {10, {3, 4}, 0.3, 1, "smoke"}};
   std::vector<Cell> all;
   for (int t = 3; t <= 5; ++t)
     for (int v = 7; v <= 14; ++v) {
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--smoke") == 0) smoke = true;
     if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
   }
-  std::printf("%-8s %4s %6s %6s %6s %7s %8s %8s  %s\n", "cell", "v", "best", "bound", "size", "ratio", "seconds",
-              "met", "aim");
+  std::printf("%-8s %4s %6s %6s %6s %7s %8s %8s  %s\n", "cell", "v", "best", "bound", "size", "ratio",
+              "seconds", "met", "aim");
   int missed = 0;
   for (const Cell& cell : cells(smoke)) {
     WheelRequest request;
@@ -76,20 +77,26 @@ int main(int argc, char** argv) {
     const double seconds = wheel.origin == WheelOrigin::Searched ? wheel.searchSeconds : wall;
     const int size = static_cast<int>(wheel.tickets.size());
     const bool proved = wheel.proof.holds(cell.g);
-    const double ratio = best ? static_cast<double>(size) / best : static_cast<double>(size) / wheel.lowerBound;
+    const double ratio =
+        best ? static_cast<double>(size) / best : static_cast<double>(size) / wheel.lowerBound;
     const bool met = proved && (cell.aim == 0 || (size <= cell.aim * best + 1e-9 && seconds <= cell.seconds));
     if (!met) ++missed;
     char name[16], bestText[16];
     std::snprintf(name, sizeof name, "%d if %d", cell.g.t, cell.g.m);
     std::snprintf(bestText, sizeof bestText, "%s", best ? std::to_string(best).c_str() : "-");
-    std::printf("%-8s %4d %6s %6d %6d %6.3f%s %8.3f %8s  %s%s%s\n", name, cell.v, bestText, wheel.lowerBound, size,
-                ratio, best ? " " : "b", seconds, !proved ? "UNPROVED" : (cell.aim == 0 ? "-" : met ? "yes" : "no"),
+    std::printf("%-8s %4d %6s %6d %6d %6.3f%s %8.3f %8s  %s%s%s\n", name, cell.v, bestText, wheel.lowerBound,
+                size, ratio, best ? " " : "b", seconds,
+                !proved ? "UNPROVED"
+                        : (cell.aim == 0 ? "-"
+                           : met         ? "yes"
+                                         : "no"),
                 cell.rule, wheel.origin == WheelOrigin::Shipped ? " (shipped)" : "",
                 wheel.newRecord ? " NEW RECORD" : "");
     std::fflush(stdout);
   }
-  std::printf("ratio: size / best known, or size / lower bound (b) where none is listed; %d cells missed their aim\n",
-              missed);
+  std::printf(
+      "ratio: size / best known, or size / lower bound (b) where none is listed; %d cells missed their aim\n",
+      missed);
   // The proof alone, for a pool of 30 and every C(30,6) case (the aim: at most 0.5 s).
   WheelRequest request;
   for (int n = 1; n <= 30; ++n) request.pool.push_back(n);

@@ -8,20 +8,20 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
-#include <map>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "bench_data.h"
-#include "figures.h"
 #include "charts/frequency.h"
-#include "draws/draw_table.h"
-#include "generator/generator.h"
-#include "search/winning_list.h"
-#include "numpick/numpick_state.h"
 #include "core/print.h"
+#include "draws/draw_table.h"
+#include "figures.h"
+#include "generator/generator.h"
+#include "numpick/numpick_state.h"
+#include "search/winning_list.h"
 #include "terminal/file_printer_port.h"
 
 namespace drawbank::bench {
@@ -118,7 +118,8 @@ void FrequencyCountFloor(benchmark::State& st) {
   for (auto _ : st) {
     std::array<int, 50> counts{};
     for (int i = 0; i < state->draws.count; ++i)
-      for (int f = First; f <= Bonus; ++f) ++counts[static_cast<int>(state->draws.draw(i + 1)[fieldNumber(f)]) % 50];
+      for (int f = First; f <= Bonus; ++f)
+        ++counts[static_cast<int>(state->draws.draw(i + 1)[fieldNumber(f)]) % 50];
     benchmark::DoNotOptimize(counts);
   }
   setDraws(st);
@@ -166,14 +167,15 @@ std::vector<std::array<int, 10>> plainRows(int draws) {
   std::vector<std::array<int, 10>> rows(static_cast<size_t>(state->draws.count));
   for (int i = 0; i < state->draws.count; ++i)
     for (int f = 0; f < 10; ++f)
-      rows[static_cast<size_t>(i)][static_cast<size_t>(f)] = static_cast<int>(state->draws.draw(i + 1).data()[f]);
+      rows[static_cast<size_t>(i)][static_cast<size_t>(f)] =
+          static_cast<int>(state->draws.draw(i + 1).data()[f]);
   return rows;
 }
 
 // One row of the list by snprintf, as the list lays it out.
 int listRow(char* line, size_t size, const std::array<int, 10>& r) {
-  return std::snprintf(line, size, "   %2d |  %2d | %4d |   %2d |  %2d |  %2d |  %2d |  %2d |  %2d |    %2d", r[0], r[1],
-                       r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]);
+  return std::snprintf(line, size, "   %2d |  %2d | %4d |   %2d |  %2d |  %2d |  %2d |  %2d |  %2d |    %2d",
+                       r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]);
 }
 
 // Floor: the list's rows formatted by snprintf and added to a text in memory.
@@ -221,7 +223,8 @@ BENCHMARK(PrinterFileFloor)->Name("floor/list_rows_to_file_by_snprintf") DRAW_CO
 
 // Random sets, one per unit of the budget, then the space bar; `printer` answers the printer
 // question, and a printer file is emptied between the runs, outside the timing.
-void randomSets(benchmark::State& st, BenchMachine& b, const char* printer, const std::string& printerFile = "") {
+void randomSets(benchmark::State& st, BenchMachine& b, const char* printer,
+                const std::string& printerFile = "") {
   auto state = std::make_unique<Numpick>();
   state->menu.generatorMode = GeneratorMode::RandomSets;
   std::string keys = std::string(printer) + "\n" + std::to_string(st.range(0)) + "\n ";

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "fuzz_support.h"
 #include "core/input.h"
 #include "core/screen.h"
+#include "fuzz_support.h"
 
 using namespace drawbank;
 
@@ -57,8 +57,7 @@ void checkLine(std::string_view line) {
     std::optional<float> expected = referenceNumber(line);
     FUZZ_CHECK(number.has_value() == expected.has_value());
     // Equal, or one step apart where a very long mantissa was cut.
-    if (number && *number != *expected)
-      FUZZ_CHECK(std::nextafter(*number, *expected) == *expected);
+    if (number && *number != *expected) FUZZ_CHECK(std::nextafter(*number, *expected) == *expected);
   }
 
   std::optional<std::string> text = readTextAnswer(line);

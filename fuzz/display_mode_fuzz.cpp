@@ -2,12 +2,12 @@
 // a file without any item fails), every later item can be read in turn, and numpick starts
 // with it or shows its error screen; a chart is shown in that display mode (a mode outside
 // 0 to 3 may end in the error screen, never in a crash).
-#include "fuzz_support.h"
+#include <cmath>
+
 #include "core/number_syntax.h"
 #include "core/text_file.h"
+#include "fuzz_support.h"
 #include "numpick/numpick_state.h"
-
-#include <cmath>
 
 using namespace drawbank;
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/number_syntax.h"
 #include "draws/draw_table.h"
 #include "fuzz_support.h"
-#include "core/number_syntax.h"
 #include "numpick/numpick_state.h"
 
 using namespace drawbank;

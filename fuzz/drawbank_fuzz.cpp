@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
-#include "draws/draw_table.h"
-#include "fuzz_support.h"
 #include "cli/draw_file.h"
 #include "cli/drawbank_tool.h"
+#include "draws/draw_table.h"
+#include "fuzz_support.h"
 
 using namespace drawbank;
 
@@ -27,8 +27,13 @@ struct Said {
 Said runTool(testing::MemoryFiles& files, std::vector<std::string> args, std::string_view input) {
   std::ostringstream out, err;
   std::istringstream in{std::string(input)};
-  cli::ToolContext context{out, err, in, [](const std::string&) { return Settings{}; }, [&files](const std::string&) -> Files& { return files; },
-                             {}, {}};
+  cli::ToolContext context{out,
+                           err,
+                           in,
+                           [](const std::string&) { return Settings{}; },
+                           [&files](const std::string&) -> Files& { return files; },
+                           {},
+                           {}};
   args.insert(args.begin(), "drawbank");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
 #include "core/print.h"
 #include "core/screen.h"
+#include "fuzz_support.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
 #include "terminal/screen_palette.h"
@@ -34,9 +34,9 @@ void checkSixel(const Screen& screen, int cellWidth, int cellHeight, int rows) {
   unsigned char* pixels = nullptr;
   unsigned char* palette = nullptr;
   int width = 0, height = 0, colours = 0;
-  SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(picture.data()),
-                                        static_cast<int>(picture.size()), &pixels, &width, &height, &palette,
-                                        &colours, nullptr);
+  SIXELSTATUS status =
+      sixel_decode_raw(reinterpret_cast<unsigned char*>(picture.data()), static_cast<int>(picture.size()),
+                       &pixels, &width, &height, &palette, &colours, nullptr);
   FUZZ_CHECK(SIXEL_SUCCEEDED(status));
   const int shown = rows >= 1 && rows < screen.rows() ? rows : screen.rows();
   const int wantWidth = Screen::kColumns * std::clamp(cellWidth, 1, kMostPicturePixels / Screen::kColumns);
@@ -103,7 +103,8 @@ void checkSymbols(const Screen& screen, SymbolSet set, int rows) {
   FUZZ_CHECK(cells.size() == static_cast<size_t>(Screen::kColumns * shown));
   for (const SymbolCell& cell : cells) {
     FUZZ_CHECK(!cell.glyph.empty());
-    if (set == SymbolSet::Ascii) FUZZ_CHECK(cell.glyph.size() == 1 && cell.glyph[0] >= ' ' && cell.glyph[0] < 127);
+    if (set == SymbolSet::Ascii)
+      FUZZ_CHECK(cell.glyph.size() == 1 && cell.glyph[0] >= ' ' && cell.glyph[0] < 127);
     FUZZ_CHECK(cell.fg >= 0 && cell.fg <= 15 && cell.bg >= 0 && cell.bg <= 15);
   }
   // A printed character of a row that has a terminal row to itself is shown as it is.
@@ -112,7 +113,8 @@ void checkSymbols(const Screen& screen, SymbolSet set, int rows) {
       for (int c = 1; c <= Screen::kColumns; ++c) {
         const char ch = screen.cell(r, c);
         if (ch > ' ' && ch < 127)
-          FUZZ_CHECK(cells[static_cast<size_t>((r - 1) * Screen::kColumns + c - 1)].glyph == std::string(1, ch));
+          FUZZ_CHECK(cells[static_cast<size_t>((r - 1) * Screen::kColumns + c - 1)].glyph ==
+                     std::string(1, ch));
       }
 }
 

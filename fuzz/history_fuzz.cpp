@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/tool_test_support.h"
 #include "fuzz_support.h"
 #include "history/draw_history.h"
-#include "cli/tool_test_support.h"
 
 using namespace drawbank;
 
@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out, err;
   std::istringstream in;
   // The folder lives as long as the run (a static), so the lambdas name it without a capture.
-  cli::ToolContext context{out, err, in, {}, [](const std::string&) -> Files& { return f.folder.data; }, {}, {}};
+  cli::ToolContext context{out, err, in, {}, [](const std::string&) -> Files& { return f.folder.data; },
+                           {},  {}};
   context.database = [](const std::string&) { return f.folder.database(); };
   context.settingsOf = [](const std::string&) {
     const char* none[] = {nullptr};

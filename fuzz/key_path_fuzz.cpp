@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
 #include "core/devices.h"
 #include "core/input.h"
 #include "core/screen.h"
+#include "fuzz_support.h"
 #include "terminal/key_decoder.h"
 
 using namespace drawbank;

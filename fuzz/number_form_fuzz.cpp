@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_support.h"
 #include "core/channel.h"
 #include "core/input.h"
 #include "core/number_form.h"
 #include "core/print.h"
+#include "fuzz_support.h"
 
 using namespace drawbank;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fuzz_support.h"
 #include "core/printer.h"
+#include "fuzz_support.h"
 #include "terminal/file_printer_port.h"
 
 using namespace drawbank;
@@ -51,7 +51,9 @@ uintmax_t sizeOf(const std::filesystem::path& p) {
 // Printed bytes enough for several of the printer's buffers; more only slows the run.
 constexpr size_t kEnough = 300000;
 
-bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+bool startsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
 
 }  // namespace
 

@@ -66,8 +66,8 @@ std::string madeDrawFile(int draws, uint8_t seed) {
       }
     }
     char line[kLine + 1];
-    std::snprintf(line, sizeof line, " %2d %2d %2d %2d %2d %2d %2d %2d %2d %2d \r\n", f[0], f[1], f[2], f[3], f[4], f[5],
-                  f[6], f[7], f[8], f[9]);
+    std::snprintf(line, sizeof line, " %2d %2d %2d %2d %2d %2d %2d %2d %2d %2d \r\n", f[0], f[1], f[2], f[3],
+                  f[4], f[5], f[6], f[7], f[8], f[9]);
     file += line;
   }
   return file;
@@ -139,7 +139,8 @@ class SessionKeyboard : public Keyboard {
     FUZZ_CHECK(screen->cursorRow() >= 1 && screen->cursorRow() <= screen->rows());
     FUZZ_CHECK(screen->cursorColumn() >= 1 && screen->cursorColumn() <= Screen::kColumns + 1);
     if (screen->graphics())
-      FUZZ_CHECK(screen->pixels().size() == static_cast<size_t>(screen->mode().width * screen->mode().height));
+      FUZZ_CHECK(screen->pixels().size() ==
+                 static_cast<size_t>(screen->mode().width * screen->mode().height));
   }
 
   // The file as last seen, then whole draw lines; or emptied, then whole draw lines.
@@ -170,9 +171,11 @@ class SessionKeyboard : public Keyboard {
       const float* shown = last.data();  // in file order
       if (file_.empty()) {
         for (size_t k = 0; k < 10; ++k) FUZZ_CHECK(shown[k] == 0.0f);  // the empty draw
-      } else if (std::optional<std::array<int, 10>> line = drawLine(std::string_view(file_).substr(file_.size() - std::min(file_.size(), kLine)))) {
+      } else if (std::optional<std::array<int, 10>> line =
+                     drawLine(std::string_view(file_).substr(file_.size() - std::min(file_.size(), kLine)))) {
         for (size_t k = 0; k < 10; ++k)
-          if (k != static_cast<size_t>(Year - 1)) FUZZ_CHECK((*line)[k] == static_cast<int>(roundField(shown[k])));
+          if (k != static_cast<size_t>(Year - 1))
+            FUZZ_CHECK((*line)[k] == static_cast<int>(roundField(shown[k])));
       }
     }
   }

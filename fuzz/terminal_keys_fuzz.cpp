@@ -8,10 +8,10 @@
 
 #include <cstring>
 
-#include "fuzz_support.h"
 #include "core/devices.h"
 #include "core/input.h"
 #include "core/screen.h"
+#include "fuzz_support.h"
 #include "terminal/terminal_keyboard.h"
 
 using namespace drawbank;

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;
   if (std::optional<wheels::TierTable> table = wheels::parseTierTable(bytes, why)) {
     std::string again;
-    const std::optional<wheels::TierTable> back = wheels::parseTierTable(wheels::tierTableText(*table), again);
+    const std::optional<wheels::TierTable> back =
+        wheels::parseTierTable(wheels::tierTableText(*table), again);
     FUZZ_CHECK(back.has_value());
     FUZZ_CHECK(back->tiers == table->tiers && back->ticketPrice == table->ticketPrice);
     std::uint64_t all = 0;

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<wheels::Mask> tickets;
   for (size_t at = 0; at + 1 < rest.size() && tickets.size() < 8; at += 2) {
     wheels::Mask t = (static_cast<wheels::Mask>(static_cast<unsigned char>(rest[at])) << 8 |
-                      static_cast<unsigned char>(rest[at + 1])) & ((wheels::Mask{1} << v) - 1);
+                      static_cast<unsigned char>(rest[at + 1])) &
+                     ((wheels::Mask{1} << v) - 1);
     if (std::popcount(t) == 6) tickets.push_back(t);
   }
   const wheels::Proof proof = wheels::proveWheel(v, tickets);

@@ -11,7 +11,7 @@ packages=(
 )
 # What the tests, the benchmarks, the clang build, the fuzzers and the package checks add (test.sh).
 if [[ ${1:-} == --tests ]]; then
-  packages+=(libgtest-dev googletest libbenchmark-dev tmux clang libclang-rt-14-dev dpkg-dev procps python3 lintian)
+  packages+=(libgtest-dev googletest libbenchmark-dev tmux clang clang-format libclang-rt-14-dev dpkg-dev procps python3 lintian)
   # A real xterm under Xvfb, read back from screenshots.
   packages+=(xvfb xterm xdotool x11-utils imagemagick sqlite3)
   # The floor of the picture bytes: what a PNG optimiser reaches.

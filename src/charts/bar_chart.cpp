@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "charts/chart_settings.h"
 #include "charts/chart_fit.h"
+#include "charts/chart_settings.h"
 #include "charts/frequency.h"
 #include "core/bar_geometry.h"
+#include "core/game.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
 #include "core/value.h"
 #include "draws/draw_table.h"
-#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -46,9 +46,12 @@ float selectedHeight(const ChartSettings& c, float value, float fullHeight, std:
 }
 
 void setCaption(const ChartSettings& c, std::string& caption) {
-  if (c.bonusFlag == BonusFlag::With && !c.bonusOnly) caption = "   With Bonus Numbers";
-  else if (c.bonusFlag == BonusFlag::Without && !c.bonusOnly) caption = "   Without Bonus Numbers";
-  else if (c.bonusFlag == BonusFlag::With && c.bonusOnly) caption = "   Just Bonus Numbers";
+  if (c.bonusFlag == BonusFlag::With && !c.bonusOnly)
+    caption = "   With Bonus Numbers";
+  else if (c.bonusFlag == BonusFlag::Without && !c.bonusOnly)
+    caption = "   Without Bonus Numbers";
+  else if (c.bonusFlag == BonusFlag::With && c.bonusOnly)
+    caption = "   Just Bonus Numbers";
 }
 
 // The pixel row above which a bar is out of sight while the chart waits: 0, or in the EGA

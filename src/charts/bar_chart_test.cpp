@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart_settings_test_support.h"
 #include "core/bar_geometry.h"
 #include "core/failure.h"
 #include "core/font.h"
-#include "charts/chart_settings_test_support.h"
-#include "testing/test_machine.h"
 #include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -78,7 +78,7 @@ TEST(BarChart, BarColumnsOfTheFirstAndLastNumber) {
   struct Column {
     int x;
     bool drawn;
-  } columns[] = {{95, false}, {96, true}, {102, true}, {103, false}, {104, true},
+  } columns[] = {{95, false},  {96, true},  {102, true}, {103, false}, {104, true},
                  {479, false}, {480, true}, {486, true}, {487, false}};
   for (const Column& c : columns) {
     EXPECT_EQ(s.pixel(c.x, 350) != 0, c.drawn) << "column " << c.x;
@@ -90,8 +90,8 @@ TEST(BarChart, BarColumnsOfTheFirstAndLastNumber) {
 TEST(BarChart, EgaHeightsRoundTiesToEvenAndThePromptScrollsThePicture) {
   Rig r("ega");
   r.state.chart.selection = ChartSelection::All;
-  r.state.frequency.chartValues[1] = 1;  // ends at 276.5: row 276
-  r.state.frequency.chartValues[2] = 3;  // ends at 269.5: row 270
+  r.state.frequency.chartValues[1] = 1;   // ends at 276.5: row 276
+  r.state.frequency.chartValues[2] = 3;   // ends at 269.5: row 270
   r.state.frequency.chartValues[3] = 80;  // reaches the top edge
   const Screen& s = r.chart();
   // The prompt's line end on row 24 moved everything up by one row of 14 pixels, and the digit
@@ -116,8 +116,10 @@ TEST(BarChart, StubsAndFullBarsBySelection) {
     int firstFull, lastFull;  // numbers drawn in full; all others are stubs
     const char* title;
   } cases[] = {
-      {"low", 1, 11, " Numbers Least Drawn"},    {"average", 11, 39, " Numbers Average Drawn"},
-      {"high", 39, 49, " Numbers Most Drawn"},   {"all", 1, 49, " All Numbers Drawn"},
+      {"low", 1, 11, " Numbers Least Drawn"},
+      {"average", 11, 39, " Numbers Average Drawn"},
+      {"high", 39, 49, " Numbers Most Drawn"},
+      {"all", 1, 49, " All Numbers Drawn"},
       {"", 1, 49, "(kept)"},
   };
   for (const Case& c : cases) {
@@ -143,8 +145,7 @@ TEST(BarChart, StubCoversFivePixelRows) {
   r.values(30);
   r.state.chart.selection = ChartSelection::Low;  // lowest 0 and band 0: every count of 30 is outside
   const Screen& s = r.chart();
-  for (int y = 344; y <= 351; ++y)
-    EXPECT_EQ(s.pixel(100, y) != 0, y >= 346 && y <= 350) << "row " << y;
+  for (int y = 344; y <= 351; ++y) EXPECT_EQ(s.pixel(100, y) != 0, y >= 346 && y <= 350) << "row " << y;
 }
 
 TEST(BarChart, AverageWithOverlappingBandsShowsOnlyStubs) {
@@ -199,17 +200,21 @@ TEST(BarChart, TextRowsOfEachDisplayMode) {
     r.state.chart.selection = ChartSelection::High;
     r.state.chart.bonusFlag = BonusFlag::Without;
     const Screen& s = r.chart();
-    EXPECT_EQ(trimmed(s, 3), "   Frequency Distribution Chart   Numbers Most Drawn   Without Bonus Numbers") << c.name;
+    EXPECT_EQ(trimmed(s, 3), "   Frequency Distribution Chart   Numbers Most Drawn   Without Bonus Numbers")
+        << c.name;
     EXPECT_EQ(trimmed(s, 4), "   Covering the period from  January 1991  to  March 1992") << c.name;
-    EXPECT_EQ(trimmed(s, c.digitRow), std::string(12, ' ') + "0000000001111111111222222222233333333334444444444");
-    EXPECT_EQ(trimmed(s, c.digitRow + 1), std::string(12, ' ') + "1234567890123456789012345678901234567890123456789");
+    EXPECT_EQ(trimmed(s, c.digitRow),
+              std::string(12, ' ') + "0000000001111111111222222222233333333334444444444");
+    EXPECT_EQ(trimmed(s, c.digitRow + 1),
+              std::string(12, ' ') + "1234567890123456789012345678901234567890123456789");
     const char* labels[] = {"50", "40", "30", "20", "10"};
     for (int i = 0; i < 5; ++i) {
       std::string row = s.rowText(c.labelRows[i]);
       EXPECT_EQ(row.substr(9, 2), labels[i]) << c.name << " label " << labels[i];
       EXPECT_EQ(row.substr(62, 2), labels[i]) << c.name << " label " << labels[i];
     }
-    EXPECT_EQ(s.rowText(c.promptRow).substr(c.promptColumn - 1, 31), "Press spacebar to continue ....") << c.name;
+    EXPECT_EQ(s.rowText(c.promptRow).substr(c.promptColumn - 1, 31), "Press spacebar to continue ....")
+        << c.name;
     EXPECT_EQ(s.cursorRow(), c.promptRow + 1) << c.name;
   }
 }
@@ -222,7 +227,8 @@ TEST(BarChart, AFitChartWhoseBarsFitIsTheSameChart) {
     const char* name;
     float highest;
     const char* selection;
-  } cases[] = {{"vga", 70, "all"}, {"ega", 76, "all"}, {"cga", 100, "all"}, {"vga", 70, "low"}, {"ega", 1, "high"}};
+  } cases[] = {
+      {"vga", 70, "all"}, {"ega", 76, "all"}, {"cga", 100, "all"}, {"vga", 70, "low"}, {"ega", 1, "high"}};
   for (const Case& c : cases) {
     std::string name = std::string(c.name) + " " + c.selection + " " + std::to_string(c.highest);
     Rig specified(c.name), fit(c.name);
@@ -238,7 +244,8 @@ TEST(BarChart, AFitChartWhoseBarsFitIsTheSameChart) {
     const Screen& a = specified.chart();
     const Screen& b = fit.chart();
     EXPECT_EQ(a.pixels(), b.pixels()) << name;
-    for (int row = 1; row <= a.rows(); ++row) EXPECT_EQ(a.rowText(row), b.rowText(row)) << name << " row " << row;
+    for (int row = 1; row <= a.rows(); ++row)
+      EXPECT_EQ(a.rowText(row), b.rowText(row)) << name << " row " << row;
   }
 }
 
@@ -255,8 +262,8 @@ TEST(BarChart, ChartsFitTheirCountsInEachAdapter) {
   };
   struct Case {
     const char* name;
-    int scrolled;      // pixel rows that the prompt's line end moved the picture up
-    int top86, top100;  // the top pixel row of a bar of 86 and of 100, before any scroll
+    int scrolled;               // pixel rows that the prompt's line end moved the picture up
+    int top86, top100;          // the top pixel row of a bar of 86 and of 100, before any scroll
     std::vector<Label> labels;  // as the chart waits
   } cases[] = {
       {"vga", 0, 175, 147, {{19, "25"}, {16, "50"}, {13, "75"}, {10, "100"}, {7, "125"}}},
@@ -312,7 +319,8 @@ TEST(BarChart, ChartsFitTheirCountsInEachAdapter) {
 TEST(BarChart, AFitChartKeepsItsStubs) {
   Rig r("vga");
   r.machine.settings.charts = ChartFit::Fit;
-  for (size_t n = 1; n <= 49; ++n) r.state.frequency.chartValues[n] = static_cast<float>(94 + (n - 1) * 78 / 48);
+  for (size_t n = 1; n <= 49; ++n)
+    r.state.frequency.chartValues[n] = static_cast<float>(94 + (n - 1) * 78 / 48);
   r.state.chart.lowestCount = 94;
   r.state.chart.highestCount = 172;
   r.state.chart.band = 10;

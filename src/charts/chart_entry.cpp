@@ -18,16 +18,14 @@ void chartEntry(Machine& m, const DrawTable& draws, const DisplayMode& mode, Fre
 void specialDateEntry(Machine& m, const DrawTable& draws, const DisplayMode& mode, FrequencyState& frequency,
                       ChartSettings& chart, ChartCarryOver& carry) {
   m.screen.clear();
-  printLines(m.screen, {"",
-                        "View Graphs from specified date",
-                        ""});
+  printLines(m.screen, {"", "View Graphs from specified date", ""});
   // Taken as typed: a range whose start lies after its end simply counts no draw.
   DateRange& r = frequency.range;
-  r.startYear =
-      m.settings.years.typedYear(inputNumber(m, "Enter Year to start from [last 2 digits] : ", QuestionMark::None));
+  r.startYear = m.settings.years.typedYear(
+      inputNumber(m, "Enter Year to start from [last 2 digits] : ", QuestionMark::None));
   r.startMonth = inputNumber(m, "Enter Month to start from : ", QuestionMark::None);
-  r.endYear =
-      m.settings.years.typedYear(inputNumber(m, "Enter Year to finish at  [last 2 digits] : ", QuestionMark::None));
+  r.endYear = m.settings.years.typedYear(
+      inputNumber(m, "Enter Year to finish at  [last 2 digits] : ", QuestionMark::None));
   r.endMonth = inputNumber(m, "Enter Month to finish at  : ", QuestionMark::None);
   chartEntry(m, draws, mode, frequency, chart, carry);
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/failure.h"
-#include "testing/test_machine.h"
 #include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -41,7 +41,8 @@ TEST(ChartEntry, SpecialDatesAskYearBeforeMonthAndCountWholeMonths) {
                    "Enter Month to finish at  : 5\n\f"),
             std::string::npos);
   EXPECT_NE(s.find("Covering the period from March 1991  to May 1991 \n"), std::string::npos);
-  EXPECT_NE(s.find("Frequency Distribution Chart  All Numbers Drawn    With Bonus Numbers\n"), std::string::npos);
+  EXPECT_NE(s.find("Frequency Distribution Chart  All Numbers Drawn    With Bonus Numbers\n"),
+            std::string::npos);
   const FrequencyState& f = run.state.frequency;
   EXPECT_EQ(f.mainCounts[1], 0.0f);
   EXPECT_EQ(f.mainCounts[11], 1.0f);
@@ -73,9 +74,10 @@ TEST(ChartEntry, AllDrawsAfterARangeCountAgainAndNameTheFile) {
   EXPECT_EQ(f.mainCounts[31], 1.0f);
   EXPECT_EQ(f.range.startMonth, 2.0f);
   EXPECT_EQ(f.range.endMonth, 6.0f);
-  EXPECT_NE(run.t.transcript().find("Frequency Distribution Chart  All Numbers Drawn    Without Bonus Numbers\n"
-                                    "Covering the period from February 1991  to June 1991 \n"),
-            std::string::npos);
+  EXPECT_NE(
+      run.t.transcript().find("Frequency Distribution Chart  All Numbers Drawn    Without Bonus Numbers\n"
+                              "Covering the period from February 1991  to June 1991 \n"),
+      std::string::npos);
 }
 
 TEST(ChartEntry, EmptyDrawFile) {
@@ -92,7 +94,10 @@ TEST(ChartEntry, EmptiesTheChartSelection) {
   state.chart.selection = ChartSelection::High;
   state.chart.highestCount = 50;  // every count 0 lies far below the high zone
   t.type("x\n");
-  EXPECT_THROW(chartEntry(t.machine, state.draws, state.menu.display, state.frequency, state.chart, state.carry), ProgramStop) << "keys run out at the chart's pause";
+  EXPECT_THROW(
+      chartEntry(t.machine, state.draws, state.menu.display, state.frequency, state.chart, state.carry),
+      ProgramStop)
+      << "keys run out at the chart's pause";
   EXPECT_NE(t.transcript().find("Frequency Distribution Chart  \n"), std::string::npos);
   EXPECT_EQ(t.row(19).substr(11, 49), std::string(49, 'I')) << "no number left out";
 }

@@ -9,10 +9,10 @@
 #include "charts/pattern_chart.h"
 #include "charts/text_chart.h"
 #include "core/failure.h"
+#include "core/game.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
-#include "core/game.h"
 
 namespace drawbank {
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/failure.h"
 #include "charts/chart_settings_test_support.h"
-#include "testing/test_machine.h"
+#include "core/failure.h"
 #include "numpick/numpick_state.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -28,22 +28,22 @@ TEST(ChartMenu, EachAnswerSetsTheChartSettings) {
   };
   // "was" marks a value left as it stood before the answer.
   const Case cases[] = {
-      {"a", "low", "Y", "was", N::Display},        {"A", "low", "Y", "was", N::Display},
-      {"b", "average", "Y", "was", N::Display},    {"B", "average", "Y", "was", N::Display},
-      {"c", "high", "Y", "was", N::Display},       {"C", "high", "Y", "was", N::Display},
-      {"d", "all", "Y", "was", N::Display},        {"D", "all", "Y", "was", N::Display},
-      {"e", "low", "N", "was", N::Display},        {"E", "low", "N", "was", N::Display},
-      {"f", "average", "N", "was", N::Display},    {"F", "average", "N", "was", N::Display},
-      {"g", "high", "N", "was", N::Display},       {"G", "high", "N", "was", N::Display},
-      {"h", "all", "N", "was", N::Display},        {"H", "all", "N", "was", N::Display},
-      {"i", "all", "Y", "N", N::Display},          {"I", "all", "Y", "N", N::Display},
-      {"j", "was", "N", "was", N::PatternChart},   {"J", "was", "N", "was", N::PatternChart},
-      {"k", "was", "Y", "was", N::PatternChart},   {"K", "was", "Y", "was", N::PatternChart},
-      {"l", "was", "was", "was", N::StartVidsel},  {"L", "was", "was", "was", N::StartVidsel},
-      {"m", "was", "was", "was", N::MainMenu},     {"M", "was", "was", "was", N::MainMenu},
-      {"", "was", "was", "was", N::MainMenu},      {"low", "was", "was", "was", N::Display},
-      {"x", "was", "was", "was", N::Display},      {"AA", "was", "was", "was", N::Display},
-      {"N", "was", "was", "was", N::Display},      {"Z", "was", "was", "was", N::Display},
+      {"a", "low", "Y", "was", N::Display},       {"A", "low", "Y", "was", N::Display},
+      {"b", "average", "Y", "was", N::Display},   {"B", "average", "Y", "was", N::Display},
+      {"c", "high", "Y", "was", N::Display},      {"C", "high", "Y", "was", N::Display},
+      {"d", "all", "Y", "was", N::Display},       {"D", "all", "Y", "was", N::Display},
+      {"e", "low", "N", "was", N::Display},       {"E", "low", "N", "was", N::Display},
+      {"f", "average", "N", "was", N::Display},   {"F", "average", "N", "was", N::Display},
+      {"g", "high", "N", "was", N::Display},      {"G", "high", "N", "was", N::Display},
+      {"h", "all", "N", "was", N::Display},       {"H", "all", "N", "was", N::Display},
+      {"i", "all", "Y", "N", N::Display},         {"I", "all", "Y", "N", N::Display},
+      {"j", "was", "N", "was", N::PatternChart},  {"J", "was", "N", "was", N::PatternChart},
+      {"k", "was", "Y", "was", N::PatternChart},  {"K", "was", "Y", "was", N::PatternChart},
+      {"l", "was", "was", "was", N::StartVidsel}, {"L", "was", "was", "was", N::StartVidsel},
+      {"m", "was", "was", "was", N::MainMenu},    {"M", "was", "was", "was", N::MainMenu},
+      {"", "was", "was", "was", N::MainMenu},     {"low", "was", "was", "was", N::Display},
+      {"x", "was", "was", "was", N::Display},     {"AA", "was", "was", "was", N::Display},
+      {"N", "was", "was", "was", N::Display},     {"Z", "was", "was", "was", N::Display},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("answer \"") + c.answer + "\"");
@@ -58,7 +58,8 @@ TEST(ChartMenu, EachAnswerSetsTheChartSettings) {
       auto was = [](std::string_view v) { return v == "was"; };
       EXPECT_EQ(chart.selection, was(c.selection) ? start.selection : selectionNamed(c.selection));
       EXPECT_EQ(chart.bonusFlag, was(c.bonusFlag) ? start.bonusFlag : bonusFlagNamed(c.bonusFlag));
-      EXPECT_EQ(chart.bonusOnly, was(c.bonusOnlyMark) ? start.bonusOnly : std::string_view(c.bonusOnlyMark) == "N");
+      EXPECT_EQ(chart.bonusOnly,
+                was(c.bonusOnlyMark) ? start.bonusOnly : std::string_view(c.bonusOnlyMark) == "N");
     }
   }
 }
@@ -68,7 +69,7 @@ TEST(ChartMenu, ChartPreparationAndBand) {
     const char* name;
     const char* bonusFlag;
     const char* bonusOnlyMark;
-    float main;    // main count of every number but 7
+    float main;  // main count of every number but 7
     float main7;
     float bonus;   // bonus count of every number
     float value7;  // expected chart value of 7 (and value1 of number 1)
@@ -130,10 +131,14 @@ TEST(ChartMenu, DisplayModeOfEachFileValue) {
       {1, DisplayAdapter::Vga, 12, 350, 5, 0, ""},
       {2, DisplayAdapter::Ega, 9, 280, 3.5f, 1, ""},
       {3, DisplayAdapter::Cga, 2, 150, 1.5f, 1, ""},
-      {4, std::nullopt, 0, 0, 0, 0, "vidsel.dat: the display mode 4 is not 0, 1, 2 or 3 (vidsel chooses one)"},
-      {-1, std::nullopt, 0, 0, 0, 0, "vidsel.dat: the display mode -1 is not 0, 1, 2 or 3 (vidsel chooses one)"},
-      {1.5f, std::nullopt, 0, 0, 0, 0, "vidsel.dat: the display mode 1.5 is not 0, 1, 2 or 3 (vidsel chooses one)"},
-      {2.0000002f, std::nullopt, 0, 0, 0, 0, "vidsel.dat: the display mode 2 is not 0, 1, 2 or 3 (vidsel chooses one)"},
+      {4, std::nullopt, 0, 0, 0, 0,
+       "vidsel.dat: the display mode 4 is not 0, 1, 2 or 3 (vidsel chooses one)"},
+      {-1, std::nullopt, 0, 0, 0, 0,
+       "vidsel.dat: the display mode -1 is not 0, 1, 2 or 3 (vidsel chooses one)"},
+      {1.5f, std::nullopt, 0, 0, 0, 0,
+       "vidsel.dat: the display mode 1.5 is not 0, 1, 2 or 3 (vidsel chooses one)"},
+      {2.0000002f, std::nullopt, 0, 0, 0, 0,
+       "vidsel.dat: the display mode 2 is not 0, 1, 2 or 3 (vidsel chooses one)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "display mode " << c.value);
@@ -190,7 +195,8 @@ TEST(ChartMenu, ScreenAndReturnToTheMainMenu) {
         EXPECT_EQ(t.machine.screen.rowText(r).find_last_not_of(' '), 68u) << "row " << r;
       }
     }
-    EXPECT_EQ(t.machine.screen.rowText(22).substr(0, 17), std::string("Your choice is: ") + (*answer ? answer : " "));
+    EXPECT_EQ(t.machine.screen.rowText(22).substr(0, 17),
+              std::string("Your choice is: ") + (*answer ? answer : " "));
     EXPECT_EQ(t.transcript().find('\f'), 0u) << "the menu starts on a cleared screen";
     EXPECT_EQ(state.frequency.chartFlag, ChartScope::Unset);
     EXPECT_EQ(state.chart.bonusFlag, BonusFlag::With) << "kept on the way back to the main menu";
@@ -201,7 +207,8 @@ TEST(ChartMenu, LStartsVidsel) {
   TestMachine t;
   Numpick state;
   t.type("L\n");
-  EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry), ProgramHandover);
+  EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry),
+               ProgramHandover);
   EXPECT_EQ(t.launcher.started, std::vector<std::string>{"vidsel"});
 }
 
@@ -210,7 +217,8 @@ TEST(ChartMenu, VidselThatCannotBeStartedIsARunTimeFailure) {
   Numpick state;
   t.launcher.missing = {"vidsel"};
   t.type("l\n");
-  EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry), RuntimeFailure);
+  EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry),
+               RuntimeFailure);
 }
 
 TEST(ChartMenu, TextChartForAnAnswerOutsideTheTableThenTheMenuAgain) {
@@ -280,7 +288,8 @@ TEST(ChartMenu, DisplayModeOutsideZeroToThreeFailsAtTheFirstBar) {
     Numpick state;
     state.menu.display = displayModeOf(mode);
     t.type("A\n");
-    EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry), RuntimeFailure);
+    EXPECT_THROW(chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry),
+                 RuntimeFailure);
     EXPECT_FALSE(t.machine.screen.graphics()) << "screen mode 0 is the text screen";
   }
 }

@@ -1,8 +1,8 @@
 #include "charts/frequency.h"
 
+#include "core/game.h"
 #include "core/value.h"
 #include "draws/draw_table.h"
-#include "core/game.h"
 
 namespace drawbank {
 namespace {

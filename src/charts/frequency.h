@@ -2,9 +2,9 @@
 // The frequency table: how often each number 1 to 49 was drawn, as a main number and as the bonus.
 #include <array>
 
-#include "draws/date_range.h"
-#include "core/value.h"
 #include "core/game.h"
+#include "core/value.h"
+#include "draws/date_range.h"
 
 namespace drawbank {
 

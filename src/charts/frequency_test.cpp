@@ -31,10 +31,14 @@ TEST(FrequencyCount, AllDrawsNameTheFirstAndLastLineOfTheFile) {
   };
   const Case cases[] = {
       {"in date order",
-       {{3, 7, 1991, 1, 2, 3, 4, 5, 6, 7}, {5, 2, 1991, 1, 2, 3, 4, 5, 6, 7}, {1, 4, 1992, 1, 2, 3, 4, 5, 6, 7}},
+       {{3, 7, 1991, 1, 2, 3, 4, 5, 6, 7},
+        {5, 2, 1991, 1, 2, 3, 4, 5, 6, 7},
+        {1, 4, 1992, 1, 2, 3, 4, 5, 6, 7}},
        {1991, 3, 1992, 1}},
       {"file order is not date order",
-       {{5, 2, 1991, 1, 2, 3, 4, 5, 6, 7}, {1, 4, 1992, 1, 2, 3, 4, 5, 6, 7}, {3, 7, 1991, 1, 2, 3, 4, 5, 6, 7}},
+       {{5, 2, 1991, 1, 2, 3, 4, 5, 6, 7},
+        {1, 4, 1992, 1, 2, 3, 4, 5, 6, 7},
+        {3, 7, 1991, 1, 2, 3, 4, 5, 6, 7}},
        {1991, 5, 1991, 3}},
       {"empty table", {}, {0, 0, 0, 0}},
   };
@@ -45,7 +49,8 @@ TEST(FrequencyCount, AllDrawsNameTheFirstAndLastLineOfTheFile) {
     f.chartFlag = ChartScope::AllDraws;
     f.range = {1800, 7, 2100, 9};
     frequencyCount(f, table);
-    expectRange(f.range, c.expected.startMonth, c.expected.startYear, c.expected.endMonth, c.expected.endYear);
+    expectRange(f.range, c.expected.startMonth, c.expected.startYear, c.expected.endMonth,
+                c.expected.endYear);
     float drawn = static_cast<float>(c.draws.size());
     EXPECT_EQ(f.mainCounts[1], drawn);
     EXPECT_EQ(f.bonusCounts[7], drawn);
@@ -81,7 +86,8 @@ TEST(FrequencyCount, StartAfterEndCountsNothing) {
                              {4, 1, 1991, 1, 2, 3, 4, 5, 6, 7}});
   const DateRange ranges[] = {{1992, 1, 1991, 12}, {1991, 5, 1991, 3}, {3891, 3, 3891, 5}};
   for (const DateRange& r : ranges) {
-    SCOPED_TRACE(testing::Message() << r.startMonth << "/" << r.startYear << " to " << r.endMonth << "/" << r.endYear);
+    SCOPED_TRACE(testing::Message() << r.startMonth << "/" << r.startYear << " to " << r.endMonth << "/"
+                                    << r.endYear);
     FrequencyState f;
     f.chartFlag = ChartScope::Range;
     f.range = r;

@@ -4,10 +4,10 @@
 #include "charts/frequency.h"
 #include "core/channel.h"
 #include "core/credits.h"
+#include "core/game.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
-#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -29,24 +29,24 @@ void chartLines(Channel& channel, const TableTo<50>& values) {
 
 void patternChart(Machine& m, FrequencyState& frequency, const ChartSettings& chart, ChartCarryOver& carry) {
   m.screen.clear();
-  printLines(m.screen, {"Number Pattern",
-                        "--------------",
-                        "",
+  printLines(m.screen, {"Number Pattern", "--------------", "",
                         "This sections displays the number pattern for winning #s that have",
                         "been entered. The amount of times each number has been picked is ",
-                        "displayed as in the chart below.",
-                        ""});
+                        "displayed as in the chart below.", ""});
 
   // "Y" and these spellings of yes mean a printer.
-  const std::string answer = inputText(m, "Do you have a printer online [Y]es or [N]o : ", QuestionMark::Shown);
+  const std::string answer =
+      inputText(m, "Do you have a printer online [Y]es or [N]o : ", QuestionMark::Shown);
   const PrinterUse printer =
       isOneOf(answer, {"Yes", "yes", "y", "YES", "yES", "Y"}) ? PrinterUse::On : PrinterUse::Off;
   print(m.screen, {""});
 
   const BonusFlag flag = chart.bonusFlag;
   std::string& caption = carry.chartCaption;
-  if (flag == BonusFlag::With) caption = "With Bonus Numbers";
-  else if (flag == BonusFlag::Without) caption = "Without Bonus Numbers";
+  if (flag == BonusFlag::With)
+    caption = "With Bonus Numbers";
+  else if (flag == BonusFlag::Without)
+    caption = "Without Bonus Numbers";
 
   TableTo<50>& values = frequency.chartValues;
   values.fill(0.0f);

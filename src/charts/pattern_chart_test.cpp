@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/chart_settings_test_support.h"
 #include "core/credits.h"
 #include "core/failure.h"
-#include "charts/chart_settings_test_support.h"
-#include "testing/test_machine.h"
 #include "numpick/numpick_state.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -59,8 +59,16 @@ TEST(PatternChart, ScreenWithoutBonusNumbers) {
       "",
       "Number Chart Without Bonus Numbers",
       "",
-      kWithoutBonus[0], kWithoutBonus[1], kWithoutBonus[2], kWithoutBonus[3], kWithoutBonus[4],
-      kWithoutBonus[5], kWithoutBonus[6], kWithoutBonus[7], kWithoutBonus[8], kWithoutBonus[9],
+      kWithoutBonus[0],
+      kWithoutBonus[1],
+      kWithoutBonus[2],
+      kWithoutBonus[3],
+      kWithoutBonus[4],
+      kWithoutBonus[5],
+      kWithoutBonus[6],
+      kWithoutBonus[7],
+      kWithoutBonus[8],
+      kWithoutBonus[9],
       "",
       "Press spacebar to continue",
       "",
@@ -101,9 +109,9 @@ TEST(PatternChart, PrinterAnswers) {
     const char* answer;
     bool printed;
   };
-  const Case cases[] = {{"Y", true},   {"y", true},    {"Yes", true}, {"yes", true}, {"YES", true},
-                        {"yES", true}, {"  yes  ", true}, {"N", false}, {"no", false}, {"", false},
-                        {"YEs", false}, {"ye", false},  {"j", false}};
+  const Case cases[] = {{"Y", true},    {"y", true},       {"Yes", true}, {"yes", true}, {"YES", true},
+                        {"yES", true},  {"  yes  ", true}, {"N", false},  {"no", false}, {"", false},
+                        {"YEs", false}, {"ye", false},     {"j", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("answer \"") + c.answer + "\"");
     TestMachine t;

@@ -5,11 +5,11 @@
 #include "charts/chart_fit.h"
 #include "charts/chart_settings.h"
 #include "charts/frequency.h"
+#include "core/game.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
 #include "draws/draw_table.h"
-#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -36,9 +36,12 @@ bool leftOut(const ChartSettings& c, float value, std::string& selectionTitle) {
 }
 
 void setCaption(const ChartSettings& c, std::string& caption) {
-  if (c.bonusFlag == BonusFlag::With && !c.bonusOnly) caption = "    With Bonus Numbers";
-  else if (c.bonusFlag == BonusFlag::Without && !c.bonusOnly) caption = "    Without Bonus Numbers";
-  else if (c.bonusFlag == BonusFlag::With && c.bonusOnly) caption = "    Just Bonus Numbers";
+  if (c.bonusFlag == BonusFlag::With && !c.bonusOnly)
+    caption = "    With Bonus Numbers";
+  else if (c.bonusFlag == BonusFlag::Without && !c.bonusOnly)
+    caption = "    Without Bonus Numbers";
+  else if (c.bonusFlag == BonusFlag::With && c.bonusOnly)
+    caption = "    Just Bonus Numbers";
 }
 
 // Row 1 scrolls away when the prompt's line end moves the chart up: the highest row that is
@@ -98,8 +101,8 @@ void textChart(Machine& m, const FrequencyState& frequency, ChartSettings& c, Ch
   print(m.screen, {"Frequency Distribution Chart  ", carry.selectionTitle, carry.chartCaption});
   const DateRange& r = frequency.range;
   m.screen.moveCursor(4, 4);
-  print(m.screen, {"Covering the period from ", monthName(r.startMonth), r.startYear, " to ", monthName(r.endMonth),
-                   r.endYear});
+  print(m.screen, {"Covering the period from ", monthName(r.startMonth), r.startYear, " to ",
+                   monthName(r.endMonth), r.endYear});
 
   m.screen.moveCursor(21, 12);
   print(m.screen, {"0000000001111111111222222222233333333334444444444"});

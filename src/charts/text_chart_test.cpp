@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "charts/chart_menu.h"
-#include "core/failure.h"
 #include "charts/chart_settings_test_support.h"
-#include "testing/test_machine.h"
+#include "core/failure.h"
 #include "numpick/numpick_state.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -55,8 +55,10 @@ TEST(TextChart, ColumnHeightsWhileWaitingForTheSpaceBar) {
     long printed;              // marks of number 49
   };
   const Case cases[] = {
-      {0, {19}, 1},       {3, {19}, 1},         {4, {18, 19}, 2},    {10, {17, 18, 19}, 3},
-      {71, span(2, 19), 18}, {72, span(1, 19), 19}, {79, span(1, 19), 20}, {80, span(1, 19), 20},
+      {0, {19}, 1},           {3, {19}, 1},
+      {4, {18, 19}, 2},       {10, {17, 18, 19}, 3},
+      {71, span(2, 19), 18},  {72, span(1, 19), 19},
+      {79, span(1, 19), 20},  {80, span(1, 19), 20},
       {200, span(1, 19), 20}, {1000, span(1, 19), 20},
   };
   for (const Case& c : cases) {
@@ -150,7 +152,8 @@ TEST(TextChart, SelectionLeavesNumbersOut) {
     SCOPED_TRACE(c.selection);
     TestMachine t;
     Numpick state;
-    for (int n = 1; n <= 49; ++n) state.frequency.chartValues[static_cast<size_t>(n)] = static_cast<float>(n % 10);
+    for (int n = 1; n <= 49; ++n)
+      state.frequency.chartValues[static_cast<size_t>(n)] = static_cast<float>(n % 10);
     state.chart.selection = selectionNamed(c.selection);
     state.chart.lowestCount = 0;
     state.chart.highestCount = 9;
@@ -168,7 +171,8 @@ TEST(TextChart, SelectionLeavesNumbersOut) {
 TEST(TextChart, AverageWithNoRoomShowsNoNumber) {
   TestMachine t;
   Numpick state;
-  for (int n = 1; n <= 49; ++n) state.frequency.chartValues[static_cast<size_t>(n)] = static_cast<float>(n % 3);
+  for (int n = 1; n <= 49; ++n)
+    state.frequency.chartValues[static_cast<size_t>(n)] = static_cast<float>(n % 3);
   state.chart.selection = ChartSelection::Average;
   state.chart.lowestCount = 0;
   state.chart.highestCount = 2;
@@ -249,7 +253,8 @@ TEST(TextChart, WaitsForTheSpaceBar) {
   Numpick state;
   state.chart.selection = ChartSelection::All;
   t.type("q\n");
-  EXPECT_THROW(textChart(t.machine, state.frequency, state.chart, state.carry), ProgramStop) << "only the space bar ends the chart";
+  EXPECT_THROW(textChart(t.machine, state.frequency, state.chart, state.carry), ProgramStop)
+      << "only the space bar ends the chart";
   EXPECT_EQ(state.chart.selection, ChartSelection::All);
 }
 

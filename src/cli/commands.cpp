@@ -6,10 +6,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "core/failure.h"
-#include "core/whole_file.h"
 #include "cli/draw_file.h"
 #include "cli/history_file.h"
+#include "core/failure.h"
+#include "core/whole_file.h"
 
 namespace drawbank::cli {
 
@@ -38,14 +38,16 @@ std::string refusedOutput(const std::string& dir, const std::string& output) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path out(output);
-  for (const std::string& name : {std::string(kDrawFile), backupName(kDrawFile), std::string("drawbank.db")}) {
+  for (const std::string& name :
+       {std::string(kDrawFile), backupName(kDrawFile), std::string("drawbank.db")}) {
     const fs::path kept = fs::path(dir) / name;
-    const bool same = fs::exists(out, error) && fs::exists(kept, error) ? fs::equivalent(out, kept, error)
-                                                                         : fs::weakly_canonical(out, error) ==
-                                                                               fs::weakly_canonical(kept, error);
+    const bool same = fs::exists(out, error) && fs::exists(kept, error)
+                          ? fs::equivalent(out, kept, error)
+                          : fs::weakly_canonical(out, error) == fs::weakly_canonical(kept, error);
     if (same)
-      return name == "drawbank.db" ? "that is the folder's database"
-                                   : "that is the draw file " + name + ", which only import and check --fix rewrite";
+      return name == "drawbank.db"
+                 ? "that is the folder's database"
+                 : "that is the draw file " + name + ", which only import and check --fix rewrite";
   }
   const fs::file_status st = fs::status(out, error);
   if (fs::exists(st) && !fs::is_regular_file(st))
@@ -58,7 +60,8 @@ std::string refusedOutput(const std::string& dir, const std::string& output) {
 bool refusedForWrap(const DrawFileScan& scan, const std::string& shown, ToolContext& context) {
   if (!scan.yearsWrap) return false;
   for (const Problem& p : scan.problems)
-    if (p.what.find(kPlaceMark) != std::string::npos) context.err << "drawbank: " << problemLine(shown, p) << "\n";
+    if (p.what.find(kPlaceMark) != std::string::npos)
+      context.err << "drawbank: " << problemLine(shown, p) << "\n";
   return true;
 }
 
@@ -123,8 +126,9 @@ int checkHistory(const std::string& dir, bool fix, ToolContext& context) {
   if (!scan.lineEndsOrOrder) return listProblems(context.out, shown, scan.problems) ? kProblems : kFine;
   if (!scan.rewritable) {
     listProblems(context.out, shown, scan.problems);
-    context.err << "drawbank: nothing rewritten: the lines that are not draws with real dates need mending by hand "
-                   "first\n";
+    context.err
+        << "drawbank: nothing rewritten: the lines that are not draws with real dates need mending by hand "
+           "first\n";
     return kProblems;
   }
   const std::string text = rewrittenInDateOrder(scan);

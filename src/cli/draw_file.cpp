@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <map>
 
+#include "cli/shown_text.h"
 #include "core/channel.h"
 #include "core/number_form.h"
 #include "core/number_syntax.h"
 #include "core/print.h"
 #include "draws/draw_rules.h"
-#include "cli/shown_text.h"
 
 namespace drawbank::cli {
 namespace {
@@ -53,9 +53,9 @@ bool whole(float v) { return std::floor(v) == v; }
 int asInt(float v) { return static_cast<int>(std::clamp(v, -100000.0f, 100000.0f)); }
 
 // The ten fields of a draw line as messages name them.
-constexpr std::array<std::string_view, 10> kFieldNames = {"month", "day", "year", kNumberNames[0], kNumberNames[1],
-                                                          kNumberNames[2], kNumberNames[3], kNumberNames[4],
-                                                          kNumberNames[5], kNumberNames[6]};
+constexpr std::array<std::string_view, 10> kFieldNames = {
+    "month",         "day",           "year",          kNumberNames[0], kNumberNames[1],
+    kNumberNames[2], kNumberNames[3], kNumberNames[4], kNumberNames[5], kNumberNames[6]};
 
 }  // namespace
 
@@ -85,7 +85,8 @@ DrawRecord drawRecord(const Draw& d, const YearWindow& window) {
   r[Month] = static_cast<float>(static_cast<unsigned>(d.date.month()));
   r[Day] = static_cast<float>(static_cast<unsigned>(d.date.day()));
   r[Year] = static_cast<float>(window.twoDigits(static_cast<int>(d.date.year())));
-  for (size_t i = 0; i < 6; ++i) r[fieldNumber(First + static_cast<int>(i))] = static_cast<float>(d.numbers[i]);
+  for (size_t i = 0; i < 6; ++i)
+    r[fieldNumber(First + static_cast<int>(i))] = static_cast<float>(d.numbers[i]);
   r[Bonus] = static_cast<float>(d.bonus);
   return r;
 }
@@ -137,8 +138,8 @@ class DrawFileScanner {
     const auto items = itemsOf(text);
     if (items.size() != 10) {
       problem(items.empty() ? std::string("an empty line, not a draw")
-                            : "not a draw: " + std::to_string(items.size()) + (items.size() == 1 ? " item" : " items") +
-                                  " instead of 10",
+                            : "not a draw: " + std::to_string(items.size()) +
+                                  (items.size() == 1 ? " item" : " items") + " instead of 10",
               false);
       return false;
     }
@@ -175,8 +176,8 @@ class DrawFileScanner {
                                  std::chrono::day{static_cast<unsigned>(day)}};
     if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && stored >= 0 && stored <= 99 && d.draw.date.ok())
       return true;
-    problem("an impossible date: month " + shown(d.fields[Month]) + ", day " + shown(d.fields[Day]) + ", year " +
-                shown(stored),
+    problem("an impossible date: month " + shown(d.fields[Month]) + ", day " + shown(d.fields[Day]) +
+                ", year " + shown(stored),
             false);
     scan_.rewritable = false;
     return false;
@@ -211,8 +212,8 @@ class DrawFileScanner {
         // Two-digit years that start again from the window's first: a later century that the
         // window cannot name, never a reason to reorder.
         char text[96];
-        std::snprintf(text, sizeof text, "the years wrap from %02d to %02d at %s: set the years window", digitsBefore,
-                      digits, kPlaceMark);
+        std::snprintf(text, sizeof text, "the years wrap from %02d to %02d at %s: set the years window",
+                      digitsBefore, digits, kPlaceMark);
         problem(text, false);
         scan_.rewritable = false;
         scan_.yearsWrap = true;
@@ -241,13 +242,15 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
   while (pos < bytes.size()) {
     ++lineNumber;
     const size_t lf = bytes.find('\n', pos);
-    std::string_view line = bytes.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
+    std::string_view line =
+        bytes.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
     pos = lf == std::string_view::npos ? bytes.size() : lf + 1;
     if (lf != std::string_view::npos) {
       if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
       } else {
-        scan.problems.push_back({lineNumber, "the line ends with LF alone, which numpick does not read as a line end"});
+        scan.problems.push_back(
+            {lineNumber, "the line ends with LF alone, which numpick does not read as a line end"});
         scan.lineEndsOrOrder = true;
       }
     }

@@ -34,7 +34,7 @@ DrawRecord drawRecord(const Draw& d, const YearWindow& window);
 std::string drawLine(const DrawRecord& fields);
 
 struct Problem {
-  int line = 0;  // counted from 1
+  int line = 0;      // counted from 1
   std::string what;  // kPlaceMark in it stands for FILE:LINE, which then comes nowhere else
 };
 
@@ -58,9 +58,9 @@ struct DrawFileScan {
   // Every line holds a draw with a real date that a draw line can hold: the file can be
   // written again with CR LF line ends and in date order without guessing.
   bool rewritable = true;
-  bool lineEndsOrOrder = false;   // a problem that such a rewrite mends
-  bool othersToMend = false;      // a problem that only a person can mend
-  bool yearsWrap = false;         // two-digit years that start again: a window to set
+  bool lineEndsOrOrder = false;  // a problem that such a rewrite mends
+  bool othersToMend = false;     // a problem that only a person can mend
+  bool yearsWrap = false;        // two-digit years that start again: a window to set
 };
 
 DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window);

@@ -37,32 +37,41 @@ TEST(CheckDrawFile, EveryKindOfProblem) {
     bool mendedByRewrite;
   } cases[] = {
       {"LF alone", kLine1 + "  3 12 92  1  2  3  4  5  6  7 \n" + kLine3, 2, "LF alone", true},
-      {"out of order", kLine2 + kLine1, 2, "1992-03-05 comes after 1992-03-12 of line 1: dates out of order", true},
-      {"date twice", kLine1 + kLine2 + "  3  5 92  1  2  3  4  5  6  7 \r\n", 3, "1992-03-05 is on line 1 too", false},
+      {"out of order", kLine2 + kLine1, 2, "1992-03-05 comes after 1992-03-12 of line 1: dates out of order",
+       true},
+      {"date twice", kLine1 + kLine2 + "  3  5 92  1  2  3  4  5  6  7 \r\n", 3,
+       "1992-03-05 is on line 1 too", false},
       {"empty line", kLine1 + "\r\n" + kLine2, 2, "an empty line, not a draw", false},
-      {"nine items", kLine1 + "  3 12 92  1  2  3  4  5  6 \r\n", 2, "not a draw: 9 items instead of 10", false},
+      {"nine items", kLine1 + "  3 12 92  1  2  3  4  5  6 \r\n", 2, "not a draw: 9 items instead of 10",
+       false},
       {"eleven items", "  3 12 92  1  2  3  4  5  6  7  8 \r\n", 1, "11 items instead of 10", false},
       {"a word", "  3 12 92  1  2 xx  4  5  6  7 \r\n", 1, "not a draw: the third number is \"xx\"", false},
-      {"a fraction", "  3 12 92  1  2 3.5  4  5  6  7 \r\n", 1, "the third number is 3.5, not a whole number", false},
+      {"a fraction", "  3 12 92  1  2 3.5  4  5  6  7 \r\n", 1, "the third number is 3.5, not a whole number",
+       false},
       {"number 0", "  3 12 92  0  2  3  4  5  6  7 \r\n", 1, "the first number is 0, outside 1 to 49", false},
-      {"number 50", "  3 12 92  1  2  3  4  5 50  7 \r\n", 1, "the sixth number is 50, outside 1 to 49", false},
+      {"number 50", "  3 12 92  1  2  3  4  5 50  7 \r\n", 1, "the sixth number is 50, outside 1 to 49",
+       false},
       {"twice", "  3 12 92  1  2  3  4  2  6  7 \r\n", 1, "2 is twice among the six numbers", false},
       {"bonus 0", "  3 12 92  1  2  3  4  5  6  0 \r\n", 1, "the bonus is 0, outside 1 to 49", false},
-      {"bonus among", "  3 12 92  1  2  3  4  5  6  6 \r\n", 1, "the bonus 6 is among the six numbers", false},
-      {"30 February", "  2 30 92  1  2  3  4  5  6  7 \r\n", 1, "an impossible date: month 2, day 30, year 92", false},
+      {"bonus among", "  3 12 92  1  2  3  4  5  6  6 \r\n", 1, "the bonus 6 is among the six numbers",
+       false},
+      {"30 February", "  2 30 92  1  2  3  4  5  6  7 \r\n", 1,
+       "an impossible date: month 2, day 30, year 92", false},
       {"29 February 1993", "  2 29 93  1  2  3  4  5  6  7 \r\n", 1, "an impossible date", false},
       {"month 13", " 13  1 92  1  2  3  4  5  6  7 \r\n", 1, "an impossible date: month 13", false},
-      {"a huge number", "  3 12 92  1  2  3  4  5 4E28  7 \r\n", 1, "the sixth number is 4E+28, outside 1 to 49",
-       false},
+      {"a huge number", "  3 12 92  1  2  3  4  5 4E28  7 \r\n", 1,
+       "the sixth number is 4E+28, outside 1 to 49", false},
       {"a huge month", " 3E30 12 92  1  2  3  4  5  6  7 \r\n", 1, "an impossible date: month 3E+30", false},
-      {"year 1992", "  3 12 1992  1  2  3  4  5  6  7 \r\n", 1, "an impossible date: month 3, day 12, year 1992", false},
-      {"commas", " 3, 12, 92, 1, 2, 3, 4, 5, 6, 7\r\n 3 12 92 1 2 3 4 5 6 7\r\n", 2, "1992-03-12 is on line 1 too",
-       false},
+      {"year 1992", "  3 12 1992  1  2  3  4  5  6  7 \r\n", 1,
+       "an impossible date: month 3, day 12, year 1992", false},
+      {"commas", " 3, 12, 92, 1, 2, 3, 4, 5, 6, 7\r\n 3 12 92 1 2 3 4 5 6 7\r\n", 2,
+       "1992-03-12 is on line 1 too", false},
   };
   for (const Case& c : cases) {
     DrawFileScan scan = scanDrawFile(c.file, YearWindow{});
     bool found = false;
-    for (const Problem& p : scan.problems) found = found || (p.line == c.line && p.what.find(c.what) != std::string::npos);
+    for (const Problem& p : scan.problems)
+      found = found || (p.line == c.line && p.what.find(c.what) != std::string::npos);
     EXPECT_TRUE(found) << c.name << ": " << (scan.problems.empty() ? "no problem" : scan.problems[0].what);
     EXPECT_EQ(scan.othersToMend, !c.mendedByRewrite) << c.name;
   }
@@ -73,10 +82,10 @@ TEST(CheckDrawFile, ALineWithAnImpossibleDateHasItsNumbersCheckedToo) {
   DrawFileScan scan = scanDrawFile(kLine1 + "  2 30 92  1  1  3  4  5 60  3 \r\n", YearWindow{});
   std::vector<std::string> said;
   for (const Problem& p : scan.problems) said.push_back(std::to_string(p.line) + ": " + p.what);
-  EXPECT_EQ(said, (std::vector<std::string>{"2: an impossible date: month 2, day 30, year 92",
-                                            "2: 1 is twice among the six numbers",
-                                            "2: the sixth number is 60, outside 1 to 49",
-                                            "2: the bonus 3 is among the six numbers"}));
+  EXPECT_EQ(said,
+            (std::vector<std::string>{
+                "2: an impossible date: month 2, day 30, year 92", "2: 1 is twice among the six numbers",
+                "2: the sixth number is 60, outside 1 to 49", "2: the bonus 3 is among the six numbers"}));
   EXPECT_EQ(scan.draws.size(), 1u);  // only the line with a real date takes part in the order
 }
 

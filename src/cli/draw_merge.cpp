@@ -27,8 +27,8 @@ ResultRow historyRow(const FileDraw& d) {
   return r;
 }
 
-Merged mergeDraws(const std::vector<FileDraw>& history, std::vector<ResultRow>& rows, std::string_view historyName,
-                  std::string_view sourceName, FaultReport& faults) {
+Merged mergeDraws(const std::vector<FileDraw>& history, std::vector<ResultRow>& rows,
+                  std::string_view historyName, std::string_view sourceName, FaultReport& faults) {
   for (const FileDraw& d : history) rows.push_back(historyRow(d));
   // By date; on one date the history first, then the rows in file order.
   std::sort(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
@@ -49,8 +49,10 @@ Merged mergeDraws(const std::vector<FileDraw>& history, std::vector<ResultRow>& 
     const ResultRow r = rows[i];
     if (kept > 0 && rows[kept - 1].day == r.day) {
       const ResultRow& first = rows[kept - 1];  // the history's draw of the date, or the file's first
-      if (!sameNumbers(first, r)) conflicts.push_back({r.line, r.day, first.line});
-      else if (first.line < 0) ++m.alreadyThere;
+      if (!sameNumbers(first, r))
+        conflicts.push_back({r.line, r.day, first.line});
+      else if (first.line < 0)
+        ++m.alreadyThere;
       continue;
     }
     if (r.line > 0) ++m.imported;

@@ -21,8 +21,8 @@ struct Merged {
 // `history` has one draw a date (as a draw file without problems does). A row whose date is in
 // the history, or on an earlier row, with other numbers goes to `faults`, naming where the
 // other is (`historyName`:LINE or `sourceName`:LINE).
-Merged mergeDraws(const std::vector<FileDraw>& history, std::vector<ResultRow>& rows, std::string_view historyName,
-                  std::string_view sourceName, FaultReport& faults);
+Merged mergeDraws(const std::vector<FileDraw>& history, std::vector<ResultRow>& rows,
+                  std::string_view historyName, std::string_view sourceName, FaultReport& faults);
 
 // A draw of the history as a row: its line negated.
 ResultRow historyRow(const FileDraw& d);

@@ -1,10 +1,11 @@
 #include "cli/draw_stats.h"
-#include "core/game.h"
 
+#include <algorithm>
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
-#include <algorithm>
 #include <cmath>
+
+#include "core/game.h"
 
 namespace drawbank::cli {
 
@@ -65,7 +66,8 @@ double sinceAtLeast(const DrawStats& s, int gap) { return std::pow(1 - s.chance,
 
 double longestAtLeast(const DrawStats& s, int gap) {
   if (gap <= 0) return 1;
-  return static_cast<size_t>(gap) < s.longestAtLeast.size() ? s.longestAtLeast[static_cast<size_t>(gap)] : 0.0;
+  return static_cast<size_t>(gap) < s.longestAtLeast.size() ? s.longestAtLeast[static_cast<size_t>(gap)]
+                                                            : 0.0;
 }
 
 DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
@@ -86,7 +88,8 @@ DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
   s.last = dated.back().date;
   countGaps(s, dated);
   chanceOfGaps(s);
-  s.chiSquareSound = s.draws * taken >= 5 * kHighestNumber;  // each number expected 5 times or more, in whole numbers
+  s.chiSquareSound =
+      s.draws * taken >= 5 * kHighestNumber;  // each number expected 5 times or more, in whole numbers
   // The narrowest band with at most 2.5 in 100 below it and at most 2.5 in 100 above it: the
   // smallest counts whose distribution reaches 0.025 and 0.975.
   using RoundUp = boost::math::policies::policy<
@@ -104,7 +107,8 @@ DrawStats drawStats(const std::vector<Draw>& draws, bool withBonus) {
     sum += off * off / s.expected;
   }
   s.chiSquare = sum * (kHighestNumber - 1.0) / (kHighestNumber - taken);
-  s.pValue = boost::math::cdf(boost::math::complement(boost::math::chi_squared_distribution<double>(48), s.chiSquare));
+  s.pValue = boost::math::cdf(
+      boost::math::complement(boost::math::chi_squared_distribution<double>(48), s.chiSquare));
   return s;
 }
 

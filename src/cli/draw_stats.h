@@ -14,22 +14,22 @@ struct DrawStats {
   int draws = 0;
   bool withBonus = false;
   std::array<int, kHighestNumber + 1> counts{};  // index 1 to 49
-  double chance = 0;             // of one number in one draw: 6 / 49, with the bonus 7 / 49
-  double expected = 0;           // draws times chance
-  int bandLow = 0;               // chance keeps each count from bandLow to bandHigh 95 times in 100
+  double chance = 0;                             // of one number in one draw: 6 / 49, with the bonus 7 / 49
+  double expected = 0;                           // draws times chance
+  int bandLow = 0;  // chance keeps each count from bandLow to bandHigh 95 times in 100
   int bandHigh = 0;
-  double outsideChance = 0;      // of one count falling outside the band
-  double chiSquare = 0;          // for drawing without replacement, 48 degrees of freedom
-  double pValue = 1;             // chance of a chi-square at least this large
-  bool chiSquareSound = false;   // false where a number is expected fewer than 5 times
-  year_month_day first, last;    // the dates of the oldest and the newest draw counted
+  double outsideChance = 0;     // of one count falling outside the band
+  double chiSquare = 0;         // for drawing without replacement, 48 degrees of freedom
+  double pValue = 1;            // chance of a chi-square at least this large
+  bool chiSquareSound = false;  // false where a number is expected fewer than 5 times
+  year_month_day first, last;   // the dates of the oldest and the newest draw counted
   // Gaps, in draws: since a number was last drawn (all draws when never), and its longest run
   // of draws without it, the first and last runs included.
   std::array<int, 50> since{};
   std::array<int, 50> longestGap{};
-  double expectedSince = 0;    // chance's average of `since` over this many draws
-  double expectedLongest = 0;  // chance's average of a number's longest gap over this many draws
-  int longest95 = 0;           // the longest gap that chance keeps a number within 95 times in 100
+  double expectedSince = 0;            // chance's average of `since` over this many draws
+  double expectedLongest = 0;          // chance's average of a number's longest gap over this many draws
+  int longest95 = 0;                   // the longest gap that chance keeps a number within 95 times in 100
   std::vector<double> longestAtLeast;  // entry k: chance of a longest gap of k draws or more
 };
 

@@ -10,7 +10,9 @@
 namespace drawbank::cli {
 namespace {
 
-Draw draw(std::array<int, 6> numbers, int bonus) { return Draw{std::chrono::year{1992} / 3 / 5, numbers, bonus}; }
+Draw draw(std::array<int, 6> numbers, int bonus) {
+  return Draw{std::chrono::year{1992} / 3 / 5, numbers, bonus};
+}
 
 // The chance that chi-square with 48 degrees of freedom exceeds x, by the closed form for an
 // even number of degrees: e^(-x/2) times the sum of (x/2)^i / i! for i below 24.
@@ -89,8 +91,11 @@ TEST(DrawStats, TheSentenceRoundsToWholeHistoriesInAHundred) {
   struct Case {
     double p;
     const char* says;
-  } cases[] = {{0.37, "in 37 of 100"}, {0.004, "in fewer than 1 of 100"}, {0.005, "in 1 of 100"},
-               {0.994, "in 99 of 100"}, {0.996, "in more than 99 of 100"}};
+  } cases[] = {{0.37, "in 37 of 100"},
+               {0.004, "in fewer than 1 of 100"},
+               {0.005, "in 1 of 100"},
+               {0.994, "in 99 of 100"},
+               {0.996, "in more than 99 of 100"}};
   for (const Case& c : cases) EXPECT_EQ(chanceSentence(c.p).rfind(c.says, 0), 0u) << c.p;
 }
 
@@ -135,8 +140,8 @@ TEST(DrawStats, GapsWorkedOutByHand) {
     EXPECT_EQ(s.since[static_cast<size_t>(c.number)], c.since) << c.number;
     EXPECT_EQ(s.longestGap[static_cast<size_t>(c.number)], c.longest) << c.number;
   }
-  // Over 3 draws, p = 6/49 and q = 43/49: a run of 1 or more 1 - p^3, of 2 or more q^3 + 2 p q^2 (MMM, MMH, HMM),
-  // of 3 q^3; the mean their sum; the draws since q + q^2 + q^3.
+  // Over 3 draws, p = 6/49 and q = 43/49: a run of 1 or more 1 - p^3, of 2 or more q^3 + 2 p q^2 (MMM, MMH,
+  // HMM), of 3 q^3; the mean their sum; the draws since q + q^2 + q^3.
   const double p = 6.0 / 49, q = 43.0 / 49;
   EXPECT_NEAR(longestAtLeast(s, 1), 1 - p * p * p, 1e-12);
   EXPECT_NEAR(longestAtLeast(s, 2), q * q * q + 2 * p * q * q, 1e-12);

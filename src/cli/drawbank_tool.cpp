@@ -1,5 +1,4 @@
 #include "cli/drawbank_tool.h"
-#include "drawbank_version.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -7,14 +6,15 @@
 #include <memory>
 #include <ostream>
 
-#include "core/failure.h"
-#include "history/draw_history.h"
-#include "history/stored_settings.h"
 #include "cli/commands.h"
-#include "cli/tickets_command.h"
 #include "cli/history_commands.h"
 #include "cli/history_session.h"
+#include "cli/tickets_command.h"
 #include "cli/wheel_command.h"
+#include "core/failure.h"
+#include "drawbank_version.h"
+#include "history/draw_history.h"
+#include "history/stored_settings.h"
 
 namespace drawbank::cli {
 namespace {
@@ -96,7 +96,9 @@ Command statsCommand(CLI::App& app) {
   auto stats = std::make_shared<StatsOptions>();
   auto from = std::make_shared<std::string>(), to = std::make_shared<std::string>();
   auto monthCheck = CLI::Validator(
-      [](std::string& text) { return parseMonth(text) ? std::string() : std::string("not a month as YYYY-MM: ") + text; },
+      [](std::string& text) {
+        return parseMonth(text) ? std::string() : std::string("not a month as YYYY-MM: ") + text;
+      },
       "YYYY-MM");
   CLI::App* c = app.add_subcommand("stats", "each number's count against chance, and the chi-square test");
   c->add_option("--from", *from, "the first month counted, " + kMonthHelp)->check(monthCheck);
@@ -124,17 +126,24 @@ Command ticketsCheckCommand(CLI::App& app) {
   auto date = std::make_shared<std::string>(), from = std::make_shared<std::string>(),
        to = std::make_shared<std::string>();
   auto dateCheck = CLI::Validator(
-      [](std::string& text) { return parseIsoDate(text) ? std::string() : std::string("not a date as YYYY-MM-DD: ") + text; },
+      [](std::string& text) {
+        return parseIsoDate(text) ? std::string() : std::string("not a date as YYYY-MM-DD: ") + text;
+      },
       "YYYY-MM-DD");
   CLI::App* ticketsCommand = app.add_subcommand("tickets", "checks tickets against the draws of the history");
   ticketsCommand->require_subcommand(1);
   ticketsCommand->fallthrough();
-  CLI::App* c = ticketsCommand->add_subcommand("check", "what the tickets of each FILE won: one ticket a line, six numbers");
+  CLI::App* c = ticketsCommand->add_subcommand(
+      "check", "what the tickets of each FILE won: one ticket a line, six numbers");
   c->add_option("FILE", tickets->files, "a file of tickets; - reads standard input")->required();
-  CLI::Option* dateOption = c->add_option("--date", *date, "the draw of this day, YYYY-MM-DD")->check(dateCheck);
-  CLI::Option* fromOption = c->add_option("--from", *from, "the draws from this day on, YYYY-MM-DD")->check(dateCheck);
-  CLI::Option* toOption = c->add_option("--to", *to, "the draws up to this day, YYYY-MM-DD")->check(dateCheck);
-  CLI::Option* lastOption = c->add_option("--last", tickets->last, "the newest N draws")->check(CLI::PositiveNumber);
+  CLI::Option* dateOption =
+      c->add_option("--date", *date, "the draw of this day, YYYY-MM-DD")->check(dateCheck);
+  CLI::Option* fromOption =
+      c->add_option("--from", *from, "the draws from this day on, YYYY-MM-DD")->check(dateCheck);
+  CLI::Option* toOption =
+      c->add_option("--to", *to, "the draws up to this day, YYYY-MM-DD")->check(dateCheck);
+  CLI::Option* lastOption =
+      c->add_option("--last", tickets->last, "the newest N draws")->check(CLI::PositiveNumber);
   CLI::Option* allOption = c->add_flag("--all", tickets->all, "every draw of the history");
   dateOption->excludes(fromOption)->excludes(toOption)->excludes(lastOption)->excludes(allOption);
   lastOption->excludes(fromOption)->excludes(toOption)->excludes(allOption);
@@ -147,7 +156,8 @@ Command ticketsCheckCommand(CLI::App& app) {
     if (!date->empty()) tickets->date = parseIsoDate(*date);
     if (!from->empty()) tickets->from = parseIsoDate(*from);
     if (!to->empty()) tickets->to = parseIsoDate(*to);
-    if (!(tickets->from && tickets->to && std::chrono::sys_days(*tickets->to) < std::chrono::sys_days(*tickets->from)))
+    if (!(tickets->from && tickets->to &&
+          std::chrono::sys_days(*tickets->to) < std::chrono::sys_days(*tickets->from)))
       return kFine;
     context.err << "drawbank: --to " << *to << " comes before --from " << *from << "\n";
     return kBadUsage;
@@ -159,8 +169,8 @@ Command ticketsCheckCommand(CLI::App& app) {
 
 Command yearsCommandLine(CLI::App& app) {
   auto year = std::make_shared<std::string>();
-  CLI::App* c =
-      app.add_subcommand("years", "shows the years window of the folder, or sets it (two-digit years name YEAR to YEAR+99)");
+  CLI::App* c = app.add_subcommand(
+      "years", "shows the years window of the folder, or sets it (two-digit years name YEAR to YEAR+99)");
   c->add_option("YEAR", *year, "the first year of the hundred, 1000 to 9900");
   return {c, Command{}.given,
           [year](const std::string& dir, ToolContext& context) { return yearsCommand(dir, *year, context); }};
@@ -170,8 +180,9 @@ Command settingsCommandLine(CLI::App& app) {
   auto pairs = std::make_shared<std::vector<std::string>>();
   CLI::App* c = app.add_subcommand("settings", "shows the folder's settings, or sets them");
   c->add_option("KEY=VALUE", *pairs, "years, charts, list, page-length or tiers");
-  return {c, Command{}.given,
-          [pairs](const std::string& dir, ToolContext& context) { return settingsCommand(dir, *pairs, context); }};
+  return {c, Command{}.given, [pairs](const std::string& dir, ToolContext& context) {
+            return settingsCommand(dir, *pairs, context);
+          }};
 }
 
 Command addCommandLine(CLI::App& app) {
@@ -185,12 +196,14 @@ Command addCommandLine(CLI::App& app) {
 Command wheelCommandLine(CLI::App& app) {
   auto wheel = std::make_shared<WheelOptions>();
   CLI::App* c = addWheelCommand(app, *wheel);
-  return {c, Command{}.given,
-          [wheel](const std::string& dir, ToolContext& context) { return wheelCommand(dir, *wheel, context); }};
+  return {c, Command{}.given, [wheel](const std::string& dir, ToolContext& context) {
+            return wheelCommand(dir, *wheel, context);
+          }};
 }
 
 // The first word that is no option names the command; one that names none is told at once.
-bool namesACommand(int argc, const char* const* argv, const std::vector<Command>& commands, ToolContext& context) {
+bool namesACommand(int argc, const char* const* argv, const std::vector<Command>& commands,
+                   ToolContext& context) {
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--data") {
@@ -200,12 +213,14 @@ bool namesACommand(int argc, const char* const* argv, const std::vector<Command>
     if (word.empty() || word[0] == '-') continue;
     for (const Command& c : commands) {
       const CLI::App* top = c.app;  // "tickets" for its "check"
-      while (top->get_parent() != nullptr && top->get_parent()->get_parent() != nullptr) top = top->get_parent();
+      while (top->get_parent() != nullptr && top->get_parent()->get_parent() != nullptr)
+        top = top->get_parent();
       if (word == top->get_name()) return true;
     }
-    context.err << "drawbank: no command " << word
-                << "; the commands are import, export, check, stats, tickets, add, years, settings and wheel\n"
-                << "Run with --help for more information.\n";
+    context.err
+        << "drawbank: no command " << word
+        << "; the commands are import, export, check, stats, tickets, add, years, settings and wheel\n"
+        << "Run with --help for more information.\n";
     return false;
   }
   return true;
@@ -221,18 +236,20 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
     context.err << "drawbank: standard output: cannot write\n";
     return kProblems;
   }
-  CLI::App app{"drawbank: brings a draw history in and out of numbers2.dat, checks it, and shows what chance "
-               "says about it.",
-               "drawbank"};
+  CLI::App app{
+      "drawbank: brings a draw history in and out of numbers2.dat, checks it, and shows what chance "
+      "says about it.",
+      "drawbank"};
   app.set_version_flag("--version", std::string(kVersionLine));
   app.require_subcommand(1);
   std::string dir = ".";
   app.add_option("--data", dir, "the folder of numbers2.dat (the current folder when left out)")
       ->check(CLI::ExistingDirectory);
   // In the order of --help.
-  const std::vector<Command> commands = {importCommand(app),       exportCommand(app),       checkCommand(app),
-                                         statsCommand(app),        ticketsCheckCommand(app), yearsCommandLine(app),
-                                         settingsCommandLine(app), addCommandLine(app),      wheelCommandLine(app)};
+  const std::vector<Command> commands = {
+      importCommand(app),       exportCommand(app),       checkCommand(app),
+      statsCommand(app),        ticketsCheckCommand(app), yearsCommandLine(app),
+      settingsCommandLine(app), addCommandLine(app),      wheelCommandLine(app)};
   for (const Command& c : commands) c.app->fallthrough();
   if (!namesACommand(argc, argv, commands, context)) return kBadUsage;
 
@@ -247,12 +264,14 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
     }
     return kFine;
   }
-  const auto chosen = std::find_if(commands.begin(), commands.end(), [](const Command& c) { return c.app->parsed(); });
+  const auto chosen =
+      std::find_if(commands.begin(), commands.end(), [](const Command& c) { return c.app->parsed(); });
   if (chosen == commands.end()) return kBadUsage;  // require_subcommand keeps this from happening
   if (const int status = chosen->given(context); status != kFine) return status;
   try {
     context.settings = context.settingsOf(dir);
-    for (const std::string& problem : context.settings.problems) context.err << "drawbank: " << problem << "\n";
+    for (const std::string& problem : context.settings.problems)
+      context.err << "drawbank: " << problem << "\n";
     if (!settleStoredYears(context, dir)) return kProblems;
     return chosen->run(dir, context);
   } catch (const RuntimeFailure& failure) {

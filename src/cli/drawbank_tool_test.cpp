@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/screen.h"
-#include "core/text_file.h"
 #include "cli/stats_chart.h"
 #include "cli/tool_test_support.h"
+#include "core/screen.h"
+#include "core/text_file.h"
 
 namespace drawbank::cli {
 namespace {
-
 
 const std::string kHistory =
     "  3  5 92  3 12 25 33 41 47  9 \r\n"
@@ -29,12 +28,14 @@ TEST(DrawbankTool, ExportThenImportIntoAnEmptyFolderGivesTheSameFileByteForByte)
     ToolRun exported = runTool(from, {"export", "--format", format});
     ASSERT_EQ(exported.status, kFine) << exported.err;
     if (std::string(format) == "json") {
-      EXPECT_NE(exported.out.find("{\"date\": \"1992-03-12\", \"numbers\": [47, 1, 2, 3, 4, 5], \"bonus\": 6}"),
-                std::string::npos)
+      EXPECT_NE(
+          exported.out.find("{\"date\": \"1992-03-12\", \"numbers\": [47, 1, 2, 3, 4, 5], \"bonus\": 6}"),
+          std::string::npos)
           << exported.out;
       continue;  // JSON is for other programs; import reads CSV
     }
-    EXPECT_EQ(exported.out.rfind("date,n1,n2,n3,n4,n5,n6,bonus\n1992-03-05,3,12,25,33,41,47,9\n1992-03-12,", 0), 0u)
+    EXPECT_EQ(
+        exported.out.rfind("date,n1,n2,n3,n4,n5,n6,bonus\n1992-03-05,3,12,25,33,41,47,9\n1992-03-12,", 0), 0u)
         << exported.out;
     to.write("results.csv", exported.out);
     ToolRun imported = runTool(to, {"import", (to.path() / "results.csv").string()});
@@ -51,8 +52,9 @@ TEST(DrawbankTool, ExportKeepsFileOrderAndWritesToAFile) {
   ToolRun run = runTool(dir, {"export", "--output", (dir.path() / "out.csv").string()});
   ASSERT_EQ(run.status, kFine);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.read("out.csv"), "date,n1,n2,n3,n4,n5,n6,bonus\n1993-04-02,10,20,30,40,49,1,11\n"
-                                 "1992-03-05,3,12,25,33,41,47,9\n");
+  EXPECT_EQ(dir.read("out.csv"),
+            "date,n1,n2,n3,n4,n5,n6,bonus\n1993-04-02,10,20,30,40,49,1,11\n"
+            "1992-03-05,3,12,25,33,41,47,9\n");
   ToolRun empty = runTool(dir, {"export", "--format", "json"});
   dir.write("numbers2.dat", "");
   EXPECT_EQ(runTool(dir, {"export", "--format", "json"}).out, "[]\n");
@@ -62,13 +64,14 @@ TEST(DrawbankTool, ImportMergesInDateOrderSkipsWhatIsThereAndKeepsABackup) {
   ToolFolder dir;
   dir.write("numbers2.dat", kHistory);
   // Newest first, one draw already there with its numbers in another order.
-  dir.write("new.csv", "date,n1,n2,n3,n4,n5,n6,bonus\n1993-04-09,1,2,3,4,5,6,7\n"
-                       "1992-03-12,5,4,3,2,1,47,6\n1992-03-01,8,9,10,11,12,13,14\n");
+  dir.write("new.csv",
+            "date,n1,n2,n3,n4,n5,n6,bonus\n1993-04-09,1,2,3,4,5,6,7\n"
+            "1992-03-12,5,4,3,2,1,47,6\n1992-03-01,8,9,10,11,12,13,14\n");
   ToolRun run = runTool(dir, {"import", (dir.path() / "new.csv").string()});
   ASSERT_EQ(run.status, kFine) << run.err;
   EXPECT_EQ(run.out, "imported 2, already there 1, left out 0\n");
-  EXPECT_EQ(dir.read("numbers2.dat"), "  3  1 92  8  9 10 11 12 13 14 \r\n" + kHistory +
-                                          "  4  9 93  1  2  3  4  5  6  7 \r\n");
+  EXPECT_EQ(dir.read("numbers2.dat"),
+            "  3  1 92  8  9 10 11 12 13 14 \r\n" + kHistory + "  4  9 93  1  2  3  4  5  6  7 \r\n");
   EXPECT_EQ(dir.read("numbers2.dat.bak"), kHistory);
   EXPECT_FALSE(dir.exists("numbers2.dat.part"));
   // Again: nothing new, nothing written.
@@ -80,8 +83,9 @@ TEST(DrawbankTool, ImportMergesInDateOrderSkipsWhatIsThereAndKeepsABackup) {
 TEST(DrawbankTool, OneBadRowOrConflictWritesNothingAndListsEveryOne) {
   ToolFolder dir;
   dir.write("numbers2.dat", kHistory);
-  dir.write("bad.csv", "1993-05-01,1,2,3,4,5,6,7\n1992-03-05,3,12,25,33,41,47,8\n1993-05-08,1,2,3,4,5,6,6\n"
-                       "1993-05-15,1,2,3,4,5,6,7\n1993-05-15,1,2,3,4,5,8,7\n");
+  dir.write("bad.csv",
+            "1993-05-01,1,2,3,4,5,6,7\n1992-03-05,3,12,25,33,41,47,8\n1993-05-08,1,2,3,4,5,6,6\n"
+            "1993-05-15,1,2,3,4,5,6,7\n1993-05-15,1,2,3,4,5,8,7\n");
   const std::string file = (dir.path() / "bad.csv").string();
   ToolRun run = runTool(dir, {"import", file});
   EXPECT_EQ(run.status, kProblems);
@@ -176,16 +180,19 @@ TEST(DrawbankTool, YearsOutsideTheWindowAreRefusedWithTheSettingThatTakesThem) {
   const std::string file = (dir.path() / "late.csv").string();
   ToolRun refused = runTool(dir, {"import", file});
   EXPECT_EQ(refused.status, kProblems);
-  EXPECT_NE(refused.err.find(file + ":1: 2026-12-24 is outside 1900 to 1999"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find(file + ":1: 2026-12-24 is outside 1900 to 1999"), std::string::npos)
+      << refused.err;
   EXPECT_NE(refused.err.find(file + ":2: 2026-12-31 is outside"), std::string::npos);
   EXPECT_NE(refused.err.find("NUMPICK_YEARS=1990 takes every date"), std::string::npos) << refused.err;
   ToolRun taken = runTool(dir, {"import", file}, "1990");
   ASSERT_EQ(taken.status, kFine) << taken.err;
-  EXPECT_EQ(dir.read("numbers2.dat"), kHistory + " 12 24 26  1  2  3  4  5  6  7 \r\n 12 31 26  1  2  3  4  5  6  7 \r\n");
+  EXPECT_EQ(dir.read("numbers2.dat"),
+            kHistory + " 12 24 26  1  2  3  4  5  6  7 \r\n 12 31 26  1  2  3  4  5  6  7 \r\n");
   EXPECT_NE(runTool(dir, {"export"}, "1990").out.find("\n2026-12-24,1,2"), std::string::npos);
   // A span no hundred years hold.
   dir.write("wide.csv", csvRow(1, 1, 1880) + csvRow(1, 1, 2026));
-  EXPECT_NE(runTool(dir, {"import", (dir.path() / "wide.csv").string()}, "1990").err.find("more than a hundred years"),
+  EXPECT_NE(runTool(dir, {"import", (dir.path() / "wide.csv").string()}, "1990")
+                .err.find("more than a hundred years"),
             std::string::npos);
 }
 
@@ -198,13 +205,15 @@ TEST(DrawbankTool, ImportRefusesADrawFileWithProblemsAndMendsLineEndsAndOrder) {
   // LF line ends and the order are mended by the rewrite itself.
   dir.write("numbers2.dat", "  4  2 93 10 20 30 40 49  1 11 \n  3  5 92  3 12 25 33 41 47  9 \n");
   ASSERT_EQ(runTool(dir, {"import", file}).status, kFine);
-  EXPECT_EQ(dir.read("numbers2.dat"), "  3  5 92  3 12 25 33 41 47  9 \r\n  4  2 93 10 20 30 40 49  1 11 \r\n"
-                                      "  4  9 93  1  2  3  4  5  6  7 \r\n");
+  EXPECT_EQ(dir.read("numbers2.dat"),
+            "  3  5 92  3 12 25 33 41 47  9 \r\n  4  2 93 10 20 30 40 49  1 11 \r\n"
+            "  4  9 93  1  2  3  4  5  6  7 \r\n");
 }
 
 TEST(DrawbankTool, ImportReadsStandardInput) {
   ToolFolder dir;
-  ToolRun run = runTool(dir, {"import", "-", "--date-order", "dmy"}, nullptr, "05/03/1992,3,12,25,33,41,47,9\n");
+  ToolRun run =
+      runTool(dir, {"import", "-", "--date-order", "dmy"}, nullptr, "05/03/1992,3,12,25,33,41,47,9\n");
   ASSERT_EQ(run.status, kFine) << run.err;
   EXPECT_EQ(dir.read("numbers2.dat"), "  3  5 92  3 12 25 33 41 47  9 \r\n");
 }
@@ -220,11 +229,13 @@ TEST(DrawbankTool, CheckListsProblemsAndFixMendsLineEndsAndOrder) {
   dir.write("numbers2.dat", unordered);
   ToolRun found = runTool(dir, {"check"});
   EXPECT_EQ(found.status, kProblems);
-  EXPECT_EQ(found.out, shown + ":1: the line ends with LF alone, which numpick does not read as a line end\n" + shown +
-                           ":2: 1992-03-05 comes after 1993-04-02 of line 1: dates out of order\n");
+  EXPECT_EQ(found.out, shown +
+                           ":1: the line ends with LF alone, which numpick does not read as a line end\n" +
+                           shown + ":2: 1992-03-05 comes after 1993-04-02 of line 1: dates out of order\n");
   ToolRun fixed = runTool(dir, {"check", "--fix"});
   EXPECT_EQ(fixed.status, kFine) << fixed.out;
-  EXPECT_EQ(dir.read("numbers2.dat"), "  3  5 92  3 12 25 33 41 47  9 \r\n  4  2 93 10 20 30 40 49  1 11 \r\n");
+  EXPECT_EQ(dir.read("numbers2.dat"),
+            "  3  5 92  3 12 25 33 41 47  9 \r\n  4  2 93 10 20 30 40 49  1 11 \r\n");
   EXPECT_EQ(dir.read("numbers2.dat.bak"), unordered);
   // What a person must mend stops the rewrite.
   const std::string broken = "  4  2 93 10 20 30 40 49  1 11 \n\r\n";
@@ -245,7 +256,10 @@ TEST(DrawbankTool, ADrawFileTooLargeForNumpickIsAProblemForEveryCommand) {
   const std::string padded = "  3  5 92  3 12 25 33 41 47  9" + std::string(kMostFileBytes, ' ') + "\r\n";
   dir.write("numbers2.dat", padded);
   dir.write("r.csv", "2000-01-01,1,2,3,4,5,6,7\n");
-  for (std::vector<std::string> args : {std::vector<std::string>{"check"}, {"check", "--fix"}, {"export"}, {"stats"},
+  for (std::vector<std::string> args : {std::vector<std::string>{"check"},
+                                        {"check", "--fix"},
+                                        {"export"},
+                                        {"stats"},
                                         {"import", (dir.path() / "r.csv").string()}}) {
     std::vector<std::string> words = {"drawbank", "--data", dir.path().string()};
     words.insert(words.end(), args.begin(), args.end());
@@ -253,10 +267,16 @@ TEST(DrawbankTool, ADrawFileTooLargeForNumpickIsAProblemForEveryCommand) {
     for (const std::string& w : words) argv.push_back(w.c_str());
     std::ostringstream out, err;
     std::istringstream in;
-    ToolContext context{out, err, in, settingsFrom({"NUMPICK_YEARS=1950"}),
-                        [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+    ToolContext context{out,
+                        err,
+                        in,
+                        settingsFrom({"NUMPICK_YEARS=1950"}),
+                        [&dir](const std::string&) -> Files& { return dir.data; },
+                        {},
+                        {}};
     EXPECT_EQ(runDrawbank(static_cast<int>(argv.size()), argv.data(), context), kProblems) << args[0];
-    EXPECT_NE(err.str().find("numbers2.dat: File too large"), std::string::npos) << args[0] << ": " << err.str();
+    EXPECT_NE(err.str().find("numbers2.dat: File too large"), std::string::npos)
+        << args[0] << ": " << err.str();
     EXPECT_EQ(dir.read("numbers2.dat"), padded) << args[0];
     EXPECT_FALSE(dir.exists("numbers2.dat.bak")) << args[0];
   }
@@ -289,8 +309,8 @@ TEST(DrawbankTool, ExitStatusesAndMessages) {
   for (const Case& c : cases) {
     std::ostringstream out, err;
     std::istringstream in;
-    ToolContext context{out, err, in, settingsFrom({}),
-                        [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+    ToolContext context{
+        out, err, in, settingsFrom({}), [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
     std::vector<std::string> words = {"drawbank"};
     words.insert(words.end(), c.args.begin(), c.args.end());
     if (c.status == kProblems) words.insert(words.begin() + 1, {"--data", dir.path().string()});
@@ -298,7 +318,8 @@ TEST(DrawbankTool, ExitStatusesAndMessages) {
     for (const std::string& w : words) argv.push_back(w.c_str());
     std::string name;
     for (const std::string& w : c.args) name += w + " ";
-    EXPECT_EQ(runDrawbank(static_cast<int>(argv.size()), argv.data(), context), c.status) << name << err.str();
+    EXPECT_EQ(runDrawbank(static_cast<int>(argv.size()), argv.data(), context), c.status)
+        << name << err.str();
     EXPECT_NE(err.str().find(c.err), std::string::npos) << name << err.str();
     EXPECT_NE(out.str().find(c.out), std::string::npos) << name << out.str();
   }
@@ -310,13 +331,14 @@ TEST(DrawbankTool, UsageThatCannotBeWrittenIsAProblem) {
     int overflow(int) override { return traits_type::eof(); }
     std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
   } full;
-  for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"--version"}, {"import", "--help"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--help"}, {"--version"}, {"import", "--help"}}) {
     std::ostream out(&full);
     std::ostringstream err;
     std::istringstream in;
     ToolFolder dir;
-    ToolContext context{out, err, in, settingsFrom({}),
-                        [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+    ToolContext context{
+        out, err, in, settingsFrom({}), [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
     args.insert(args.begin(), "drawbank");
     std::vector<const char*> argv;
     for (const std::string& w : args) argv.push_back(w.c_str());
@@ -334,15 +356,17 @@ namespace {
 TEST(DrawbankStats, TheTableMarksWhatLiesOutsideTheBandAndEndsWithTheSentence) {
   ToolFolder dir;
   // 1992-03-05 and 1992-03-12 as in the worked-out figures; 1993-04-02 outside --to.
-  dir.write("numbers2.dat", "  3  5 92  1  2  3  4  5  6  7 \r\n  3 12 92  1  2  3  4  5  7  8 \r\n"
-                            "  4  2 93 10 20 30 40 49  1 11 \r\n");
+  dir.write("numbers2.dat",
+            "  3  5 92  1  2  3  4  5  6  7 \r\n  3 12 92  1  2  3  4  5  7  8 \r\n"
+            "  4  2 93 10 20 30 40 49  1 11 \r\n");
   ToolRun run = runTool(dir, {"stats", "--from", "1992-01", "--to", "1992-12"});
   ASSERT_EQ(run.status, kFine) << run.err;
-  EXPECT_EQ(run.out.rfind("2 draws from 1992-03-05 to 1992-03-12, six numbers each, the bonus not counted; each "
-                          "number expected 0.24 times\n"
-                          "number  count  expected  95% band          since  chance  longest  chance\n",
-                          0),
-            0u)
+  EXPECT_EQ(
+      run.out.rfind("2 draws from 1992-03-05 to 1992-03-12, six numbers each, the bonus not counted; each "
+                    "number expected 0.24 times\n"
+                    "number  count  expected  95% band          since  chance  longest  chance\n",
+                    0),
+      0u)
       << run.out;
   // Number 1 in both draws; 6 only in the first (one draw since, 43/49 = 87.8 %; a run of 1 or
   // more in 2 draws: 1 - (6/49)^2 = 98.5 %); 49 in neither (2 and 2: (43/49)^2 = 77.0 %).
@@ -361,21 +385,25 @@ TEST(DrawbankStats, TheTableMarksWhatLiesOutsideTheBandAndEndsWithTheSentence) {
   // Five numbers above; chance puts 49 x 36/2401 = 0.73 there. Each number is expected 0.24
   // times, far below 5: no p-value. Over 2 draws chance gives 43/49 + (43/49)^2 = 1.65 draws
   // since, and a longest run of 1 - (6/49)^2 + (43/49)^2 = 1.76.
-  EXPECT_NE(run.out.find("5 of 49 numbers outside the band, where chance puts 0.7 on average.\n"
-                         "No p-value: each number is expected 0.24 times, and the chi-square test of the counts "
-                         "means\nsomething only where each is expected 5 times or more (41 draws or more).\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("5 of 49 numbers outside the band, where chance puts 0.7 on average.\n"
+                   "No p-value: each number is expected 0.24 times, and the chi-square test of the counts "
+                   "means\nsomething only where each is expected 5 times or more (41 draws or more).\n"),
+      std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("Over 2 draws chance gives 1.6 on average; from one of its draws to the next, 8.2 (49/6)."),
+  EXPECT_NE(run.out.find(
+                "Over 2 draws chance gives 1.6 on average; from one of its draws to the next, 8.2 (49/6)."),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Over 2 draws chance gives 1.8 on average, and\nat most 2 in 95 of 100 histories"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("A number that is \"due\" is not more likely to come"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("A number that is \"due\" is not more likely to come"), std::string::npos)
+      << run.out;
   EXPECT_EQ(run.out.find("p ="), std::string::npos) << run.out;
   ToolRun bonus = runTool(dir, {"stats", "--to", "1992-03", "--with-bonus"});
-  EXPECT_NE(bonus.out.find("six numbers and the bonus each; each number expected 0.29 times"), std::string::npos)
+  EXPECT_NE(bonus.out.find("six numbers and the bonus each; each number expected 0.29 times"),
+            std::string::npos)
       << bonus.out;
   EXPECT_NE(bonus.out.find("\n     7      2      0.29    0 to 1   above      0  100.0%        0  100.0%\n"),
             std::string::npos)
@@ -394,7 +422,8 @@ TEST(DrawbankStats, TheTableMarksWhatLiesOutsideTheBandAndEndsWithTheSentence) {
   };
   noDraws(runTool(dir, {"stats", "--from", "1995-01"}), "drawbank: no draws from 1995-01\n");
   noDraws(runTool(dir, {"stats", "--to", "1991-12"}), "drawbank: no draws up to 1991-12\n");
-  noDraws(runTool(dir, {"stats", "--from", "1992-04", "--to", "1992-05"}), "drawbank: no draws from 1992-04 to 1992-05\n");
+  noDraws(runTool(dir, {"stats", "--from", "1992-04", "--to", "1992-05"}),
+          "drawbank: no draws from 1992-04 to 1992-05\n");
   dir.write("numbers2.dat", "  3  5 92  1  2  3  4  5  6  6 \r\n");
   EXPECT_EQ(runTool(dir, {"stats"}).status, kProblems);
 }
@@ -422,7 +451,8 @@ TEST(DrawbankStats, APValueOnlyWhereEachNumberIsExpectedFiveTimes) {
     const std::string name = std::to_string(c.draws) + (c.bonus ? " with the bonus" : "");
     ASSERT_EQ(run.status, kFine) << name << run.err;
     EXPECT_EQ(run.out.find(", p = ") != std::string::npos, c.pValue) << name << "\n" << run.out;
-    EXPECT_EQ(run.out.find("chance gives counts at least as uneven as these in ") != std::string::npos, c.pValue)
+    EXPECT_EQ(run.out.find("chance gives counts at least as uneven as these in ") != std::string::npos,
+              c.pValue)
         << name;
     EXPECT_EQ(run.out.find("No p-value: ") != std::string::npos, !c.pValue) << name;
   }
@@ -447,24 +477,33 @@ TEST(DrawbankImport, SaysThatChartsCanFitWhereTheCountsPassTheTop) {
     std::string csv = "date,n1,n2,n3,n4,n5,n6,bonus\n";
     const std::chrono::sys_days first = std::chrono::year{1990} / 1 / 3;
     for (int i = 0; i < c.draws; ++i)
-      csv += isoDate(year_month_day{first + std::chrono::days{7 * i}}) + ",1,2,3,4,5,6," + std::to_string(7 + i % 40) +
-             "\n";
+      csv += isoDate(year_month_day{first + std::chrono::days{7 * i}}) + ",1,2,3,4,5,6," +
+             std::to_string(7 + i % 40) + "\n";
     dir.write("results.csv", csv);
     std::ostringstream out, err;
     std::istringstream in;
-    ToolContext context{out, err, in, settingsFrom(c.fit ? std::vector<std::string>{"NUMPICK_CHARTS=fit"}
-                                                         : std::vector<std::string>{}),
-                        [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
-    if (c.database) context.database = [&dir](const std::string&) { return (dir.path() / "drawbank.db").string(); };
+    ToolContext context{
+        out,
+        err,
+        in,
+        settingsFrom(c.fit ? std::vector<std::string>{"NUMPICK_CHARTS=fit"} : std::vector<std::string>{}),
+        [&dir](const std::string&) -> Files& { return dir.data; },
+        {},
+        {}};
+    if (c.database)
+      context.database = [&dir](const std::string&) { return (dir.path() / "drawbank.db").string(); };
     const std::string source = (dir.path() / "results.csv").string();
     const char* argv[] = {"drawbank", "import", source.c_str()};
     ASSERT_EQ(runDrawbank(3, argv, context), kFine) << name << err.str();
-    const std::string hint = "numpick's charts count up to " + std::to_string(c.draws) +
-                             " here, past the top of their bars (70); drawbank settings charts=fit makes them fit\n";
+    const std::string hint =
+        "numpick's charts count up to " + std::to_string(c.draws) +
+        " here, past the top of their bars (70); drawbank settings charts=fit makes them fit\n";
     EXPECT_EQ(out.str().find(hint) != std::string::npos, c.said) << name << "\n" << out.str();
-    EXPECT_EQ(out.str().find("drawbank.db") != std::string::npos || out.str().find("kept") != std::string::npos,
-              c.database)
-        << name << "\n" << out.str();
+    EXPECT_EQ(
+        out.str().find("drawbank.db") != std::string::npos || out.str().find("kept") != std::string::npos,
+        c.database)
+        << name << "\n"
+        << out.str();
   }
 }
 
@@ -475,7 +514,11 @@ TEST(DrawbankStats, ThePictureGoesThroughThePictureCode) {
   std::istringstream in;
   std::string written;
   int pixelsOfBar1 = 0;
-  ToolContext context{out, err, in, settingsFrom({}), [&dir](const std::string&) -> Files& { return dir.data; },
+  ToolContext context{out,
+                      err,
+                      in,
+                      settingsFrom({}),
+                      [&dir](const std::string&) -> Files& { return dir.data; },
                       [&](const Screen& screen, const std::string& file) {
                         written = file;
                         for (int y = 0; y < 480; ++y) pixelsOfBar1 += screen.pixel(barLeft(1) + 3, y) != 0;
@@ -499,7 +542,8 @@ TEST(DrawbankTool, ANumpickYearsThatIsNoYearIsSaidAndLeftAside) {
   dir.write("numbers2.dat", "  3  5 92  1  2  3  4  5  6  7 \r\n");
   ToolRun run = runTool(dir, {"export"}, "nineteen");
   EXPECT_EQ(run.status, kFine);
-  EXPECT_NE(run.err.find("NUMPICK_YEARS=nineteen is not a year from 1000 to 9900"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("NUMPICK_YEARS=nineteen is not a year from 1000 to 9900"), std::string::npos)
+      << run.err;
   EXPECT_NE(run.out.find("\n1992-03-05,"), std::string::npos);
   // A file that holds no draws with real dates is not exported.
   dir.write("numbers2.dat", "  3 35 92  1  2  3  4  5  6  7 \r\n");

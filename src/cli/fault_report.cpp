@@ -83,12 +83,14 @@ void FaultReport::tell(std::ostream& to, std::string_view file) const {
       for (const auto& [line, what] : k.some) singles.emplace_back(line, &k, &what);
     }
   }
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const Kind* a, const Kind* b) { return a->ranges.front().first < b->ranges.front().first; });
+  std::stable_sort(groups.begin(), groups.end(), [](const Kind* a, const Kind* b) {
+    return a->ranges.front().first < b->ranges.front().first;
+  });
   std::stable_sort(singles.begin(), singles.end(),
                    [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
   for (const Kind* k : groups) {
-    to << file << ":" << lines(k->ranges, k->moreRanges) << ": " << (k->weight == FaultWeight::Warns ? "warning: " : "");
+    to << file << ":" << lines(k->ranges, k->moreRanges) << ": "
+       << (k->weight == FaultWeight::Warns ? "warning: " : "");
     if (!k->summary.empty())
       to << k->summary << "\n";
     else
@@ -96,7 +98,8 @@ void FaultReport::tell(std::ostream& to, std::string_view file) const {
          << k->some.front().second << "\n";
   }
   for (const auto& [line, k, what] : singles)
-    to << file << ":" << line << ": " << (k->weight == FaultWeight::Warns ? "warning: " : "") << *what << "\n";
+    to << file << ":" << line << ": " << (k->weight == FaultWeight::Warns ? "warning: " : "") << *what
+       << "\n";
 }
 
 }  // namespace drawbank::cli

@@ -40,7 +40,7 @@ class FaultReport {
     std::string words;
     FaultWeight weight;
     size_t count = 0;
-    std::vector<std::pair<int, int>> ranges;        // first and last line of each run, the first few
+    std::vector<std::pair<int, int>> ranges;  // first and last line of each run, the first few
     bool moreRanges = false;
     std::vector<std::pair<int, std::string>> some;  // the first faults, told alone when few
     std::string summary;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <ostream>
 
-#include "core/failure.h"
-#include "history/stored_settings.h"
-#include "history/view.h"
 #include "cli/history_session.h"
 #include "cli/stats_text.h"
-#include "wheels/tiers.h"
+#include "core/failure.h"
 #include "core/game.h"
+#include "history/stored_settings.h"
+#include "history/view.h"
+#include "wheels/tiers.h"
 
 namespace drawbank::cli {
 namespace {
@@ -51,7 +51,8 @@ std::vector<HistoryDraw> leftTheView(const HistorySession& session) {
 
 void tellLeft(const HistorySession& session, std::ostream& out) {
   for (const HistoryDraw& d : leftTheView(session))
-    out << history::isoDate(d) << " left " << session.viewName() << "; " << session.databaseName() << " keeps it\n";
+    out << history::isoDate(d) << " left " << session.viewName() << "; " << session.databaseName()
+        << " keeps it\n";
 }
 
 // The view of `all` outside the run's window: a window that takes it, set when the folder has
@@ -145,8 +146,9 @@ int settingsCommand(const std::string& dir, const std::vector<std::string>& pair
   std::vector<std::pair<std::string, std::string>> given;
   for (const std::string& pair : pairs) {
     const size_t eq = pair.find('=');
-    std::string problem = eq == std::string::npos ? pair + " is not KEY=VALUE"
-                                                  : history::settingProblem(pair.substr(0, eq), pair.substr(eq + 1));
+    std::string problem = eq == std::string::npos
+                              ? pair + " is not KEY=VALUE"
+                              : history::settingProblem(pair.substr(0, eq), pair.substr(eq + 1));
     if (problem.empty() && pair.substr(0, eq) == "tiers" && eq + 1 < pair.size()) {
       std::string why;
       if (!wheels::parseTierTable(pair.substr(eq + 1), why)) problem = pair + ": " + why;
@@ -169,9 +171,10 @@ int settingsCommand(const std::string& dir, const std::vector<std::string>& pair
     if (!old.yearsWrap) {
       for (size_t i = 0; i < old.draws.size() && i < fresh.draws.size(); ++i)
         if (old.draws[i].draw.date != fresh.draws[i].draw.date) {
-          context.err << "drawbank: " << shownDrawFile(dir) << ":" << old.draws[i].line << ": with the years window "
-                      << context.settings.years.first << " its date would read " << isoDate(fresh.draws[i].draw.date)
-                      << ", not " << isoDate(old.draws[i].draw.date) << "; nothing written\n";
+          context.err << "drawbank: " << shownDrawFile(dir) << ":" << old.draws[i].line
+                      << ": with the years window " << context.settings.years.first << " its date would read "
+                      << isoDate(fresh.draws[i].draw.date) << ", not " << isoDate(old.draws[i].draw.date)
+                      << "; nothing written\n";
           return kProblems;
         }
     }
@@ -190,12 +193,12 @@ int settingsCommand(const std::string& dir, const std::vector<std::string>& pair
 
 int yearsCommand(const std::string& dir, const std::string& year, ToolContext& context) {
   if (!year.empty()) return settingsCommand(dir, {"years=" + year}, context);
-  const std::map<std::string, std::string> stored = databaseOf(context, dir).empty()
-                                                        ? std::map<std::string, std::string>{}
-                                                        : storedOf(dir, context);
+  const std::map<std::string, std::string> stored =
+      databaseOf(context, dir).empty() ? std::map<std::string, std::string>{} : storedOf(dir, context);
   const int first = context.settings.years.first;
   context.out << first << ": two-digit years name " << windowText(first)
-              << (history::storedYears(stored) ? "" : "; not set for this folder (drawbank years YEAR sets it)")
+              << (history::storedYears(stored) ? ""
+                                               : "; not set for this folder (drawbank years YEAR sets it)")
               << "\n";
   return kFine;
 }
@@ -246,7 +249,8 @@ int addCommand(const std::string& dir, const std::vector<std::string>& words, To
   const std::vector<HistoryDraw> all = history::merged(session.draws(), m.added);
   if (!fitWindow(all, session, context)) return kProblems;
   session.commit(m.added);
-  context.out << history::isoDate(*d) << " added: " << spanSentence(session.draws(), session.viewName()) << "\n";
+  context.out << history::isoDate(*d) << " added: " << spanSentence(session.draws(), session.viewName())
+              << "\n";
   tellLeft(session, context.out);
   return kFine;
 }
@@ -260,8 +264,9 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
   }
   // The file's own repeats first, in place on its compact rows: the history's merge then meets
   // each date of the file once, and a row costs no more than its 16 bytes however long the file.
-  std::sort(rows.begin(), rows.end(),
-            [](const ResultRow& a, const ResultRow& b) { return a.day != b.day ? a.day < b.day : a.line < b.line; });
+  std::sort(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
+    return a.day != b.day ? a.day < b.day : a.line < b.line;
+  });
   std::vector<history::Conflict> conflicts;
   int repeated = 0;
   size_t kept = 0;
@@ -280,7 +285,8 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
   rows.resize(kept);
   std::vector<history::Incoming> offered;
   offered.reserve(rows.size());
-  for (const ResultRow& r : rows) offered.push_back({historyDraw(r.draw()), source + ":" + std::to_string(r.line), r.line});
+  for (const ResultRow& r : rows)
+    offered.push_back({historyDraw(r.draw()), source + ":" + std::to_string(r.line), r.line});
   history::Merge m = history::mergeDraws(session.draws(), offered);
   m.repeated += repeated;
   conflicts.insert(conflicts.end(), m.conflicts.begin(), m.conflicts.end());
@@ -291,8 +297,8 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
                history::conflictText(c, session.databaseName(), false));
   faults.tell(context.err, source);
   if (const size_t refused = faults.refusedRows(); refused > 0) {
-    context.err << "drawbank: " << withThousands(refused) << (refused == 1 ? " row" : " rows") << " of " << source
-                << " cannot be imported; nothing written\n";
+    context.err << "drawbank: " << withThousands(refused) << (refused == 1 ? " row" : " rows") << " of "
+                << source << " cannot be imported; nothing written\n";
     return kProblems;
   }
   const std::vector<HistoryDraw> all = history::merged(session.draws(), m.added);
@@ -339,8 +345,8 @@ int checkDatabase(const std::string& dir, bool fix, ToolContext& context) {
   if (!fix) {
     if (problems == 0 && history::viewText(session.draws(), context.settings.years) !=
                              history::viewText(session.viewBefore, context.settings.years)) {
-      context.out << shown << ": not the newest " << history::kViewSize << " draws of " << session.databaseName()
-                  << "; drawbank check --fix writes them\n";
+      context.out << shown << ": not the newest " << history::kViewSize << " draws of "
+                  << session.databaseName() << "; drawbank check --fix writes them\n";
       ++problems;
     }
     return problems ? kProblems : kFine;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "history/merge.h"
 #include "cli/commands.h"
 #include "cli/fault_report.h"
 #include "cli/result_read.h"
+#include "history/merge.h"
 
 namespace drawbank::cli {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "history/draw_history.h"
 #include "cli/tool_test_support.h"
+#include "history/draw_history.h"
 
 namespace drawbank::cli {
 namespace {
@@ -93,7 +93,8 @@ TEST(History, SettingTheWindowMendsTheWrapAndThenEveryCommandReadsIt) {
   // The stored window holds over NUMPICK_YEARS, said once.
   ToolRun overridden = runTool(dir, {"export", "--view"}, "1900");
   EXPECT_EQ(overridden.out, exported.out);
-  EXPECT_EQ(overridden.err, "drawbank: NUMPICK_YEARS=1900 left aside: this folder's years window is 1950 (drawbank years)\n");
+  EXPECT_EQ(overridden.err,
+            "drawbank: NUMPICK_YEARS=1900 left aside: this folder's years window is 1950 (drawbank years)\n");
   // A window that would read the view's years as other dates is refused.
   ToolRun moved = runTool(dir, {"years", "1999"});
   EXPECT_EQ(moved.status, kProblems);
@@ -110,11 +111,17 @@ TEST(History, ImportKeepsEveryDrawAndTheViewTheNewestThousand) {
   ToolRun run = runTool(dir, {"import", (dir.path() / "long.csv").string()});
   ASSERT_EQ(run.status, kFine) << run.err;
   EXPECT_EQ(run.out,
-            "drawbank: the years window is now 1980 (1980 to 2079), which these dates need; drawbank years changes it\n"
-            "drawbank: " + dir.database() + " created\nimported 3,622, already there 0\n"
-            "3,622 draws from 1982-06-12 to 2022-02-06 kept; the newest 1000, from 2011-02-28, are in " + shown + "\n"
-            "numpick's charts count up to 1000 here, past the top of their bars (70); drawbank settings charts=fit "
-            "makes them fit\n");
+            "drawbank: the years window is now 1980 (1980 to 2079), which these dates need; drawbank years "
+            "changes it\n"
+            "drawbank: " +
+                dir.database() +
+                " created\nimported 3,622, already there 0\n"
+                "3,622 draws from 1982-06-12 to 2022-02-06 kept; the newest 1000, from 2011-02-28, are in " +
+                shown +
+                "\n"
+                "numpick's charts count up to 1000 here, past the top of their bars (70); drawbank settings "
+                "charts=fit "
+                "makes them fit\n");
   const std::string view = dir.read("numbers2.dat");
   EXPECT_EQ(linesOf(view), 1000);
   EXPECT_EQ(view.substr(0, 9), "  2 28 11");
@@ -124,7 +131,8 @@ TEST(History, ImportKeepsEveryDrawAndTheViewTheNewestThousand) {
   ToolRun exported = runTool(dir, {"export"});
   EXPECT_EQ(linesOf(exported.out), 3623);
   EXPECT_EQ(linesOf(runTool(dir, {"export", "--view"}).out), 1001);
-  EXPECT_EQ(runTool(dir, {"stats", "--to", "1990-12"}).out.rfind("782 draws from 1982-06-12 to 1990-12-31,", 0), 0u)
+  EXPECT_EQ(
+      runTool(dir, {"stats", "--to", "1990-12"}).out.rfind("782 draws from 1982-06-12 to 1990-12-31,", 0), 0u)
       << "counted over the whole history";
   // Again: nothing new, nothing rewritten.
   ToolRun again = runTool(dir, {"import", (dir.path() / "long.csv").string()});
@@ -140,9 +148,10 @@ TEST(History, AddTakesThisWeeksDrawIntoAFullViewKeepingTheOldest) {
   ToolRun added = runTool(dir, {"add", "2025-11-19", "5", "14", "23", "31", "40", "49", "2"});
   ASSERT_EQ(added.status, kFine) << added.err;
   const std::string shown = (dir.path() / "numbers2.dat").string();
-  EXPECT_EQ(added.out, "2025-11-19 added: 1,001 draws from 2014-01-01 to 2025-11-19 kept; the newest 1000, from "
-                       "2014-01-05, are in " + shown + "\n2014-01-01 left " + shown + "; " + dir.database() +
-                       " keeps it\n");
+  EXPECT_EQ(added.out,
+            "2025-11-19 added: 1,001 draws from 2014-01-01 to 2025-11-19 kept; the newest 1000, from "
+            "2014-01-05, are in " +
+                shown + "\n2014-01-01 left " + shown + "; " + dir.database() + " keeps it\n");
   const std::string view = dir.read("numbers2.dat");
   EXPECT_EQ(linesOf(view), 1000);
   EXPECT_TRUE(view.ends_with(" 11 19 25  5 14 23 31 40 49  2 \r\n")) << view.substr(view.size() - 40);
@@ -160,8 +169,10 @@ TEST(History, AddTakesThisWeeksDrawIntoAFullViewKeepingTheOldest) {
       {{"2025-11-22", "1", "2", "3", "4", "5", "50", "7"}, kBadUsage, "50 is not a number from 1 to 49"},
       {{"2025-11-22", "1", "2", "3", "4", "5", "1", "7"}, kBadUsage, "1 is twice among the six numbers"},
       {{"2025-11-22", "1", "2", "3", "4", "5", "6", "6"}, kBadUsage, "the bonus 6 is among the six numbers"},
-      {{"2025-11-19", "5", "14", "23", "31", "40", "48", "2"}, kProblems,
-       "2025-11-19 is in " + dir.database() + " with other numbers (5 14 23 31 40 49, bonus 2); nothing overwritten"},
+      {{"2025-11-19", "5", "14", "23", "31", "40", "48", "2"},
+       kProblems,
+       "2025-11-19 is in " + dir.database() +
+           " with other numbers (5 14 23 31 40 49, bonus 2); nothing overwritten"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"drawbank", "--data", dir.path().string(), "add"};
@@ -255,11 +266,14 @@ TEST(History, ADamagedDatabaseStopsEveryCommandAndIsLeftAsItIs) {
     void (*make)(const std::string& path);
   };
   const Damage damages[] = {
-      {"cut short", [](const std::string& path) {
+      {"cut short",
+       [](const std::string& path) {
          std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
        }},
-      {"not a database", [](const std::string& path) { std::ofstream(path, std::ios::binary) << std::string(9000, 'x'); }},
-      {"newer layout", [](const std::string& path) {
+      {"not a database",
+       [](const std::string& path) { std::ofstream(path, std::ios::binary) << std::string(9000, 'x'); }},
+      {"newer layout",
+       [](const std::string& path) {
          sqlite3* db = nullptr;
          sqlite3_open(path.c_str(), &db);
          sqlite3_exec(db, "PRAGMA user_version=7", nullptr, nullptr, nullptr);
@@ -267,8 +281,16 @@ TEST(History, ADamagedDatabaseStopsEveryCommandAndIsLeftAsItIs) {
        }},
   };
   const std::vector<std::vector<std::string>> commands = {
-      {"export"}, {"check"}, {"check", "--fix"}, {"stats"}, {"years"}, {"years", "1950"}, {"settings"},
-      {"settings", "charts=fit"}, {"add", "2025-11-19", "1", "2", "3", "4", "5", "6", "7"}, {"import", "new.csv"}};
+      {"export"},
+      {"check"},
+      {"check", "--fix"},
+      {"stats"},
+      {"years"},
+      {"years", "1950"},
+      {"settings"},
+      {"settings", "charts=fit"},
+      {"add", "2025-11-19", "1", "2", "3", "4", "5", "6", "7"},
+      {"import", "new.csv"}};
   for (const Damage& damage : damages) {
     ToolFolder dir;
     dir.keepsHistory = true;
@@ -285,12 +307,15 @@ TEST(History, ADamagedDatabaseStopsEveryCommandAndIsLeftAsItIs) {
       for (const std::string& a : args) argv.push_back(a.c_str());
       std::ostringstream out, err;
       std::istringstream in;
-      ToolContext context{out, err, in, {}, [&dir](const std::string&) -> Files& { return dir.data; }, {}, {}};
+      ToolContext context{out, err, in, {}, [&dir](const std::string&) -> Files& { return dir.data; },
+                          {},  {}};
       context.settingsOf = [&dir](const std::string&) { return settingsForFolder(dir.database(), nullptr); };
       context.database = [&dir](const std::string&) { return dir.database(); };
-      const std::string name = std::string(damage.name) + ": " + args[0] + (args.size() > 1 ? " " + args[1] : "");
+      const std::string name =
+          std::string(damage.name) + ": " + args[0] + (args.size() > 1 ? " " + args[1] : "");
       EXPECT_EQ(runDrawbank(static_cast<int>(argv.size()), argv.data(), context), kProblems) << name;
-      EXPECT_NE(err.str().find("drawbank: " + dir.database() + ": "), std::string::npos) << name << ": " << err.str();
+      EXPECT_NE(err.str().find("drawbank: " + dir.database() + ": "), std::string::npos)
+          << name << ": " << err.str();
       EXPECT_NE(err.str().find("left as it is"), std::string::npos) << name << ": " << err.str();
       EXPECT_EQ(bytesOf(dir.database()), db) << name;
       EXPECT_EQ(dir.read("numbers2.dat"), view) << name;

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
+#include "cli/commands.h"
 #include "core/failure.h"
 #include "history/stored_settings.h"
 #include "history/view.h"
-#include "cli/commands.h"
 
 namespace drawbank::cli {
 
@@ -51,8 +51,8 @@ HistorySession::HistorySession(ToolContext& context, const std::string& dir, Mod
     held = db_->draws();
   }
   if (view_.othersToMend) {
-    blocked_.push_back(shownView_ + " has problems that drawbank check lists; its draws cannot be taken into " +
-                       path_);
+    blocked_.push_back(shownView_ +
+                       " has problems that drawbank check lists; its draws cannot be taken into " + path_);
   } else {
     std::vector<history::Incoming> offered;
     for (const FileDraw& d : view_.draws)
@@ -89,9 +89,10 @@ void HistorySession::commit(const std::vector<history::HistoryDraw>& added) {
   viewAfter = history::newest(all, history::kViewSize);
   for (const history::HistoryDraw& d : viewAfter)
     if (!window.holds(d.year))
-      throw RuntimeFailure(history::isoDate(d) + " is outside the years window " + std::to_string(window.first) +
-                           " to " + std::to_string(window.first + 99) +
-                           " that numbers2.dat's two-digit years name (drawbank years sets it); nothing written");
+      throw RuntimeFailure(
+          history::isoDate(d) + " is outside the years window " + std::to_string(window.first) + " to " +
+          std::to_string(window.first + 99) +
+          " that numbers2.dat's two-digit years name (drawbank years sets it); nothing written");
   draws_ = all;
   if (mode_ == Mode::DryRun) return;
   const std::string text = history::viewText(all, window);
@@ -100,8 +101,8 @@ void HistorySession::commit(const std::vector<history::HistoryDraw>& added) {
     db_->begin();
     context_.out << "drawbank: " << path_ << " created";
     if (!view_.draws.empty())
-      context_.out << ", from the " << view_.draws.size() << (view_.draws.size() == 1 ? " draw of " : " draws of ")
-                   << shownView_;
+      context_.out << ", from the " << view_.draws.size()
+                   << (view_.draws.size() == 1 ? " draw of " : " draws of ") << shownView_;
     context_.out << "\n";
   }
   // A window that is not the folder's own, and that the dates of the database were read in,

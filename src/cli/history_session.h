@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "history/draw_history.h"
-#include "history/merge.h"
 #include "cli/draw_file.h"
 #include "cli/drawbank_tool.h"
 #include "cli/history_file.h"
+#include "history/draw_history.h"
+#include "history/merge.h"
 
 namespace drawbank::cli {
 

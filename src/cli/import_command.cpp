@@ -2,15 +2,15 @@
 #include <istream>
 #include <ostream>
 
-#include "core/failure.h"
 #include "cli/commands.h"
 #include "cli/draw_file.h"
 #include "cli/draw_merge.h"
-#include "cli/history_file.h"
-#include "cli/result_read.h"
 #include "cli/history_commands.h"
+#include "cli/history_file.h"
 #include "cli/history_session.h"
+#include "cli/result_read.h"
 #include "cli/stats_text.h"
+#include "core/failure.h"
 
 namespace drawbank::cli {
 namespace {
@@ -88,8 +88,9 @@ void refuseOutsideTheWindow(const std::vector<ResultRow>& rows, const std::vecto
            " lie outside every window NUMPICK_YEARS can set (1000 to 9999)";
   if (n < FaultReport::kGroupFrom) return;
   std::string sentence = counted(n) + " dates";
-  sentence += outsideLow == outsideHigh ? " of " + std::to_string(outsideLow)
-                                        : " from " + std::to_string(outsideLow) + " to " + std::to_string(outsideHigh);
+  sentence += outsideLow == outsideHigh
+                  ? " of " + std::to_string(outsideLow)
+                  : " from " + std::to_string(outsideLow) + " to " + std::to_string(outsideHigh);
   faults.setSummary(kOutside, sentence + " are outside " + years + "; " + hint);
   hint.clear();
 }

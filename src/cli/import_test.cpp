@@ -27,10 +27,12 @@ struct Shape {
 // mistyped (2010 among the 2001 draws), one special draw on a Thursday.
 Shape realShape() {
   Shape s;
-  s.csv = "\"PRODUCT\",\"DRAW NUMBER\",\"SEQUENCE NUMBER\",\"DRAW DATE\",\"NUMBER DRAWN 1\",\"NUMBER DRAWN 2\","
-          "\"NUMBER DRAWN 3\",\"NUMBER DRAWN 4\",\"NUMBER DRAWN 5\",\"NUMBER DRAWN 6\",\"BONUS NUMBER\"\r\n";
+  s.csv =
+      "\"PRODUCT\",\"DRAW NUMBER\",\"SEQUENCE NUMBER\",\"DRAW DATE\",\"NUMBER DRAWN 1\",\"NUMBER DRAWN 2\","
+      "\"NUMBER DRAWN 3\",\"NUMBER DRAWN 4\",\"NUMBER DRAWN 5\",\"NUMBER DRAWN 6\",\"BONUS NUMBER\"\r\n";
   int line = 1, draw = 0;
-  for (sys_days day = sys_days(year{1998} / January / 3); day <= sys_days(year{2001} / December / 29); ++day) {
+  for (sys_days day = sys_days(year{1998} / January / 3); day <= sys_days(year{2001} / December / 29);
+       ++day) {
     const weekday wd{day};
     const year_month_day ymd{day};
     const bool special = ymd == year{1999} / June / 17;  // a Thursday
@@ -51,9 +53,10 @@ Shape realShape() {
     if (y >= 2000 && !s.firstOf2000) s.firstOf2000 = line;
     const int first = draw % 43 + 1;
     char row[160];
-    std::snprintf(row, sizeof row, "\"649\",\"%d\",\"0\",\"%s %u, %d\",\"%d\",\"%d\",\"%d\",\"%d\",\"%d\",\"%d\",\"%d\"\r\n",
-                  draw, month.c_str(), static_cast<unsigned>(ymd.day()), y, first, first + 1, first + 2, first + 3,
-                  first + 4, first + 5, first + 6);
+    std::snprintf(row, sizeof row,
+                  "\"649\",\"%d\",\"0\",\"%s %u, %d\",\"%d\",\"%d\",\"%d\",\"%d\",\"%d\",\"%d\",\"%d\"\r\n",
+                  draw, month.c_str(), static_cast<unsigned>(ymd.day()), y, first, first + 1, first + 2,
+                  first + 3, first + 4, first + 5, first + 6);
     s.csv += row;
   }
   s.last = line;
@@ -73,16 +76,17 @@ TEST(Import, ARealResultFileTellsEveryFaultAtOnceAndWritesNothing) {
   const std::string expected =
       file + ":" + std::to_string(shape.firstOf2000) + "-" + std::to_string(shape.mistyped - 1) + "," +
       std::to_string(shape.mistyped + 1) + "-" + std::to_string(shape.last) + ": " + std::to_string(outside) +
-      " dates from 2000 to 2001 are outside 1900 to 1999; NUMPICK_YEARS=1990 takes every date of " + file + " and " +
-      dir.path().string() + "/numbers2.dat, and numpick then shows them as they are\n" +
-      file + ":" + std::to_string(shape.misspelt) + ": \"Setpember 9, 1998\" is not a date\n" +
-      file + ":" + std::to_string(shape.thursday) +
-      ": warning: 1999-06-17 is a Thursday; this history is drawn on Wednesdays and Saturdays\n" +
-      file + ":" + std::to_string(shape.mistyped) +
-      ": 2010-05-16 is out of step with the dates around it (2001-05-12 on line " + std::to_string(shape.mistyped - 1) +
-      " and 2001-05-19 on line " + std::to_string(shape.mistyped + 1) +
+      " dates from 2000 to 2001 are outside 1900 to 1999; NUMPICK_YEARS=1990 takes every date of " + file +
+      " and " + dir.path().string() + "/numbers2.dat, and numpick then shows them as they are\n" + file +
+      ":" + std::to_string(shape.misspelt) + ": \"Setpember 9, 1998\" is not a date\n" + file + ":" +
+      std::to_string(shape.thursday) +
+      ": warning: 1999-06-17 is a Thursday; this history is drawn on Wednesdays and Saturdays\n" + file +
+      ":" + std::to_string(shape.mistyped) +
+      ": 2010-05-16 is out of step with the dates around it (2001-05-12 on line " +
+      std::to_string(shape.mistyped - 1) + " and 2001-05-19 on line " + std::to_string(shape.mistyped + 1) +
       "): a mistyped year? --trust-dates imports it by its date\n"
-      "drawbank: " + std::to_string(outside + 2) + " rows of " + file + " cannot be imported; nothing written\n";
+      "drawbank: " +
+      std::to_string(outside + 2) + " rows of " + file + " cannot be imported; nothing written\n";
   EXPECT_EQ(run.err, expected);
   ASSERT_GT(outside, 100);
 
@@ -119,10 +123,13 @@ TEST(Import, ReadsWhatExportWritesAndGermanHeaders) {
     const char* csv;
   } cases[] = {
       {"Z1 and Zusatzzahl", "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Zusatzzahl\n05.03.1992;3;12;25;33;41;47;9\n"},
-      {"1. Zahl and ZZ", "Ziehungsdatum;1. Zahl;2. Zahl;3. Zahl;4. Zahl;5. Zahl;6. Zahl;ZZ\n05.03.1992;3;12;25;33;41;47;9\n"},
-      {"Gewinnzahl and Zusatz", "Ziehung,Gewinnzahl 1,Gewinnzahl 2,Gewinnzahl 3,Gewinnzahl 4,Gewinnzahl 5,"
-                                "Gewinnzahl 6,Zusatz\n1992-03-05,3,12,25,33,41,47,9\n"},
-      {"JSON with blanks of its own", "[{\"bonus\":9,\"numbers\":[3,12,25,33,41,47],\"date\":\"1992-03-05\"}]"},
+      {"1. Zahl and ZZ",
+       "Ziehungsdatum;1. Zahl;2. Zahl;3. Zahl;4. Zahl;5. Zahl;6. Zahl;ZZ\n05.03.1992;3;12;25;33;41;47;9\n"},
+      {"Gewinnzahl and Zusatz",
+       "Ziehung,Gewinnzahl 1,Gewinnzahl 2,Gewinnzahl 3,Gewinnzahl 4,Gewinnzahl 5,"
+       "Gewinnzahl 6,Zusatz\n1992-03-05,3,12,25,33,41,47,9\n"},
+      {"JSON with blanks of its own",
+       "[{\"bonus\":9,\"numbers\":[3,12,25,33,41,47],\"date\":\"1992-03-05\"}]"},
   };
   for (const Case& c : cases) {
     ToolFolder dir;
@@ -142,15 +149,25 @@ TEST(Import, RefusesWhatIsNoResultFileWithItsReason) {
   } cases[] = {
       {"a folder", [](ToolFolder& d, const std::string& p) { d.data.makeFolder(p); }, "Is a directory"},
       {"a device", [](ToolFolder& d, const std::string& p) { d.data.makeSpecial(p); }, "not a regular file"},
-      {"unreadable", [](ToolFolder& d, const std::string& p) {
+      {"unreadable",
+       [](ToolFolder& d, const std::string& p) {
          d.data.write(p, "x");
          d.data.refuseOpen(p, EACCES);
-       }, "Permission denied"},
-      {"UTF-16", [](ToolFolder& d, const std::string& p) { d.data.write(p, std::string("\xFF\xFE" "1\0" "9\0", 6)); },
+       },
+       "Permission denied"},
+      {"UTF-16",
+       [](ToolFolder& d, const std::string& p) {
+         d.data.write(p, std::string("\xFF\xFE"
+                                     "1\0"
+                                     "9\0",
+                                     6));
+       },
        "UTF-16"},
-      {"a quote open to the end", [](ToolFolder& d, const std::string& p) {
+      {"a quote open to the end",
+       [](ToolFolder& d, const std::string& p) {
          d.data.write(p, "1992-03-05,1,2,3,4,5,6,7\n\"1992-03-09,1,2,3,4,5,6,7\n" + std::string(100000, 'x'));
-       }, ":2: a quote opens a field on line 2 that the file never closes"},
+       },
+       ":2: a quote opens a field on line 2 that the file never closes"},
   };
   for (const Case& c : cases) {
     ToolFolder dir;
@@ -184,7 +201,8 @@ TEST(Import, WritesOnlyWhenSomethingChangesAndKeepsTheOldBackupUntilTheNewFileIs
   full.write("numbers2.dat", history);
   full.write("numbers2.dat.bak", "the backup before\r\n");
   full.write("new.csv", "1992-03-09,3,12,25,33,41,47,9\n");
-  full.data.failAtByte = static_cast<long long>(history.size()) + 10;  // past the fresh backup, in the new file
+  full.data.failAtByte =
+      static_cast<long long>(history.size()) + 10;  // past the fresh backup, in the new file
   ToolRun failed = runTool(full, {"import", (full.path() / "new.csv").string()});
   EXPECT_EQ(failed.status, kProblems);
   EXPECT_EQ(full.read("numbers2.dat"), history);

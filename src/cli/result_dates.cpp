@@ -6,9 +6,11 @@
 namespace drawbank::cli {
 namespace {
 
-constexpr std::string_view kMonths[12] = {"january", "february", "march",     "april",   "may",      "june",
-                                          "july",    "august",   "september", "october", "november", "december"};
-constexpr std::string_view kWeekdays[7] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+constexpr std::string_view kMonths[12] = {"january",   "february", "march",    "april",
+                                          "may",       "june",     "july",     "august",
+                                          "september", "october",  "november", "december"};
+constexpr std::string_view kWeekdays[7] = {"monday", "tuesday",  "wednesday", "thursday",
+                                           "friday", "saturday", "sunday"};
 
 std::string lower(std::string_view t) {
   std::string s(t);
@@ -21,7 +23,8 @@ int monthNumber(std::string_view word) {
   std::string w = lower(word);
   if (w.size() > 1 && w.back() == '.') w.pop_back();
   for (int i = 0; i < 12; ++i)
-    if (w == kMonths[i] || (w.size() == 3 && kMonths[i].substr(0, 3) == w) || (i == 8 && w == "sept")) return i + 1;
+    if (w == kMonths[i] || (w.size() == 3 && kMonths[i].substr(0, 3) == w) || (i == 8 && w == "sept"))
+      return i + 1;
   return 0;
 }
 
@@ -67,7 +70,8 @@ DateText splitDate(std::string_view text) {
     if (one == std::string_view::npos) continue;
     size_t two = text.find(sep, one + 1);
     if (two == std::string_view::npos || text.find(sep, two + 1) != std::string_view::npos) continue;
-    std::string_view a = text.substr(0, one), b = text.substr(one + 1, two - one - 1), c = text.substr(two + 1);
+    std::string_view a = text.substr(0, one), b = text.substr(one + 1, two - one - 1),
+                     c = text.substr(two + 1);
     if (!digits(b, 1, 2)) continue;
     if (digits(a, 4, 4) && digits(c, 1, 2)) {
       d.kind = DateText::YearFirst;
@@ -89,8 +93,10 @@ DateText splitDate(std::string_view text) {
   if (w.size() != 3 || !digits(w[2], 4, 4)) return d;
   int month = 0;
   std::string_view day;
-  if ((month = monthNumber(w[0])) != 0) day = w[1];
-  else if ((month = monthNumber(w[1])) != 0) day = w[0];
+  if ((month = monthNumber(w[0])) != 0)
+    day = w[1];
+  else if ((month = monthNumber(w[1])) != 0)
+    day = w[0];
   if (month == 0) return d;
   if (day.size() > 1 && day.back() == '.') day.remove_suffix(1);  // "24. Dec 2026"
   if (!digits(day, 1, 2)) return d;
@@ -108,7 +114,8 @@ DateOrder orderShownBy(const DateText& d) {
   return DateOrder::Unknown;
 }
 
-std::optional<std::chrono::year_month_day> readDate(const DateText& d, DateOrder order, const YearWindow& window) {
+std::optional<std::chrono::year_month_day> readDate(const DateText& d, DateOrder order,
+                                                    const YearWindow& window) {
   int y = 0, m = 0, day = 0;
   switch (d.kind) {
     case DateText::NotADate:

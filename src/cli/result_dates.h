@@ -16,11 +16,11 @@ enum class DateOrder { Unknown, DayMonthYear, MonthDayYear, YearMonthDay };
 struct DateText {
   enum Kind {
     NotADate,
-    YearFirst,    // 2026-12-24: the order is plain
-    Dotted,       // 24.12.2026: day first unless told otherwise
-    Swappable,    // 24/12/2026 or 12/24/2026: day or month first
-    TwoDigitYear, // 24/12/26: needs the order
-    Named,        // a month name: the order is plain
+    YearFirst,     // 2026-12-24: the order is plain
+    Dotted,        // 24.12.2026: day first unless told otherwise
+    Swappable,     // 24/12/2026 or 12/24/2026: day or month first
+    TwoDigitYear,  // 24/12/26: needs the order
+    Named,         // a month name: the order is plain
   } kind = NotADate;
   int parts[3] = {0, 0, 0};  // as they stand; for Named: day, month, year
 };
@@ -33,6 +33,7 @@ DateOrder orderShownBy(const DateText& d);
 
 // The date in the given order (Unknown: day first for Dotted); the year of a two-digit year in
 // `window`. Empty when the parts make no real calendar date.
-std::optional<std::chrono::year_month_day> readDate(const DateText& d, DateOrder order, const YearWindow& window);
+std::optional<std::chrono::year_month_day> readDate(const DateText& d, DateOrder order,
+                                                    const YearWindow& window);
 
 }  // namespace drawbank::cli

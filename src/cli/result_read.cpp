@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "draws/draw_rules.h"
 #include "cli/shown_text.h"
+#include "draws/draw_rules.h"
 
 namespace drawbank::cli {
 namespace {
@@ -72,21 +72,22 @@ std::string_view trimmed(std::string_view t) {
 std::string headerKey(std::string_view name) {
   std::string key;
   for (char c : name)
-    if (std::isalnum(static_cast<unsigned char>(c))) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
 
 // Column 0 is the date, 1 to 6 the numbers, 7 the bonus; the names in English and German.
 constexpr std::string_view kDateNames[] = {"date",    "drawdate",      "drawingdate", "datum",
                                            "ziehung", "ziehungsdatum", "ziehungstag"};
-constexpr std::string_view kBonusNames[] = {"bonus",         "bonusnumber", "bonusball",  "bb",
-                                            "additional",    "additionalnumber", "supplementary", "extra",
-                                            "bonusnum",      "bonusno",     "zusatzzahl", "zusatz",
+constexpr std::string_view kBonusNames[] = {"bonus",      "bonusnumber",      "bonusball",     "bb",
+                                            "additional", "additionalnumber", "supplementary", "extra",
+                                            "bonusnum",   "bonusno",          "zusatzzahl",    "zusatz",
                                             "zz"};
 // A stem and the place 1 to 6 after it ("ball3", "zahl3", "z3") or before it ("3zahl").
-constexpr std::string_view kNumberStems[] = {"n",    "no",   "num",        "number",    "ball", "winningnumber",
-                                             "main", "wn",   "",           "zahl",      "z",    "gewinnzahl",
-                                             "lottozahl", "numberdrawn", "drawnnumber"};
+constexpr std::string_view kNumberStems[] = {
+    "n", "no",   "num", "number",     "ball",      "winningnumber", "main",       "wn",
+    "",  "zahl", "z",   "gewinnzahl", "lottozahl", "numberdrawn",   "drawnnumber"};
 constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
 
 int columnNamed(const std::string& key) {
@@ -103,7 +104,7 @@ int columnNamed(const std::string& key) {
   return -1;
 }
 
-constexpr std::array<std::string_view, 8> kColumnNames = {"the date",       kNumberNames[0], kNumberNames[1],
+constexpr std::array<std::string_view, 8> kColumnNames = {"the date",      kNumberNames[0], kNumberNames[1],
                                                           kNumberNames[2], kNumberNames[3], kNumberNames[4],
                                                           kNumberNames[5], kNumberNames[6]};
 
@@ -139,7 +140,8 @@ constexpr std::string_view kRange = "numbers outside 1 to 49";
 constexpr std::string_view kTwice = "rows with a number twice";
 constexpr std::string_view kBonusAmong = "rows whose bonus is among the six numbers";
 constexpr std::string_view kOutOfStep = "dates out of step with the rows around them";
-constexpr std::string_view kMistypedYear = "dates whose years are out of step with the rows around them (mistyped?)";
+constexpr std::string_view kMistypedYear =
+    "dates whose years are out of step with the rows around them (mistyped?)";
 constexpr std::string_view kWeekday = "draws on a weekday the history is not drawn on";
 
 std::string_view ruleKind(DrawRule rule) {
@@ -198,7 +200,9 @@ class RowReader {
     if (!header_) {
       size_t used = count;
       while (used > 8 && trimmed(fields[used - 1]).empty()) --used;
-      if (used != 8) return refuse(kColumns, line, std::to_string(used) + " columns, not 8 (a date, six numbers, a bonus)");
+      if (used != 8)
+        return refuse(kColumns, line,
+                      std::to_string(used) + " columns, not 8 (a date, six numbers, a bonus)");
     }
     const auto cell = [&](size_t k) -> std::string_view {
       const size_t f = static_cast<size_t>(column_[k]);
@@ -313,8 +317,9 @@ class RowReader {
   bool decideOrder() {
     if (options_.order != DateOrder::Unknown || waiting_ == 0) return true;
     if (dayFirstLine_ && monthFirstLine_) {
-      out_.refused = "the day comes first on line " + std::to_string(dayFirstLine_) + " and the month on line " +
-                     std::to_string(monthFirstLine_) + "; say which with --date-order dmy or --date-order mdy";
+      out_.refused = "the day comes first on line " + std::to_string(dayFirstLine_) +
+                     " and the month on line " + std::to_string(monthFirstLine_) +
+                     "; say which with --date-order dmy or --date-order mdy";
       return false;
     }
     if (twoDigitLine_) {
@@ -343,8 +348,8 @@ class RowReader {
         if (!date) {
           const char sep = d.kind == DateText::Dotted ? '.' : '/';
           refuse(kNoSuchDate, r.line,
-                 std::to_string(d.parts[0]) + sep + std::to_string(d.parts[1]) + sep + std::to_string(d.parts[2]) +
-                     " is not a real calendar date");
+                 std::to_string(d.parts[0]) + sep + std::to_string(d.parts[1]) + sep +
+                     std::to_string(d.parts[2]) + " is not a real calendar date");
           continue;
         }
         r.day = daysOf(*date);
@@ -365,11 +370,14 @@ class RowReader {
                                  [&](std::int32_t k, std::uint32_t j) { return k < key(j); });
       const size_t at = static_cast<size_t>(it - tails.begin());
       if (at > 0) before[i] = tails[at - 1];
-      if (it == tails.end()) tails.push_back(static_cast<std::uint32_t>(i));
-      else *it = static_cast<std::uint32_t>(i);
+      if (it == tails.end())
+        tails.push_back(static_cast<std::uint32_t>(i));
+      else
+        *it = static_cast<std::uint32_t>(i);
     }
     std::vector<bool> in(rows.size(), false);
-    for (std::uint32_t i = tails.empty() ? UINT32_MAX : tails.back(); i != UINT32_MAX; i = before[i]) in[i] = true;
+    for (std::uint32_t i = tails.empty() ? UINT32_MAX : tails.back(); i != UINT32_MAX; i = before[i])
+      in[i] = true;
     return in;
   }
 
@@ -379,13 +387,15 @@ class RowReader {
     const std::chrono::year_month_day date{row.date()};
     for (const ResultRow* n : {before, after}) {
       if (n == nullptr) continue;
-      const std::chrono::year_month_day fixed{std::chrono::year_month_day{n->date()}.year(), date.month(), date.day()};
+      const std::chrono::year_month_day fixed{std::chrono::year_month_day{n->date()}.year(), date.month(),
+                                              date.day()};
       if (!fixed.ok()) continue;
       const std::int32_t day = daysOf(fixed);
       const std::int32_t low = std::min(before ? before->day : after->day, after ? after->day : before->day);
       const std::int32_t high = std::max(before ? before->day : after->day, after ? after->day : before->day);
       constexpr std::int32_t kNear = 14;  // days beside a lone neighbour
-      if (before && after ? day >= low && day <= high : day >= low - kNear && day <= high + kNear) return true;
+      if (before && after ? day >= low && day <= high : day >= low - kNear && day <= high + kNear)
+        return true;
     }
     return false;
   }
@@ -394,11 +404,11 @@ class RowReader {
     std::vector<ResultRow>& rows = out_.rows;
     if (rows.size() < 3) return;
     std::vector<bool> up = inStep(true), down = inStep(false);
-    const std::vector<bool>& in = std::count(down.begin(), down.end(), true) > std::count(up.begin(), up.end(), true)
-                                      ? down
-                                      : up;
+    const std::vector<bool>& in =
+        std::count(down.begin(), down.end(), true) > std::count(up.begin(), up.end(), true) ? down : up;
     const auto named = [&](size_t i) {
-      return isoDate(std::chrono::year_month_day{rows[i].date()}) + " on line " + std::to_string(rows[i].line);
+      return isoDate(std::chrono::year_month_day{rows[i].date()}) + " on line " +
+             std::to_string(rows[i].line);
     };
     size_t kept = 0, previous = SIZE_MAX, next = 0;
     ResultRow lastInStep;  // rows[previous], before the rows after it move down over it
@@ -418,10 +428,11 @@ class RowReader {
       if (out_.faults.wantsText(kind)) {
         std::string around;
         if (previous != SIZE_MAX)
-          around = isoDate(std::chrono::year_month_day{lastInStep.date()}) + " on line " + std::to_string(lastInStep.line);
+          around = isoDate(std::chrono::year_month_day{lastInStep.date()}) + " on line " +
+                   std::to_string(lastInStep.line);
         if (next < rows.size()) around += (around.empty() ? "" : " and ") + named(next);
-        what = isoDate(std::chrono::year_month_day{rows[i].date()}) + " is out of step with the dates around it (" +
-               around + ")";
+        what = isoDate(std::chrono::year_month_day{rows[i].date()}) +
+               " is out of step with the dates around it (" + around + ")";
       }
       if (!mistyped) {
         out_.faults.add(kOutOfStep, FaultWeight::Warns, rows[i].line, what + "; imported by its date");
@@ -462,8 +473,9 @@ class RowReader {
       if (days & (1u << d)) continue;
       out_.faults.add(kWeekday, FaultWeight::Warns, r.line,
                       out_.faults.wantsText(kWeekday)
-                          ? isoDate(std::chrono::year_month_day{r.date()}) + " is a " + std::string(kDayNames[d]) +
-                                "; this history is drawn on " + weekdaysNamed(days)
+                          ? isoDate(std::chrono::year_month_day{r.date()}) + " is a " +
+                                std::string(kDayNames[d]) + "; this history is drawn on " +
+                                weekdaysNamed(days)
                           : std::string());
     }
   }
@@ -485,10 +497,14 @@ char separatorOf(std::string_view bytes) {
   int commas = 0, semicolons = 0;
   bool quoted = false;
   for (char c : bytes) {
-    if (c == '"') quoted = !quoted;
-    else if (!quoted && (c == '\n' || c == '\r')) break;
-    else if (!quoted && c == ',') ++commas;
-    else if (!quoted && c == ';') ++semicolons;
+    if (c == '"')
+      quoted = !quoted;
+    else if (!quoted && (c == '\n' || c == '\r'))
+      break;
+    else if (!quoted && c == ',')
+      ++commas;
+    else if (!quoted && c == ';')
+      ++semicolons;
   }
   return semicolons > commas ? ';' : ',';
 }
@@ -505,8 +521,10 @@ class CsvSplitter {
       const int c = in_.get();
       if (c < 0) break;
       if (state_ == State::Quoted) {
-        if (c == '"') state_ = State::QuoteInQuoted;
-        else put(c);
+        if (c == '"')
+          state_ = State::QuoteInQuoted;
+        else
+          put(c);
         if (c == '\r' || c == '\n') lineEnd(c);
         continue;
       }
@@ -573,8 +591,10 @@ class CsvSplitter {
 
   void put(int c) {
     std::string& f = field();
-    if (f.size() < kLongestField) f += static_cast<char>(c);
-    else tooLong_[std::min(count_, kMostColumns - 1)] = true;
+    if (f.size() < kLongestField)
+      f += static_cast<char>(c);
+    else
+      tooLong_[std::min(count_, kMostColumns - 1)] = true;
   }
 
   void lineEnd(int c) {
@@ -655,9 +675,11 @@ class JsonSplitter {
  private:
   void refuse(int found, std::string_view wanted) {
     if (!out_.refused.empty()) return;
-    out_.refused = "line " + std::to_string(line_) + ": not the JSON that drawbank export writes: " +
-                   std::string(wanted) + " expected" +
-                   (found < 0 ? std::string(", the file ends") : found > 0 ? ", found " + quoted(std::string(1, static_cast<char>(found))) : std::string());
+    out_.refused = "line " + std::to_string(line_) +
+                   ": not the JSON that drawbank export writes: " + std::string(wanted) + " expected" +
+                   (found < 0   ? std::string(", the file ends")
+                    : found > 0 ? ", found " + quoted(std::string(1, static_cast<char>(found)))
+                                : std::string());
   }
 
   int next() {
@@ -693,8 +715,10 @@ class JsonSplitter {
         c = next();
         if (c < 0) return refuse(c, "the closing quote of a string"), false;
       }
-      if (into.size() < kLongestField) into += static_cast<char>(c);
-      else tooLong = true;
+      if (into.size() < kLongestField)
+        into += static_cast<char>(c);
+      else
+        tooLong = true;
     }
     return true;
   }
@@ -705,8 +729,10 @@ class JsonSplitter {
     tooLong = false;
     for (int c; (c = in_.peek()) >= 0 && (std::isalnum(c) || c == '-' || c == '+' || c == '.');) {
       next();
-      if (into.size() < kLongestField) into += static_cast<char>(c);
-      else tooLong = true;
+      if (into.size() < kLongestField)
+        into += static_cast<char>(c);
+      else
+        tooLong = true;
     }
     if (into.empty() && !tooLong) return refuse(in_.peek(), "a value"), false;
     return true;

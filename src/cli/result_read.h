@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/devices.h"
-#include "core/year_window.h"
 #include "cli/draw_file.h"
 #include "cli/fault_report.h"
 #include "cli/result_dates.h"
+#include "core/devices.h"
+#include "core/year_window.h"
 
 namespace drawbank::cli {
 
@@ -24,8 +24,8 @@ constexpr size_t kMostColumns = 64;
 
 // One sound draw of a result file, in 16 bytes.
 struct ResultRow {
-  std::int32_t line = 0;  // where the row starts, counted from 1
-  std::int32_t day = 0;   // days since 1970-01-01
+  std::int32_t line = 0;                  // where the row starts, counted from 1
+  std::int32_t day = 0;                   // days since 1970-01-01
   std::array<std::uint8_t, 6> numbers{};  // in the file's order
   std::uint8_t bonus = 0;
   std::uint8_t spare = 0;
@@ -55,7 +55,8 @@ struct ResultRead {
 
 // Reads the result file `file` (named `name` in messages). Two-digit years need a date order
 // and fall into `window`.
-ResultRead readResults(File& file, std::string_view name, const YearWindow& window, const ReadOptions& options = {});
+ResultRead readResults(File& file, std::string_view name, const YearWindow& window,
+                       const ReadOptions& options = {});
 
 // The same on bytes in memory, for tests and callers that hold the file already.
 ResultRead readResultBytes(std::string_view bytes, const YearWindow& window, const ReadOptions& options = {});

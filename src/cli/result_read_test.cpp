@@ -30,13 +30,17 @@ TEST(ResultFile, HeaderStylesAndLayouts) {
       {"ball names, extra columns, CR LF",
        "DrawDate,Day,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine\r\n"
        "05-Mar-1992,Thu,3,12,25,33,41,47,9,4,Lancelot\r\n"},
-      {"columns in another order", "Bonus,Number 6,Number 5,Number 4,Number 3,Number 2,Number 1,Draw Date\n"
-                                   "9,47,41,33,25,12,3,1992-03-05\n"},
+      {"columns in another order",
+       "Bonus,Number 6,Number 5,Number 4,Number 3,Number 2,Number 1,Draw Date\n"
+       "9,47,41,33,25,12,3,1992-03-05\n"},
       {"numbers named by their place", "Date,1,2,3,4,5,6,Bonus\n1992-03-05,3,12,25,33,41,47,9\n"},
       {"semicolons", "Datum;Zahl1;Zahl2;Zahl3;Zahl4;Zahl5;Zahl6;Zusatzzahl\n05.03.1992;3;12;25;33;41;47;9\n"},
-      {"quoted fields", "\"date\",\"n1\",\"n2\",\"n3\",\"n4\",\"n5\",\"n6\",\"bonus\"\n"
-                        "\"March 5, 1992\",\"3\",\"12\",\"25\",\"33\",\"41\",\"47\",\"9\"\n"},
-      {"byte order mark", "\xEF\xBB\xBF" "date,n1,n2,n3,n4,n5,n6,bonus\r\n1992-03-05,3,12,25,33,41,47,9\r\n"},
+      {"quoted fields",
+       "\"date\",\"n1\",\"n2\",\"n3\",\"n4\",\"n5\",\"n6\",\"bonus\"\n"
+       "\"March 5, 1992\",\"3\",\"12\",\"25\",\"33\",\"41\",\"47\",\"9\"\n"},
+      {"byte order mark",
+       "\xEF\xBB\xBF"
+       "date,n1,n2,n3,n4,n5,n6,bonus\r\n1992-03-05,3,12,25,33,41,47,9\r\n"},
       {"blanks and leading zeros", "1992-03-05, 03, 12 ,25,33,41,47,09\n"},
       {"no line end at the end", "1992-03-05,3,12,25,33,41,47,9"},
       {"blank lines", "\n1992-03-05,3,12,25,33,41,47,9\n\n"},
@@ -58,14 +62,22 @@ TEST(ResultFile, EachDateForm) {
     DateOrder order;
     const char* date;
   } cases[] = {
-      {"2026-12-24", DateOrder::Unknown, "2026-12-24"},   {"24.12.2026", DateOrder::Unknown, "2026-12-24"},
-      {"24/12/2026", DateOrder::Unknown, "2026-12-24"},   {"12/24/2026", DateOrder::Unknown, "2026-12-24"},
-      {"December 24, 2026", DateOrder::Unknown, "2026-12-24"}, {"Dec 24 2026", DateOrder::Unknown, "2026-12-24"},
-      {"24 Dec 2026", DateOrder::Unknown, "2026-12-24"},  {"24 december 2026", DateOrder::Unknown, "2026-12-24"},
-      {"Thursday, 24 Dec 2026", DateOrder::Unknown, "2026-12-24"}, {"24-Dec-2026", DateOrder::Unknown, "2026-12-24"},
-      {"Sept 3, 2026", DateOrder::Unknown, "2026-09-03"}, {"2026/1/2", DateOrder::Unknown, "2026-01-02"},
-      {"03/04/2026", DateOrder::DayMonthYear, "2026-04-03"}, {"03/04/2026", DateOrder::MonthDayYear, "2026-03-04"},
-      {"03.04.2026", DateOrder::MonthDayYear, "2026-03-04"}, {"03/04/26", DateOrder::DayMonthYear, "2026-04-03"},
+      {"2026-12-24", DateOrder::Unknown, "2026-12-24"},
+      {"24.12.2026", DateOrder::Unknown, "2026-12-24"},
+      {"24/12/2026", DateOrder::Unknown, "2026-12-24"},
+      {"12/24/2026", DateOrder::Unknown, "2026-12-24"},
+      {"December 24, 2026", DateOrder::Unknown, "2026-12-24"},
+      {"Dec 24 2026", DateOrder::Unknown, "2026-12-24"},
+      {"24 Dec 2026", DateOrder::Unknown, "2026-12-24"},
+      {"24 december 2026", DateOrder::Unknown, "2026-12-24"},
+      {"Thursday, 24 Dec 2026", DateOrder::Unknown, "2026-12-24"},
+      {"24-Dec-2026", DateOrder::Unknown, "2026-12-24"},
+      {"Sept 3, 2026", DateOrder::Unknown, "2026-09-03"},
+      {"2026/1/2", DateOrder::Unknown, "2026-01-02"},
+      {"03/04/2026", DateOrder::DayMonthYear, "2026-04-03"},
+      {"03/04/2026", DateOrder::MonthDayYear, "2026-03-04"},
+      {"03.04.2026", DateOrder::MonthDayYear, "2026-03-04"},
+      {"03/04/26", DateOrder::DayMonthYear, "2026-04-03"},
       {"26/04/03", DateOrder::YearMonthDay, "2026-04-03"},
   };
   for (const Case& c : cases) {
@@ -89,15 +101,25 @@ TEST(ResultFile, TheRowsDecideWhetherDayOrMonthComesFirst) {
     std::string csv;
     const char* says;
   } refused[] = {
-      {"no row decides", "05/03/1992,1,2,3,4,5,6,7\n06/03/1992,1,2,3,4,5,6,7\n", "could be swapped in every date"},
+      {"no row decides", "05/03/1992,1,2,3,4,5,6,7\n06/03/1992,1,2,3,4,5,6,7\n",
+       "could be swapped in every date"},
       {"rows disagree", "24/03/1992,1,2,3,4,5,6,7\n03/24/1992,1,2,3,4,5,6,7\n",
        "the day comes first on line 1 and the month on line 2"},
       {"two-digit year", "05/03/92,1,2,3,4,5,6,7\n", "line 1: a two-digit year"},
-      {"header without a bonus", "date,n1,n2,n3,n4,n5,n6\n1992-03-05,1,2,3,4,5,6\n", "no column for the bonus"},
+      {"header without a bonus", "date,n1,n2,n3,n4,n5,n6\n1992-03-05,1,2,3,4,5,6\n",
+       "no column for the bonus"},
       {"a column named twice", "date,n1,n2,n3,n4,n5,n6,n2,bonus\n1992-03-05,1,2,3,4,5,6,7,8\n",
        "line 1: the header row names the second number twice (columns 3 and 8)"},
-      {"UTF-16 with its mark", std::string("\xFF\xFE" "d\0a\0", 6), "UTF-16"},
-      {"UTF-16 without a mark", std::string("1\0" "9\0", 4), "UTF-16"},
+      {"UTF-16 with its mark",
+       std::string("\xFF\xFE"
+                   "d\0a\0",
+                   6),
+       "UTF-16"},
+      {"UTF-16 without a mark",
+       std::string("1\0"
+                   "9\0",
+                   4),
+       "UTF-16"},
   };
   for (const Case& c : refused) {
     ResultRead r = read(c.csv);
@@ -146,7 +168,8 @@ TEST(ResultFile, EveryKindOfBadRowIsListedWithItsLine) {
 TEST(ResultFile, LinesAreCountedInEveryLineEndForm) {
   for (const char* end : {"\n", "\r\n", "\r"}) {
     std::string csv;
-    for (const char* row : {"1992-03-01,1,2,3,4,5,6,7", "1992-03-04,1,2,3,4,5,6,7", "1992-03-32,1,2,3,4,5,6,7"})
+    for (const char* row :
+         {"1992-03-01,1,2,3,4,5,6,7", "1992-03-04,1,2,3,4,5,6,7", "1992-03-32,1,2,3,4,5,6,7"})
       csv += std::string(row) + end;
     EXPECT_EQ(told(read(csv)), "in.csv:3: \"1992-03-32\" is not a real calendar date\n") << end[0];
   }
@@ -155,8 +178,9 @@ TEST(ResultFile, LinesAreCountedInEveryLineEndForm) {
 }
 
 TEST(ResultFile, AQuotedFieldOverSeveralLinesKeepsTheLinesAfterItCounted) {
-  ResultRead r = read("date,n1,n2,n3,n4,n5,n6,bonus,note\n1992-03-01,1,2,3,4,5,6,7,\"two\nlines\"\n"
-                      "1992-03-32,1,2,3,4,5,6,7,\n");
+  ResultRead r = read(
+      "date,n1,n2,n3,n4,n5,n6,bonus,note\n1992-03-01,1,2,3,4,5,6,7,\"two\nlines\"\n"
+      "1992-03-32,1,2,3,4,5,6,7,\n");
   EXPECT_EQ(told(r), "in.csv:4: \"1992-03-32\" is not a real calendar date\n");
 }
 
@@ -178,7 +202,8 @@ TEST(ResultFile, DatesOutOfStepWithTheFileAreRefusedUnlessTrusted) {
     EXPECT_EQ(r.faults.refusedRows(), c.lines.size()) << c.name;
     EXPECT_EQ(r.rows.size(), c.dates.size() - c.lines.size()) << c.name;
     for (int line : c.lines)
-      EXPECT_NE(told(r).find("in.csv:" + std::to_string(line) + ": "), std::string::npos) << c.name << told(r);
+      EXPECT_NE(told(r).find("in.csv:" + std::to_string(line) + ": "), std::string::npos)
+          << c.name << told(r);
     ResultRead trusted = read(csv, DateOrder::Unknown, YearWindow{}, true);
     EXPECT_EQ(trusted.faults.refusals(), 0u) << c.name;
     EXPECT_EQ(trusted.faults.warnings(), c.lines.size()) << c.name;

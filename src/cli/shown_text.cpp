@@ -18,9 +18,9 @@ size_t utf8Length(std::string_view t) {
   if (b >= 0xF5 || n == 0 || t.size() < n) return 0;
   for (size_t i = 1; i < n; ++i)
     if ((at(i) & 0xC0) != 0x80) return 0;
-  if (b == 0xE0 && at(1) < 0xA0) return 0;  // overlong
+  if (b == 0xE0 && at(1) < 0xA0) return 0;   // overlong
   if (b == 0xED && at(1) >= 0xA0) return 0;  // surrogate
-  if (b == 0xF0 && at(1) < 0x90) return 0;  // overlong
+  if (b == 0xF0 && at(1) < 0x90) return 0;   // overlong
   if (b == 0xF4 && at(1) >= 0x90) return 0;  // past U+10FFFF
   return n;
 }
@@ -38,7 +38,8 @@ std::string quoted(std::string_view bytes, size_t most) {
     } else if (b < 0x80) {
       out += static_cast<char>(b);
       ++i;
-    } else if (size_t n = utf8Length(bytes.substr(i)); n == 0 || (n == 2 && b == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0)) {
+    } else if (size_t n = utf8Length(bytes.substr(i));
+               n == 0 || (n == 2 && b == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0)) {
       // Not UTF-8, or one of the C1 controls (U+0080 to U+009F) that some terminals obey.
       size_t count = n == 0 ? 1 : 2;
       for (size_t k = 0; k < count; ++k) escaped(out, static_cast<unsigned char>(bytes[i + k]));

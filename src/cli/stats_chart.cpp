@@ -30,7 +30,8 @@ void drawStatsChart(Screen& screen, const DrawStats& s, const std::string& title
     if (c == 0) continue;
     drawBar(screen, n, base, base - height(c) + 1, static_cast<float>(colour));
   }
-  const float left = static_cast<float>(barLeft(1) - 4), right = static_cast<float>(barLeft(kHighestNumber) + 10);
+  const float left = static_cast<float>(barLeft(1) - 4),
+              right = static_cast<float>(barLeft(kHighestNumber) + 10);
   for (int edge : {s.bandLow, s.bandHigh})
     screen.plotLine(left, base - height(edge), right, base - height(edge), kBandLine);
   screen.plotLine(left, base - height(s.expected), right, base - height(s.expected), kExpectedLine);
@@ -48,8 +49,8 @@ void drawStatsChart(Screen& screen, const DrawStats& s, const std::string& title
     if (n >= 10) text(screen, 26, column, std::to_string(n / 10));
     text(screen, 27, column, std::to_string(n % 10));
   }
-  std::snprintf(line, sizeof line, "White lines: the band that holds a count 95 times in 100 (%d to %d)", s.bandLow,
-                s.bandHigh);
+  std::snprintf(line, sizeof line, "White lines: the band that holds a count 95 times in 100 (%d to %d)",
+                s.bandLow, s.bandHigh);
   text(screen, 28, 1, line);
   std::snprintf(line, sizeof line, "Yellow: the count chance expects (%.1f). Red above, blue below the band.",
                 s.expected);

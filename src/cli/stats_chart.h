@@ -3,20 +3,20 @@
 // that chance keeps a count in 95 times in 100, and the bars outside it in their own colours.
 #include <string>
 
+#include "cli/draw_stats.h"
 #include "core/bar_geometry.h"
 #include "core/screen.h"
-#include "cli/draw_stats.h"
 
 namespace drawbank::cli {
 
 // Colours of the 16-colour palette.
-constexpr int kInsideBand = 2;   // green
-constexpr int kBelowBand = 9;    // light blue
-constexpr int kAboveBand = 12;   // light red
-constexpr int kBandLine = 15;    // white
+constexpr int kInsideBand = 2;     // green
+constexpr int kBelowBand = 9;      // light blue
+constexpr int kAboveBand = 12;     // light red
+constexpr int kBandLine = 15;      // white
 constexpr int kExpectedLine = 14;  // yellow
-constexpr int kBaseLine = 399;   // the pixel row the bars stand on
-constexpr int kTallest = 320;    // pixels of the tallest bar or band line
+constexpr int kBaseLine = 399;     // the pixel row the bars stand on
+constexpr int kTallest = 320;      // pixels of the tallest bar or band line
 
 // Draws the chart on `screen`; `title` heads it.
 void drawStatsChart(Screen& screen, const DrawStats& stats, const std::string& title);

@@ -1,19 +1,20 @@
 #include <cstdio>
 #include <ostream>
 
-#include "core/screen.h"
 #include "cli/commands.h"
 #include "cli/draw_stats.h"
 #include "cli/history_file.h"
 #include "cli/stats_chart.h"
 #include "cli/stats_text.h"
+#include "core/screen.h"
 
 namespace drawbank::cli {
 namespace {
 
 std::string monthText(const std::chrono::year_month& ym) {
   char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u", static_cast<int>(ym.year()), static_cast<unsigned>(ym.month()));
+  std::snprintf(text, sizeof text, "%04d-%02u", static_cast<int>(ym.year()),
+                static_cast<unsigned>(ym.month()));
   return text;
 }
 
@@ -29,7 +30,8 @@ int historyStats(const std::string& dir, const StatsOptions& options, ToolContex
       return kProblems;
     }
   if (!scan.rewritable) {
-    context.err << "drawbank: " << shown << " holds lines that are not draws with real dates; drawbank check lists them\n";
+    context.err << "drawbank: " << shown
+                << " holds lines that are not draws with real dates; drawbank check lists them\n";
     return kProblems;
   }
   // A month the two-digit years cannot name would be counted in another century.
@@ -55,7 +57,8 @@ int statsOf(const std::vector<Draw>& all, const StatsOptions& options, ToolConte
   }
   if (draws.empty()) {
     const std::string from = options.from ? " from " + monthText(*options.from) : std::string();
-    const std::string to = options.to ? (options.from ? " to " : " up to ") + monthText(*options.to) : std::string();
+    const std::string to =
+        options.to ? (options.from ? " to " : " up to ") + monthText(*options.to) : std::string();
     context.err << "drawbank: no draws" << from << to << "\n";
     return kProblems;
   }
@@ -65,7 +68,8 @@ int statsOf(const std::vector<Draw>& all, const StatsOptions& options, ToolConte
 
   if (!options.png.empty() || options.show) {
     Screen screen;
-    drawStatsChart(screen, s, statsPeriod(s) + (s.withBonus ? ", with bonus numbers" : ", without bonus numbers"));
+    drawStatsChart(screen, s,
+                   statsPeriod(s) + (s.withBonus ? ", with bonus numbers" : ", without bonus numbers"));
     if (!options.png.empty()) {
       if (!context.writePicture) {
         context.err << "drawbank: this drawbank draws no pictures\n";
@@ -75,7 +79,8 @@ int statsOf(const std::vector<Draw>& all, const StatsOptions& options, ToolConte
     }
     std::string why;
     if (options.show && !(context.showPicture && context.showPicture(screen, why))) {
-      context.err << "drawbank: --show: " << (why.empty() ? "no terminal to show the picture on" : why) << "\n";
+      context.err << "drawbank: --show: " << (why.empty() ? "no terminal to show the picture on" : why)
+                  << "\n";
       return kProblems;
     }
   }

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "core/settings.h"
 #include "cli/draw_stats.h"
+#include "core/settings.h"
 
 namespace drawbank::cli {
 

@@ -8,27 +8,29 @@
 #include <istream>
 #include <ostream>
 
-#include "core/failure.h"
-#include "core/text_file.h"
 #include "cli/commands.h"
 #include "cli/draw_file.h"
 #include "cli/history_file.h"
 #include "cli/history_session.h"
+#include "core/failure.h"
+#include "core/text_file.h"
 #include "wheels/tickets.h"
 #include "wheels/tiers.h"
 
 namespace drawbank::cli {
 namespace {
 
-using wheels::Mask;
 using std::chrono::sys_days;
+using wheels::Mask;
 
 // Notes of passed-over lines told for each file before the rest are counted.
 constexpr size_t kNotesShown = 5;
 // Refused lines told before the rest are counted.
 constexpr size_t kRefusalsShown = 50;
 
-std::string shownSource(const std::string& file) { return file == "-" ? std::string("standard input") : file; }
+std::string shownSource(const std::string& file) {
+  return file == "-" ? std::string("standard input") : file;
+}
 
 // The bytes of a ticket file, through the seam and bounded.
 std::string readTicketBytes(const std::string& file, ToolContext& context) {
@@ -65,7 +67,8 @@ bool historyDraws(const std::string& dir, ToolContext& context, std::vector<Draw
   const std::string shown = shownDrawFile(dir);
   const DrawFileScan scan = scanDrawFile(readDrawFile(context.dataFolder(dir)), context.settings.years);
   if (refusedForWrap(scan, shown, context)) return false;
-  if (!scan.rewritable || std::any_of(scan.draws.begin(), scan.draws.end(), [](const FileDraw& d) { return !d.sound; })) {
+  if (!scan.rewritable ||
+      std::any_of(scan.draws.begin(), scan.draws.end(), [](const FileDraw& d) { return !d.sound; })) {
     context.err << "drawbank: " << shown << " has problems that drawbank check lists; no tickets checked\n";
     return false;
   }
@@ -173,7 +176,8 @@ bool readTickets(const TicketsOptions& options, ToolContext& context, Tickets& t
 }
 
 // The draws asked for, from the history in date order.
-std::vector<Draw> chosenDraws(const std::vector<Draw>& history, const TicketsOptions& options, std::string& why) {
+std::vector<Draw> chosenDraws(const std::vector<Draw>& history, const TicketsOptions& options,
+                              std::string& why) {
   std::vector<Draw> draws;
   if (history.empty()) {
     why = "the history holds no draws";
@@ -189,11 +193,13 @@ std::vector<Draw> chosenDraws(const std::vector<Draw>& history, const TicketsOpt
       if (d.date == *options.date) draws.push_back(d);
     if (draws.empty()) {
       why = "no draw on " + isoDate(*options.date);
-      const auto after = std::find_if(history.begin(), history.end(),
-                                      [&](const Draw& d) { return sys_days(d.date) > sys_days(*options.date); });
+      const auto after = std::find_if(history.begin(), history.end(), [&](const Draw& d) {
+        return sys_days(d.date) > sys_days(*options.date);
+      });
       if (after != history.begin()) why += "; the one before is on " + isoDate(std::prev(after)->date);
-      if (after != history.end()) why += (after != history.begin() ? ", the one after on " : "; the one after is on ") +
-                                         isoDate(after->date);
+      if (after != history.end())
+        why += (after != history.begin() ? ", the one after on " : "; the one after is on ") +
+               isoDate(after->date);
     }
     return draws;
   }
@@ -241,12 +247,14 @@ bool times(std::uint64_t count, std::int64_t each, std::int64_t& product) {
 
 class Report {
  public:
-  Report(const TicketsOptions& options, const Tickets& tickets, const wheels::TierTable& table, std::ostream& out)
+  Report(const TicketsOptions& options, const Tickets& tickets, const wheels::TierTable& table,
+         std::ostream& out)
       : options_(options), tickets_(tickets), table_(table), out_(out), totals_(table.tiers.size(), 0) {}
 
   void begin(const std::vector<Draw>& draws) {
     std::string s;
-    const std::string count = grouped(tickets_.masks.size()) + (tickets_.masks.size() == 1 ? " ticket" : " tickets");
+    const std::string count =
+        grouped(tickets_.masks.size()) + (tickets_.masks.size() == 1 ? " ticket" : " tickets");
     if (options_.json) {
       s = "{\n  \"tickets\": " + std::to_string(tickets_.masks.size()) + ",\n  \"files\": [";
       for (size_t f = 0; f < options_.files.size(); ++f)
@@ -267,12 +275,14 @@ class Report {
       s += "  \"draws\": [";
     } else {
       s = count + " from ";
-      for (size_t f = 0; f < options_.files.size(); ++f) s += (f ? ", " : "") + shownSource(options_.files[f]);
+      for (size_t f = 0; f < options_.files.size(); ++f)
+        s += (f ? ", " : "") + shownSource(options_.files[f]);
       s += ", checked against ";
       if (draws.size() == 1)
         s += "the draw of " + isoDate(draws.front().date);
       else
-        s += grouped(draws.size()) + " draws from " + isoDate(draws.front().date) + " to " + isoDate(draws.back().date);
+        s += grouped(draws.size()) + " draws from " + isoDate(draws.front().date) + " to " +
+             isoDate(draws.back().date);
       s += "\n";
     }
     out_ << s;
@@ -283,16 +293,19 @@ class Report {
     ++draws_;
     std::string s;
     if (options_.json) {
-      s = std::string(draws_ > 1 ? "," : "") + "\n    {\"date\": \"" + isoDate(d.date) + "\", \"numbers\": [" +
-          drawNumbers(d, ", ") + "], \"bonus\": " + std::to_string(d.bonus) + ", \"counts\": [";
-      for (size_t i = 0; i < outcome.counts.size(); ++i) s += (i ? ", " : "") + std::to_string(outcome.counts[i]);
+      s = std::string(draws_ > 1 ? "," : "") + "\n    {\"date\": \"" + isoDate(d.date) +
+          "\", \"numbers\": [" + drawNumbers(d, ", ") + "], \"bonus\": " + std::to_string(d.bonus) +
+          ", \"counts\": [";
+      for (size_t i = 0; i < outcome.counts.size(); ++i)
+        s += (i ? ", " : "") + std::to_string(outcome.counts[i]);
       s += "], \"wins\": [";
       for (size_t i = 0; i < outcome.wins.size(); ++i) {
         const wheels::Win& w = outcome.wins[i];
         const Source& src = tickets_.sources[w.ticket];
-        s += std::string(i ? ",\n      " : "\n      ") + "{\"file\": " + jsonString(options_.files[src.file]) +
-             ", \"line\": " + std::to_string(src.line) + ", \"tier\": " +
-             jsonString(wheels::tierName(table_.tiers[w.tier])) + ", \"numbers\": [" +
+        s += std::string(i ? ",\n      " : "\n      ") +
+             "{\"file\": " + jsonString(options_.files[src.file]) +
+             ", \"line\": " + std::to_string(src.line) +
+             ", \"tier\": " + jsonString(wheels::tierName(table_.tiers[w.tier])) + ", \"numbers\": [" +
              numbersText(check.ticket(w.ticket), ", ") + "]}";
       }
       s += outcome.wins.empty() ? "]}" : "\n    ]}";
@@ -305,8 +318,8 @@ class Report {
       for (const wheels::Win& w : outcome.wins) {
         const Source& src = tickets_.sources[w.ticket];
         std::snprintf(tier, sizeof tier, "%-9s", wheels::tierName(table_.tiers[w.tier]).c_str());
-        s += std::string("  ") + tier + "  " + shownSource(options_.files[src.file]) + ":" + std::to_string(src.line) +
-             "  " + numbersText(check.ticket(w.ticket), " ") + "\n";
+        s += std::string("  ") + tier + "  " + shownSource(options_.files[src.file]) + ":" +
+             std::to_string(src.line) + "  " + numbersText(check.ticket(w.ticket), " ") + "\n";
       }
     }
     out_ << s;
@@ -339,29 +352,33 @@ class Report {
       s = std::string(draws_ ? "\n  ],\n" : "],\n") + "  \"total\": {\"draws\": " + std::to_string(draws_) +
           ", \"tickets_checked\": " + std::to_string(checked) + ", \"tiers\": [";
       for (size_t i = 0; i < tiers; ++i) {
-        s += std::string(i ? ",\n    " : "\n    ") + "{\"tier\": " + jsonString(wheels::tierName(table_.tiers[i])) +
+        s += std::string(i ? ",\n    " : "\n    ") +
+             "{\"tier\": " + jsonString(wheels::tierName(table_.tiers[i])) +
              ", \"tickets\": " + std::to_string(totals_[i]) + ", \"expected\": " + jsonNumber(expected[i]);
         if (table_.prizes()) s += ", \"won\": " + money(tierCounted[i], wonInTier[i], "null");
         s += "}";
       }
       s += "\n  ]";
       if (table_.prizes()) {
-        s += ", \"won\": " + money(wonCounted, won, "null") + ", \"expected_won\": " + jsonNumber(expectedWon) +
+        s += ", \"won\": " + money(wonCounted, won, "null") +
+             ", \"expected_won\": " + jsonNumber(expectedWon) +
              ", \"spent\": " + money(spentCounted, spent, "null");
       }
       s += "}\n}\n";
     } else {
-      s = "\nTotal over " + grouped(draws_) + (draws_ == 1 ? " draw, " : " draws, ") + grouped(tickets_.masks.size()) +
-          (tickets_.masks.size() == 1 ? " ticket" : " tickets") + " a draw (" + grouped(checked) + " checked):\n";
-      std::snprintf(line, sizeof line, table_.prizes() ? "%-9s  %12s  %14s  %12s  %14s\n" : "%-9s  %12s  %14s\n",
-                    "tier", "tickets", "expected", "prize", "won");
+      s = "\nTotal over " + grouped(draws_) + (draws_ == 1 ? " draw, " : " draws, ") +
+          grouped(tickets_.masks.size()) + (tickets_.masks.size() == 1 ? " ticket" : " tickets") +
+          " a draw (" + grouped(checked) + " checked):\n";
+      std::snprintf(line, sizeof line,
+                    table_.prizes() ? "%-9s  %12s  %14s  %12s  %14s\n" : "%-9s  %12s  %14s\n", "tier",
+                    "tickets", "expected", "prize", "won");
       s += line;
       for (size_t i = 0; i < tiers; ++i) {
         const std::string name = wheels::tierName(table_.tiers[i]), count = grouped(totals_[i]),
                           chance = expectedText(expected[i]);
         if (table_.prizes())
-          std::snprintf(line, sizeof line, "%-9s  %12s  %14s  %12s  %14s\n", name.c_str(), count.c_str(), chance.c_str(),
-                        wheels::moneyText(*table_.tiers[i].prize).c_str(),
+          std::snprintf(line, sizeof line, "%-9s  %12s  %14s  %12s  %14s\n", name.c_str(), count.c_str(),
+                        chance.c_str(), wheels::moneyText(*table_.tiers[i].prize).c_str(),
                         money(tierCounted[i], wonInTier[i], "too much").c_str());
         else
           std::snprintf(line, sizeof line, "%-9s  %12s  %14s\n", name.c_str(), count.c_str(), chance.c_str());
@@ -393,9 +410,10 @@ std::optional<std::chrono::year_month_day> parseIsoDate(const std::string& text)
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
     if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  const std::chrono::year_month_day date{std::chrono::year{std::stoi(text.substr(0, 4))},
-                                         std::chrono::month{static_cast<unsigned>(std::stoi(text.substr(5, 2)))},
-                                         std::chrono::day{static_cast<unsigned>(std::stoi(text.substr(8, 2)))}};
+  const std::chrono::year_month_day date{
+      std::chrono::year{std::stoi(text.substr(0, 4))},
+      std::chrono::month{static_cast<unsigned>(std::stoi(text.substr(5, 2)))},
+      std::chrono::day{static_cast<unsigned>(std::stoi(text.substr(8, 2)))}};
   if (!date.ok()) return std::nullopt;
   return date;
 }
@@ -408,7 +426,8 @@ int checkTickets(const std::string& dir, const TicketsOptions& options, ToolCont
   if (!readTickets(options, context, tickets)) return kProblems;
   if (tickets.masks.empty()) {
     context.err << "drawbank: no tickets in ";
-    for (size_t f = 0; f < options.files.size(); ++f) context.err << (f ? ", " : "") << shownSource(options.files[f]);
+    for (size_t f = 0; f < options.files.size(); ++f)
+      context.err << (f ? ", " : "") << shownSource(options.files[f]);
     context.err << "\n";
     return kProblems;
   }

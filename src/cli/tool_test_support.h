@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/drawbank_tool.h"
 #include "main/load_settings.h"
 #include "testing/memory_files.h"
 #include "testing/test_machine.h"
-#include "cli/drawbank_tool.h"
 
 namespace drawbank::cli {
 
@@ -46,14 +46,15 @@ inline std::function<Settings(const std::string&)> settingsFrom(std::vector<std:
 }
 
 // drawbank ARGS with --data set to `dir`, NUMPICK_YEARS as `years` (nullptr: unset).
-inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args,
-                       const char* years = nullptr, const std::string& input = "") {
+inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args, const char* years = nullptr,
+                       const std::string& input = "") {
   std::ostringstream out, err;
   std::istringstream in(input);
   std::vector<std::string> environment;
   if (years != nullptr) environment.push_back(std::string("NUMPICK_YEARS=") + years);
-  ToolContext context{out, err, in, settingsFrom(environment), [&dir](const std::string&) -> Files& { return dir.data; },
-                      {}, {}};
+  ToolContext context{
+      out, err, in, settingsFrom(environment), [&dir](const std::string&) -> Files& { return dir.data; },
+      {},  {}};
   if (dir.keepsHistory) {
     context.database = [&dir](const std::string&) { return dir.database(); };
     context.settingsOf = [&dir, environment](const std::string&) {

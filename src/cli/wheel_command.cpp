@@ -106,7 +106,8 @@ bool check(const WheelOptions& options, Checked& into, std::string& why) {
 }
 
 std::string sizeLine(const Wheel& wheel, const Checked& c) {
-  std::string line = std::to_string(wheel.tickets.size()) + (wheel.tickets.size() == 1 ? " ticket" : " tickets");
+  std::string line =
+      std::to_string(wheel.tickets.size()) + (wheel.tickets.size() == 1 ? " ticket" : " tickets");
   if (wheel.known)
     line += "; best known " + std::to_string(wheel.known->best) + " (" + wheel.known->source + ")";
   else
@@ -117,8 +118,10 @@ std::string sizeLine(const Wheel& wheel, const Checked& c) {
 }
 
 std::string guaranteeLine(const Wheel& wheel, const Checked& c, int budget) {
-  const std::uint64_t all = choose(static_cast<int>(c.pool.size()), c.g.m), reached = wheel.proof.reached(c.g);
-  const std::string cases = "C(" + std::to_string(c.pool.size()) + "," + std::to_string(c.g.m) + ") = " + grouped(all);
+  const std::uint64_t all = choose(static_cast<int>(c.pool.size()), c.g.m),
+                      reached = wheel.proof.reached(c.g);
+  const std::string cases =
+      "C(" + std::to_string(c.pool.size()) + "," + std::to_string(c.g.m) + ") = " + grouped(all);
   if (reached == all) return "guarantee \"" + guaranteeText(c.g) + "\": proved over all " + cases + " cases";
   std::string line = "guarantee \"" + guaranteeText(c.g) + "\"";
   if (budget > 0) line += " within " + std::to_string(budget) + " tickets";
@@ -133,7 +136,8 @@ void textReport(std::ostream& err, const Wheel& wheel, const Checked& c, int bud
   err << "pool of " << v << ": " << numbersText(c.pool, " ") << "\n";
   if (c.keys) err << "keys on every ticket: " << numbersText(ticketNumbers(c.pool, c.keys), " ") << "\n";
   err << "proof: for h drawn numbers in the pool, the cases by the best ticket's matches\n";
-  err << " h        cases         0         1         2         3         4         5         6   draws a case\n";
+  err << " h        cases         0         1         2         3         4         5         6   draws a "
+         "case\n";
   for (int h = 0; h <= kTicketSize; ++h) {
     char row[256];
     int at = std::snprintf(row, sizeof row, "%2d %12s", h, grouped(choose(v, h)).c_str());
@@ -141,7 +145,8 @@ void textReport(std::ostream& err, const Wheel& wheel, const Checked& c, int bud
       const std::string cell = j > h ? "" : grouped(p.cases[h][j]);
       at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at), " %9s", cell.c_str());
     }
-    std::snprintf(row + at, sizeof row - static_cast<size_t>(at), " %14s", grouped(p.drawsPerCase(h)).c_str());
+    std::snprintf(row + at, sizeof row - static_cast<size_t>(at), " %14s",
+                  grouped(p.drawsPerCase(h)).c_str());
     err << row << "\n";
   }
   err << guaranteeLine(wheel, c, budget) << "\n";
@@ -149,7 +154,8 @@ void textReport(std::ostream& err, const Wheel& wheel, const Checked& c, int bud
   for (int j = 6; j >= 3; --j) {
     const std::uint64_t draws = p.drawsWithBest(j);
     char row[128];
-    std::snprintf(row, sizeof row, "  %d matches  %12s draws  %s\n", j, grouped(draws).c_str(), oneIn(draws).c_str());
+    std::snprintf(row, sizeof row, "  %d matches  %12s draws  %s\n", j, grouped(draws).c_str(),
+                  oneIn(draws).c_str());
     err << row;
   }
   std::uint64_t three = 0;
@@ -163,7 +169,8 @@ void textReport(std::ostream& err, const Wheel& wheel, const Checked& c, int bud
   err << "\n";
   err << "A wheel does not change what a ticket is expected to win, only how the wins cluster.\n";
   err << sizeLine(wheel, c) << "\n";
-  if (wheel.origin == WheelOrigin::Shipped) err << "from the table of wheels prepared ahead (proved again now)\n";
+  if (wheel.origin == WheelOrigin::Shipped)
+    err << "from the table of wheels prepared ahead (proved again now)\n";
   if (wheel.origin == WheelOrigin::Constructed) err << "built by construction (proved now)\n";
   if (wheel.newRecord) err << "new record: fewer tickets than the best known\n";
 }
@@ -194,7 +201,8 @@ void jsonReport(std::ostream& out, const Wheel& wheel, const Checked& c, int bud
   const TierTable tiers = defaultTiers();
   for (size_t i = 0; i < tiers.tiers.size(); ++i) {
     char value[64];
-    std::snprintf(value, sizeof value, "%.6g", static_cast<double>(wheel.tickets.size()) * tierProbability(tiers, i));
+    std::snprintf(value, sizeof value, "%.6g",
+                  static_cast<double>(wheel.tickets.size()) * tierProbability(tiers, i));
     j << (i ? "," : "") << "\"" << tierName(tiers.tiers[i]) << "\":" << value;
   }
   j << "},\"size\":" << wheel.tickets.size();
@@ -224,13 +232,19 @@ void printTickets(PrinterPort& port, const Wheel& wheel, const Checked& c) {
 
 CLI::App* addWheelCommand(CLI::App& app, WheelOptions& options) {
   CLI::App* command = app.add_subcommand(
-      "wheel", "the fewest tickets found on a pool of numbers whose guarantee \"T if M\" is proved over every case");
-  command->add_option("POOL", options.pool, "the pool: numbers and ranges such as 1,5,7-12,30 (7 to 49 numbers)")
+      "wheel",
+      "the fewest tickets found on a pool of numbers whose guarantee \"T if M\" is proved over every case");
+  command
+      ->add_option("POOL", options.pool, "the pool: numbers and ranges such as 1,5,7-12,30 (7 to 49 numbers)")
       ->required();
-  command->add_option("--guarantee", options.guarantee, "\"T if M\": when M drawn numbers are in the pool, a ticket holds T")
+  command
+      ->add_option("--guarantee", options.guarantee,
+                   "\"T if M\": when M drawn numbers are in the pool, a ticket holds T")
       ->required();
-  command->add_option("--budget", options.budget, "at most this many tickets: as much of the guarantee as they reach");
-  command->add_option("--key", options.keys, "numbers on every ticket (at most 5, in the pool)")->delimiter(',');
+  command->add_option("--budget", options.budget,
+                      "at most this many tickets: as much of the guarantee as they reach");
+  command->add_option("--key", options.keys, "numbers on every ticket (at most 5, in the pool)")
+      ->delimiter(',');
   command->add_option("--seconds", options.seconds, "the longest the search runs (3 when left out)");
   command->add_option("--seed", options.seed, "the search's seed (1 when left out)");
   command->add_option("--threads", options.threads, "searches at once (the machine's cores when left out)");
@@ -257,11 +271,11 @@ int wheelCommand(const std::string& dir, const WheelOptions& options, ToolContex
   request.budget = std::max(options.budget, 0);
   request.seconds = options.seconds;
   request.seed = options.seed;
-  request.threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  request.threads = options.threads > 0 ? options.threads
+                                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   Wheel wheel = makeWheel(request);
-  std::sort(wheel.tickets.begin(), wheel.tickets.end(), [&c](Mask a, Mask b) {
-    return ticketNumbers(c.pool, a) < ticketNumbers(c.pool, b);
-  });
+  std::sort(wheel.tickets.begin(), wheel.tickets.end(),
+            [&c](Mask a, Mask b) { return ticketNumbers(c.pool, a) < ticketNumbers(c.pool, b); });
 
   if (options.print) printTickets(context.printer(dir), wheel, c);
   if (options.json) {

@@ -103,7 +103,9 @@ class Files {
   virtual std::unique_ptr<File> open(std::string_view name, FileAccess how) = 0;
   // open() for a file that the programs alone keep in the folder: a link of that name, which
   // someone else planted, is refused (a RuntimeFailure) rather than followed.
-  virtual std::unique_ptr<File> openRefusingLinks(std::string_view name, FileAccess how) { return open(name, how); }
+  virtual std::unique_ptr<File> openRefusingLinks(std::string_view name, FileAccess how) {
+    return open(name, how);
+  }
   // Puts `from` in the place of `to` in one step.
   virtual void rename(std::string_view from, std::string_view to) = 0;
   // Removes the name (a link itself, never what it points to); a missing name is no fault.

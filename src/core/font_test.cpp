@@ -19,7 +19,8 @@ TEST(Font, EveryPrintableCharacterHasItsOwnGlyphInEachCellSize) {
     for (int c = 33; c <= 126; ++c) {
       std::string rows = rowsOf(height, static_cast<unsigned char>(c));
       EXPECT_NE(rows, std::string(static_cast<size_t>(height), '\0')) << "'" << char(c) << "' in " << height;
-      EXPECT_TRUE(seen.insert(rows).second) << "'" << char(c) << "' looks like another character in " << height;
+      EXPECT_TRUE(seen.insert(rows).second)
+          << "'" << char(c) << "' looks like another character in " << height;
     }
     EXPECT_EQ(rowsOf(height, ' '), std::string(static_cast<size_t>(height), '\0'));
   }

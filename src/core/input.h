@@ -33,7 +33,8 @@ struct AnswerRow {
 // A question's table read in order: the choice of the first row that holds the answer, or
 // `otherwise` for an answer on no row.
 template <typename Choice>
-Choice chooseAnswer(std::string_view answer, std::initializer_list<AnswerRow<Choice>> table, Choice otherwise) {
+Choice chooseAnswer(std::string_view answer, std::initializer_list<AnswerRow<Choice>> table,
+                    Choice otherwise) {
   for (const AnswerRow<Choice>& row : table)
     if (isOneOf(answer, row.answers)) return row.choice;
   return otherwise;

@@ -47,11 +47,11 @@ TEST(ReadAnswer, NumberAnswers) {
     float value;
   };
   const Case cases[] = {
-      {"", true, 0},          {"   ", true, 0},       {"12", true, 12},      {"  -3.5  ", true, -3.5f},
-      {"+7", true, 7},        {".5", true, 0.5f},     {"1e3", true, 1000},   {"2D2", true, 200},
-      {"1.5E-1", true, 0.15f}, {"abc", false, 0},     {"12abc", false, 0},   {"1,2", false, 0},
+      {"", true, 0},           {"   ", true, 0},          {"12", true, 12},     {"  -3.5  ", true, -3.5f},
+      {"+7", true, 7},         {".5", true, 0.5f},        {"1e3", true, 1000},  {"2D2", true, 200},
+      {"1.5E-1", true, 0.15f}, {"abc", false, 0},         {"12abc", false, 0},  {"1,2", false, 0},
       {"1e39", true, FLT_MAX}, {"-1e39", true, -FLT_MAX}, {"1992", true, 1992}, {"7.2", true, 7.2f},
-      {"- 5", false, 0},      {".", false, 0},
+      {"- 5", false, 0},       {".", false, 0},
   };
   for (const Case& c : cases) {
     auto value = readNumberAnswer(c.line);

@@ -5,8 +5,8 @@
 #include "core/printer.h"
 #include "core/random.h"
 #include "core/screen.h"
-#include "core/text_file.h"
 #include "core/settings.h"
+#include "core/text_file.h"
 
 namespace drawbank {
 
@@ -31,7 +31,7 @@ struct Machine {
   Screen screen;
   PrinterChannel printer;
   RandomGenerator random;
-  Settings settings;  // parsed once in main/
+  Settings settings;                       // parsed once in main/
   FullFileStore* fullFileStore = nullptr;  // set by main/ in a folder that keeps a whole history
 };
 

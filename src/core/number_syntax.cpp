@@ -45,8 +45,10 @@ NumberScan scanNumber(std::string_view t) {
     anyDigit = true;
     if (t[i] != '0' || seenNonZero) {
       seenNonZero = true;
-      if (kept < kKeep) mantissa[kept++] = t[i];
-      else if (exponentShift < 1000000) ++exponentShift;
+      if (kept < kKeep)
+        mantissa[kept++] = t[i];
+      else if (exponentShift < 1000000)
+        ++exponentShift;
     }
     ++i;
   }

@@ -18,8 +18,7 @@ void applyEnding(Channel& channel, Ending ending) {
 
 void writeWithRoomCheck(Channel& channel, std::string_view text) {
   int width = channel.lineWidth();
-  if (width > 0 && channel.column() != 0 &&
-      static_cast<int>(text.size()) > width - channel.column()) {
+  if (width > 0 && channel.column() != 0 && static_cast<int>(text.size()) > width - channel.column()) {
     channel.lineEnd();
   }
   channel.write(text);
@@ -136,7 +135,9 @@ std::string_view FieldTemplate::layOut(const Value* values, int count) {
 
 std::string_view FieldTemplate::format(const float* values, int count) { return layOut(values, count); }
 
-std::string_view FieldTemplate::format(const std::uint8_t* values, int count) { return layOut(values, count); }
+std::string_view FieldTemplate::format(const std::uint8_t* values, int count) {
+  return layOut(values, count);
+}
 
 void printFormatted(Channel& channel, std::string_view text, Ending ending) {
   if (!text.empty()) channel.write(text);

@@ -17,8 +17,8 @@ struct Item {
   Item(std::string_view t) : text(t) {}
   Item(const std::string& t) : text(t) {}
   template <typename N>
-    requires std::integral<N> || std::floating_point<N>
-  Item(N n) : isNumber(true), number(static_cast<float>(n)) {}
+  requires std::integral<N> || std::floating_point<N> Item(N n)
+      : isNumber(true), number(static_cast<float>(n)) {}
   std::string_view text;
   bool isNumber = false;
   float number = 0;
@@ -60,7 +60,7 @@ class FieldTemplate {
     std::size_t afterAt, afterLength;  // the literal text up to the next field or the end
   };
   std::string source_;
-  std::size_t leadLength_ = 0;  // the literal text before the first field
+  std::size_t leadLength_ = 0;   // the literal text before the first field
   std::size_t cycleLength_ = 0;  // the whole template: the lead and every field with its text
   std::vector<Field> fields_;
   std::string out_;

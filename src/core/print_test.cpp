@@ -64,7 +64,7 @@ TEST(Print, ZonesStartEvery14ColumnsAndEndTheLineFrom57) {
   EXPECT_EQ(s.cursorColumn(), 15);
   print(s, {5});
   EXPECT_EQ(t.row(1), "Month :        5");
-  EXPECT_EQ(t.row(1).find('5'), 15u);  // sign position is column 15
+  EXPECT_EQ(t.row(1).find('5'), 15u);                  // sign position is column 15
   print(s, {std::string(14, 'z')}, Ending::NextZone);  // at a zone start: 14 blanks
   EXPECT_EQ(s.cursorColumn(), 29);
   s.moveCursor(10, 57);
@@ -84,7 +84,9 @@ TEST(PrintUsing, FieldTemplates) {
       {"## ## ## ## ## ##", {3, 12, 25, 31, 40, 49}, " 3 12 25 31 40 49"},
       {"## ## ## ## ## ##", {1, 2, 3, 4, 5, 6, 7}, " 1  2  3  4  5  6 7 "},
       {"Num ## : ###", {7, 45}, "Num  7 :  45"},
-      {" ## ## ## ## ## ## ## ## ## ## ", {5, 12, 92, 1, 2, 3, 4, 5, 6, 7}, "  5 12 92  1  2  3  4  5  6  7 "},
+      {" ## ## ## ## ## ## ## ## ## ## ",
+       {5, 12, 92, 1, 2, 3, 4, 5, 6, 7},
+       "  5 12 92  1  2  3  4  5  6  7 "},
       {"   ## |  ## | #### |   ## |  ## |  ## |  ## |  ## |  ## |    ##",
        {5, 12, 92, 1, 2, 3, 4, 5, 6, 7},
        "    5 |  12 |   92 |    1 |   2 |   3 |   4 |   5 |   6 |     7"},
@@ -95,7 +97,8 @@ TEST(PrintUsing, FieldTemplates) {
   };
   for (const TemplateCase& c : cases) {
     TestMachine t;
-    printUsing(t.machine.screen, c.tmpl, c.values.data(), static_cast<int>(c.values.size()), Ending::Continue);
+    printUsing(t.machine.screen, c.tmpl, c.values.data(), static_cast<int>(c.values.size()),
+               Ending::Continue);
     EXPECT_EQ(t.transcript(), c.written) << "template \"" << c.tmpl << "\"";
   }
 }
@@ -103,8 +106,21 @@ TEST(PrintUsing, FieldTemplates) {
 TEST(PrintUsing, EveryValueNearTheShortWayIsWrittenAsItsField) {
   // Whole numbers of one or two digits take a short way; every value in and around them must
   // come out as the field filling writes it.
-  std::vector<float> values = {-0.0f, -0.4f, -0.5f, -1, -9, -10, 0.49999997f, 0.5f, 9.5f, 99.49f, 99.5f, 100,
-                               1e7f, std::nextafter(10.0f, 0.0f), std::nextafter(99.0f, 100.0f)};
+  std::vector<float> values = {-0.0f,
+                               -0.4f,
+                               -0.5f,
+                               -1,
+                               -9,
+                               -10,
+                               0.49999997f,
+                               0.5f,
+                               9.5f,
+                               99.49f,
+                               99.5f,
+                               100,
+                               1e7f,
+                               std::nextafter(10.0f, 0.0f),
+                               std::nextafter(99.0f, 100.0f)};
   for (int n = 0; n <= 100; ++n) values.push_back(static_cast<float>(n));
   for (int width = 1; width <= 4; ++width) {
     const std::string field(static_cast<size_t>(width), '#');

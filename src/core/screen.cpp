@@ -30,7 +30,9 @@ Screen::Screen() : mode_(&kModes[0]), cells_(static_cast<size_t>(kMaxRows * kCol
   for (int r = 0; r < kMaxRows; ++r) rowAt_[static_cast<size_t>(r)] = static_cast<std::uint8_t>(r);
 }
 
-char* Screen::rowCells(int row) { return &cells_[static_cast<size_t>(rowAt_[static_cast<size_t>(row - 1)]) * kColumns]; }
+char* Screen::rowCells(int row) {
+  return &cells_[static_cast<size_t>(rowAt_[static_cast<size_t>(row - 1)]) * kColumns];
+}
 
 const char* Screen::rowCells(int row) const {
   return &cells_[static_cast<size_t>(rowAt_[static_cast<size_t>(row - 1)]) * kColumns];
@@ -61,7 +63,8 @@ void Screen::clear() {
 void Screen::moveCursor(float row, float column) {
   long long r = roundIndex(row);
   long long c = roundIndex(column);
-  if (r < 1 || r > rows() || c < 1 || c > kColumns) throw RuntimeFailure("cursor position outside the screen");
+  if (r < 1 || r > rows() || c < 1 || c > kColumns)
+    throw RuntimeFailure("cursor position outside the screen");
   row_ = static_cast<int>(r);
   col_ = static_cast<int>(c);
   ++version_;
@@ -93,8 +96,10 @@ void Screen::putChar(char c) {
   if (col_ > kColumns) {
     // The line is full: the character goes to the next row.
     col_ = 1;
-    if (row_ >= rows() - 1) scrollArea();
-    else ++row_;
+    if (row_ >= rows() - 1)
+      scrollArea();
+    else
+      ++row_;
   }
   rowCells(row_)[col_ - 1] = c;
   if (graphics()) drawGlyph(row_, col_, c);
@@ -103,8 +108,10 @@ void Screen::putChar(char c) {
 
 void Screen::lineEnd() {
   col_ = 1;
-  if (row_ >= rows() - 1) scrollArea();
-  else ++row_;
+  if (row_ >= rows() - 1)
+    scrollArea();
+  else
+    ++row_;
   ++version_;
   note("\n");
 }
@@ -144,7 +151,8 @@ void Screen::drawGlyph(int row, int column, char c) {
   for (int y = 0; y < mode_->cellHeight; ++y) {
     std::uint8_t bits = glyph ? glyph[y] : 0;
     std::uint8_t* line = &pixels_[static_cast<size_t>((top + y) * mode_->width + left)];
-    for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? static_cast<std::uint8_t>(mode_->topAttribute) : 0;
+    for (int x = 0; x < 8; ++x)
+      line[x] = (bits & (0x80 >> x)) ? static_cast<std::uint8_t>(mode_->topAttribute) : 0;
   }
 }
 
@@ -157,8 +165,10 @@ void Screen::plotLine(float x1, float y1, float x2, float y2, float attribute) {
   if (!graphics()) throw RuntimeFailure("drawing while the text screen is shown");
   long long a = roundIndex(attribute);
   std::uint8_t colour;
-  if (mode_->topAttribute == 1) colour = a != 0 ? 1 : 0;
-  else colour = static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
+  if (mode_->topAttribute == 1)
+    colour = a != 0 ? 1 : 0;
+  else
+    colour = static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
   long long ax = roundIndex(x1), ay = roundIndex(y1), bx = roundIndex(x2), by = roundIndex(y2);
   const long long w = mode_->width, h = mode_->height;
   ++version_;
@@ -213,8 +223,10 @@ void Screen::plotLine(float x1, float y1, float x2, float y2, float attribute) {
   floorDivide(rise, stepQ, stepR);
   for (long long t = from; t <= to; ++t) {
     long long n;
-    if (2 * r == span) n = divided(t);  // an exact half
-    else n = n1 + q + (2 * r > span ? 1 : 0);
+    if (2 * r == span)
+      n = divided(t);  // an exact half
+    else
+      n = n1 + q + (2 * r > span ? 1 : 0);
     if (n >= 0 && n < minorLimit) *at(t, n) = colour;
     q += stepQ;
     r += stepR;

@@ -10,9 +10,9 @@
 namespace drawbank {
 
 struct ModeInfo {
-  int number;      // 0, 12, 9 or 2
-  int rows;        // text rows
-  int width;       // pixels, 0 in text mode
+  int number;  // 0, 12, 9 or 2
+  int rows;    // text rows
+  int width;   // pixels, 0 in text mode
   int height;
   int cellHeight;  // pixel rows of a text cell
   int topAttribute;

@@ -26,7 +26,8 @@ TEST(Screen, LineEndOnRow24ScrollsRows1To24AndKeepsRow25) {
   s.moveCursor(25, 1);
   s.write("bottom");
   s.moveCursor(1, 1);
-  for (int i = 1; i <= 24; ++i) print(s, {"line " + std::to_string(i)}, i < 24 ? Ending::LineEnd : Ending::Continue);
+  for (int i = 1; i <= 24; ++i)
+    print(s, {"line " + std::to_string(i)}, i < 24 ? Ending::LineEnd : Ending::Continue);
   EXPECT_EQ(t.row(24), "line 24");
   s.lineEnd();
   EXPECT_EQ(t.row(1), "line 2");
@@ -45,9 +46,9 @@ TEST(Screen, MoveCursorChecksTheGridOfTheMode) {
     bool works;
   };
   const Case cases[] = {
-      {0, 25, 80, true},  {0, 26, 1, false},  {0, 0, 1, false},  {0, 1, 81, false}, {12, 26, 1, true},
-      {12, 30, 1, true},  {12, 31, 1, false}, {9, 26, 1, false}, {2, 26, 1, false}, {0, 24.5f, 1, true},
-      {0, 25.5f, 1, false},
+      {0, 25, 80, true}, {0, 26, 1, false},   {0, 0, 1, false},     {0, 1, 81, false},
+      {12, 26, 1, true}, {12, 30, 1, true},   {12, 31, 1, false},   {9, 26, 1, false},
+      {2, 26, 1, false}, {0, 24.5f, 1, true}, {0, 25.5f, 1, false},
   };
   for (const Case& c : cases) {
     TestMachine t;
@@ -90,11 +91,11 @@ TEST(Screen, LinesAreClippedRoundedAndColouredByMode) {
 
 // The line as it was first drawn: every pixel placed by a wide division, rounded halves away
 // from zero. The stepped line must set exactly these pixels.
-void referenceLine(std::vector<std::uint8_t>& pixels, const ModeInfo& mode, float x1, float y1, float x2, float y2,
-                   float attribute) {
+void referenceLine(std::vector<std::uint8_t>& pixels, const ModeInfo& mode, float x1, float y1, float x2,
+                   float y2, float attribute) {
   long long a = roundIndex(attribute);
-  const std::uint8_t colour = mode.topAttribute == 1 ? (a != 0 ? 1 : 0)
-                                                     : static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
+  const std::uint8_t colour =
+      mode.topAttribute == 1 ? (a != 0 ? 1 : 0) : static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
   long long ax = roundIndex(x1), ay = roundIndex(y1), bx = roundIndex(x2), by = roundIndex(y2);
   const long long w = mode.width, h = mode.height;
   long long dx = bx - ax, dy = by - ay;
@@ -147,7 +148,9 @@ TEST(Screen, SteppedLinesSetTheSamePixelsAsTheWideDivision) {
     float x1, y1, x2, y2;
   };
   std::mt19937 random(20261225);
-  auto within = [&random](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  auto within = [&random](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
   auto whole = [&random](int low, int high) {
     return static_cast<float>(std::uniform_int_distribution<int>(low, high)(random));
   };
@@ -157,26 +160,42 @@ TEST(Screen, SteppedLinesSetTheSamePixelsAsTheWideDivision) {
   };
   const Family families[] = {
       // The bars and scale lines of the charts: whole columns, heights with halves.
-      {"chart bars", [&] {
+      {"chart bars",
+       [&] {
          float x = whole(0, 639), base = whole(150, 479);
          return Ends{x, base, x, base - whole(0, 300) - (random() % 2 ? 0.5f : 0.0f)};
        }},
-      {"chart scale lines", [&] {
+      {"chart scale lines",
+       [&] {
          float y = whole(0, 479) + (random() % 2 ? 0.5f : 0.0f);
          return Ends{whole(0, 100), y, whole(500, 639), y};
        }},
       // Whole ends on the screen: many exact halves (even spans).
-      {"whole ends", [&] { return Ends{whole(0, 639), whole(0, 479), whole(0, 639), whole(0, 479)}; }},
-      {"short steps", [&] {
+      {"whole ends",
+       [&] {
+         return Ends{whole(0, 639), whole(0, 479), whole(0, 639), whole(0, 479)};
+       }},
+      {"short steps",
+       [&] {
          float x = whole(0, 639), y = whole(0, 479);
          return Ends{x, y, x + whole(-6, 6), y + whole(-6, 6)};
        }},
-      {"fractional ends", [&] { return Ends{within(-50, 700), within(-50, 530), within(-50, 700), within(-50, 530)}; }},
-      {"ends far outside", [&] {
+      {"fractional ends",
+       [&] {
+         return Ends{within(-50, 700), within(-50, 530), within(-50, 700), within(-50, 530)};
+       }},
+      {"ends far outside",
+       [&] {
          return Ends{within(-5e4f, 5e4f), within(-5e4f, 5e4f), within(-5e4f, 5e4f), within(-5e4f, 5e4f)};
        }},
-      {"ends past 2^24", [&] { return Ends{within(-4e7f, 4e7f), whole(-10, 490), within(-4e7f, 4e7f), whole(0, 479)}; }},
-      {"ends at the saturated edge", [&] { return Ends{-1e30f, whole(0, 479), 1e30f, whole(0, 479)}; }},
+      {"ends past 2^24",
+       [&] {
+         return Ends{within(-4e7f, 4e7f), whole(-10, 490), within(-4e7f, 4e7f), whole(0, 479)};
+       }},
+      {"ends at the saturated edge",
+       [&] {
+         return Ends{-1e30f, whole(0, 479), 1e30f, whole(0, 479)};
+       }},
   };
   for (int mode : {12, 9, 2}) {
     TestMachine t;
@@ -196,8 +215,8 @@ TEST(Screen, SteppedLinesSetTheSamePixelsAsTheWideDivision) {
         if (s.pixels() != expected) {
           std::string which;
           for (const Ends& e : lines)
-            which += " (" + std::to_string(e.x1) + "," + std::to_string(e.y1) + ")-(" + std::to_string(e.x2) + "," +
-                     std::to_string(e.y2) + ")";
+            which += " (" + std::to_string(e.x1) + "," + std::to_string(e.y1) + ")-(" + std::to_string(e.x2) +
+                     "," + std::to_string(e.y2) + ")";
           ADD_FAILURE() << "mode " << mode << ", " << family.name << ": pixels differ after one of" << which;
           return;
         }

@@ -86,7 +86,6 @@ int InputFile::get() {
   return c;
 }
 
-
 void InputFile::skipBlanks() {
   do {
     while (pos_ < len_ && buf_[pos_] == kBlank) ++pos_;
@@ -197,7 +196,8 @@ std::string InputFile::readText() {
 OutputFile::OutputFile(Files& files, std::string_view name, FileAccess how)
     : ByteChannel(0), owned_(files.open(name, how)), file_(owned_.get()) {}
 
-OutputFile::OutputFile(std::unique_ptr<File> file) : ByteChannel(0), owned_(std::move(file)), file_(owned_.get()) {}
+OutputFile::OutputFile(std::unique_ptr<File> file)
+    : ByteChannel(0), owned_(std::move(file)), file_(owned_.get()) {}
 
 OutputFile::OutputFile(File& file) : ByteChannel(0), file_(&file) {}
 

@@ -84,7 +84,6 @@ std::string fileFault(std::string_view name, int error);
 // A FIFO, a device or a link to one where a file should be: "numbers2.dat: not a regular file".
 std::string notARegularFile(std::string_view name);
 
-
 // All of `bytes` to the file: a short write is followed by one for the rest, which finishes
 // them or names why the disk took no more. `written` counts what went out, also on a fault.
 void writeAll(File& file, std::string_view bytes, size_t& written);

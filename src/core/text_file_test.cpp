@@ -98,7 +98,8 @@ TEST(TextFiles, OpeningFailuresNameTheFileAndTheCause) {
     const char* file = name;  // clang 14 cannot capture a structured binding
     EXPECT_EQ(failureOf([&] { InputFile(dir, file).close(); }), told) << name;
   }
-  EXPECT_EQ(failureOf([&] { OutputFile(dir, "folder.dat", FileAccess::Append).close(); }), "folder.dat: Is a directory");
+  EXPECT_EQ(failureOf([&] { OutputFile(dir, "folder.dat", FileAccess::Append).close(); }),
+            "folder.dat: Is a directory");
 }
 
 TEST(TextFiles, AppendWritesWholeSyncedLinesAndEmptyEmpties) {

@@ -23,7 +23,8 @@ void removeQuietly(Files& files, const std::string& name) {
 // gets `rights` before its first byte. A stale fresh file of an earlier run is removed first
 // (never followed).
 template <typename Fill>
-std::string writeFresh(Files& files, std::string_view name, Fill fill, const std::optional<FileRights>& rights) {
+std::string writeFresh(Files& files, std::string_view name, Fill fill,
+                       const std::optional<FileRights>& rights) {
   const std::string fresh = freshName(name);
   files.remove(fresh);
   std::unique_ptr<File> file = files.open(fresh, FileAccess::Create);
@@ -64,21 +65,26 @@ std::string backupName(std::string_view name) { return std::string(name) + ".bak
 
 void replaceWhole(Files& files, std::string_view name, std::string_view bytes) {
   const std::string target = files.linkTarget(name);
-  putInPlace(files, target, [&](File& file) { fillWith(file, bytes); }, files.rightsOf(target));
+  putInPlace(
+      files, target, [&](File& file) { fillWith(file, bytes); }, files.rightsOf(target));
 }
 
 void replaceBackup(Files& files, std::string_view name, std::string_view previous) {
-  putInPlace(files, backupName(name), [&](File& file) { fillWith(file, previous); }, files.rightsOf(name));
+  putInPlace(
+      files, backupName(name), [&](File& file) { fillWith(file, previous); }, files.rightsOf(name));
 }
 
-void replaceWithBackup(Files& files, std::string_view name, std::string_view bytes, std::string_view previous) {
+void replaceWithBackup(Files& files, std::string_view name, std::string_view bytes,
+                       std::string_view previous) {
   const std::string backup = backupName(name);
   const std::string target = files.linkTarget(name);
   const std::optional<FileRights> rights = files.rightsOf(target);
-  const std::string freshBackup = writeFresh(files, backup, [&](File& file) { fillWith(file, previous); }, rights);
+  const std::string freshBackup = writeFresh(
+      files, backup, [&](File& file) { fillWith(file, previous); }, rights);
   std::string fresh;
   try {
-    fresh = writeFresh(files, target, [&](File& file) { fillWith(file, bytes); }, rights);
+    fresh = writeFresh(
+        files, target, [&](File& file) { fillWith(file, bytes); }, rights);
     files.rename(fresh, target);
     if (target != name) files.syncFolderOf(target);
   } catch (const RuntimeFailure&) {

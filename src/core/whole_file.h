@@ -25,7 +25,8 @@ void replaceBackup(Files& files, std::string_view name, std::string_view previou
 // `bytes` become the contents of `name` and `previous` those of its backup: both written and
 // synced first, then `name` renamed into place, then the backup. A fault before the first rename
 // leaves both as they were; after it, the new file is in place and the old backup stays.
-void replaceWithBackup(Files& files, std::string_view name, std::string_view bytes, std::string_view previous);
+void replaceWithBackup(Files& files, std::string_view name, std::string_view bytes,
+                       std::string_view previous);
 
 // What `from` holds, from its read position on, becomes the backup of its name, in place of the
 // previous backup and in one step.

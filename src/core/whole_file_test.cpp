@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "core/failure.h"
 #include "testing/memory_files.h"
 
@@ -19,9 +18,9 @@ TEST(WholeFile, ReplacedInOneStep) {
   replaceWhole(dir, "d.dat", "new\r\nlines\r\n");
   EXPECT_EQ(dir.read("d.dat"), "new\r\nlines\r\n");
   EXPECT_FALSE(dir.exists("d.dat.part"));
-  const std::deque<std::string> want = {"remove d.dat.part", "open d.dat.part create", "write d.dat.part 12",
-                                        "sync d.dat.part",   "close d.dat.part",       "rename d.dat.part d.dat",
-                                        "sync folder"};
+  const std::deque<std::string> want = {
+      "remove d.dat.part", "open d.dat.part create",  "write d.dat.part 12", "sync d.dat.part",
+      "close d.dat.part",  "rename d.dat.part d.dat", "sync folder"};
   EXPECT_EQ(dir.log, want);
 }
 

@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
-#include "draws/draw_table.h"
 #include "core/failure.h"
+#include "draws/draw_table.h"
 #include "numpick/numpick.h"
-#include "testing/test_machine.h"
 #include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -73,8 +73,8 @@ std::vector<Case> cases() {
        }},
       {"10,000 zeros before a 5", repeated('0', 10000) + "5 5 92 3 12 25 33 41 47 9\r\n", true, 1,
        [](const DrawTable& t, const std::string& n) { EXPECT_EQ(t.field(1, Month), 5.0f) << n; }},
-      {"a long mantissa before its exponent", "1." + repeated('0', 100) + "E1 5 92 3 12 25 33 41 47 9\r\n", true, 1,
-       [](const DrawTable& t, const std::string& n) { EXPECT_EQ(t.field(1, Month), 10.0f) << n; }},
+      {"a long mantissa before its exponent", "1." + repeated('0', 100) + "E1 5 92 3 12 25 33 41 47 9\r\n",
+       true, 1, [](const DrawTable& t, const std::string& n) { EXPECT_EQ(t.field(1, Month), 10.0f) << n; }},
       {"1e39, -1e39 and NaN-like words", "1e39 -1e39 NaN nan inf -inf Infinity 1D1 -.5 +7\r\n", true, 1,
        [](const DrawTable& t, const std::string& n) {
          const float want[10] = {FLT_MAX, -FLT_MAX, 1900, 0, 0, 0, 0, 10, -0.5f, 7};
@@ -106,7 +106,8 @@ std::vector<Case> cases() {
       {"999 draws", draws(999), true, 999},
       {"1000 draws", draws(1000), true, 1000},
       {"1001 draws", draws(1001), false},
-      {"numbers outside 1 to 49", "  1  2 91  0 50 -3 99 49 1e9 -0 \r\n 12 31 99 49 48 47 46 45 44 43 \r\n", true, 2,
+      {"numbers outside 1 to 49", "  1  2 91  0 50 -3 99 49 1e9 -0 \r\n 12 31 99 49 48 47 46 45 44 43 \r\n",
+       true, 2,
        [](const DrawTable& t, const std::string& n) {
          EXPECT_EQ(t.field(1, Second), 50.0f) << n;
          EXPECT_EQ(t.field(1, Third), -3.0f) << n;
@@ -204,9 +205,8 @@ TEST(BadFiles, NotAReadableFile) {
       {"a directory", [](testing::MemoryFiles& d) { d.makeFolder("numbers2.dat"); }},
       {"a dangling link", [](testing::MemoryFiles& d) { d.refuseOpen("numbers2.dat", ENOENT); }},
       {"a FIFO or a device", [](testing::MemoryFiles& d) { d.makeSpecial("numbers2.dat"); }},
-      {"longer than any draw file", [](testing::MemoryFiles& d) {
-         d.write("numbers2.dat", draws(2) + std::string(kMostFileBytes, ' '));
-       }},
+      {"longer than any draw file",
+       [](testing::MemoryFiles& d) { d.write("numbers2.dat", draws(2) + std::string(kMostFileBytes, ' ')); }},
   };
   for (const Place& place : places) {
     TestMachine t;

@@ -29,8 +29,8 @@ std::string ruleText(const RuleBreak& b, std::string_view shown) {
   const std::string number = shown.empty() ? std::to_string(b.number) : std::string(shown);
   switch (b.rule) {
     case DrawRule::InRange:
-      return std::string(kNumberNames[b.place]) + " is " + number + ", outside " + std::to_string(kLowestNumber) +
-             " to " + std::to_string(kHighestNumber);
+      return std::string(kNumberNames[b.place]) + " is " + number + ", outside " +
+             std::to_string(kLowestNumber) + " to " + std::to_string(kHighestNumber);
     case DrawRule::NotTwice:
       return std::to_string(b.number) + " is twice among the six numbers";
     case DrawRule::BonusApart:

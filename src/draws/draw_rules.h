@@ -14,10 +14,9 @@ namespace drawbank {
 constexpr bool isDrawNumber(long long n) { return n >= kLowestNumber && n <= kHighestNumber; }
 
 // The seven numbers of a draw as messages name them: the six in their order, then the bonus.
-constexpr std::array<std::string_view, 7> kNumberNames = {"the first number",  "the second number",
-                                                          "the third number",  "the fourth number",
-                                                          "the fifth number",  "the sixth number",
-                                                          "the bonus"};
+constexpr std::array<std::string_view, 7> kNumberNames = {
+    "the first number", "the second number", "the third number", "the fourth number",
+    "the fifth number", "the sixth number",  "the bonus"};
 constexpr size_t kBonusPlace = 6;
 
 enum class DrawRule { InRange, NotTwice, BonusApart };

@@ -8,8 +8,8 @@
 
 namespace drawbank {
 namespace {
-constexpr std::string_view kMonthNames[13] = {"",     "January", "February",  "March",   "April",
-                                              "May",  "June",    "July",      "August",  "September",
+constexpr std::string_view kMonthNames[13] = {"",        "January",  "February", "March",  "April",
+                                              "May",     "June",     "July",     "August", "September",
                                               "October", "November", "December"};
 }  // namespace
 

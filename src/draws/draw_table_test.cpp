@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/failure.h"
-#include "testing/test_machine.h"
 #include "numpick/numpick_state.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -50,19 +50,41 @@ TEST(DrawTable, LinesInFileOrder) {
   };
   const Case cases[] = {
       {"one line", kMarch, 1, {3, 5, 1992, 3, 12, 25, 33, 41, 47, 9}, "March"},
-      {"the last line, not the latest date", std::string(kNovember) + kMarch, 2,
-       {3, 5, 1992, 3, 12, 25, 33, 41, 47, 9}, "March"},
-      {"year 0 and year 5", std::string(" 12 31  0  1  2  3  4  5  6  7 \r\n") + " 1  1  5  8  9 10 11 12 13 14 \r\n",
-       2, {1, 1, 1905, 8, 9, 10, 11, 12, 13, 14}, "January"},
-      {"final line without line end", std::string(kNovember) + "  3  5 92  3 12 25 33 41 47  9 ", 2,
-       {3, 5, 1992, 3, 12, 25, 33, 41, 47, 9}, "March"},
-      {"ten numbers over two lines", "  3  5 92  3 12\r\n 25 33 41 47  9 \r\n", 1,
-       {3, 5, 1992, 3, 12, 25, 33, 41, 47, 9}, "March"},
-      {"commas and CR alone end items too", "3,5,92,3,12,25,33,41,47,9\r11 30 93 1 2 3 4 5 6 7", 2,
-       {11, 30, 1993, 1, 2, 3, 4, 5, 6, 7}, "November"},
-      {"eleven numbers shift the next draw", " 1  2 91  1  2  3  4  5  6  7 44\r\n 11 30 93  1  2  3  4  5  6 \r\n",
-       2, {44, 11, 1930, 93, 1, 2, 3, 4, 5, 6}, ""},
-      {"a month beyond the table", " 13  1 92  1  2  3  4  5  6  7 \r\n", 1, {13, 1, 1992, 1, 2, 3, 4, 5, 6, 7}, ""},
+      {"the last line, not the latest date",
+       std::string(kNovember) + kMarch,
+       2,
+       {3, 5, 1992, 3, 12, 25, 33, 41, 47, 9},
+       "March"},
+      {"year 0 and year 5",
+       std::string(" 12 31  0  1  2  3  4  5  6  7 \r\n") + " 1  1  5  8  9 10 11 12 13 14 \r\n",
+       2,
+       {1, 1, 1905, 8, 9, 10, 11, 12, 13, 14},
+       "January"},
+      {"final line without line end",
+       std::string(kNovember) + "  3  5 92  3 12 25 33 41 47  9 ",
+       2,
+       {3, 5, 1992, 3, 12, 25, 33, 41, 47, 9},
+       "March"},
+      {"ten numbers over two lines",
+       "  3  5 92  3 12\r\n 25 33 41 47  9 \r\n",
+       1,
+       {3, 5, 1992, 3, 12, 25, 33, 41, 47, 9},
+       "March"},
+      {"commas and CR alone end items too",
+       "3,5,92,3,12,25,33,41,47,9\r11 30 93 1 2 3 4 5 6 7",
+       2,
+       {11, 30, 1993, 1, 2, 3, 4, 5, 6, 7},
+       "November"},
+      {"eleven numbers shift the next draw",
+       " 1  2 91  1  2  3  4  5  6  7 44\r\n 11 30 93  1  2  3  4  5  6 \r\n",
+       2,
+       {44, 11, 1930, 93, 1, 2, 3, 4, 5, 6},
+       ""},
+      {"a month beyond the table",
+       " 13  1 92  1  2  3  4  5  6  7 \r\n",
+       1,
+       {13, 1, 1992, 1, 2, 3, 4, 5, 6, 7},
+       ""},
   };
   for (const Case& c : cases) {
     TestMachine t;
@@ -150,9 +172,18 @@ TEST(DrawTable, MonthNames) {
     float month;
     const char* name;
   };
-  const Case cases[] = {{0, ""},      {1, "January"},  {2, "February"}, {9, "September"}, {12, "December"},
-                        {12.5f, "December"}, {11.5f, "December"}, {0.5f, ""}, {0.6f, "January"}, {13, ""},
-                        {-1, ""},     {1e30f, ""}};
+  const Case cases[] = {{0, ""},
+                        {1, "January"},
+                        {2, "February"},
+                        {9, "September"},
+                        {12, "December"},
+                        {12.5f, "December"},
+                        {11.5f, "December"},
+                        {0.5f, ""},
+                        {0.6f, "January"},
+                        {13, ""},
+                        {-1, ""},
+                        {1e30f, ""}};
   for (const Case& c : cases) EXPECT_EQ(monthName(c.month), c.name) << c.month;
 }
 

@@ -10,13 +10,11 @@ namespace drawbank {
 
 void initializeDataFiles(Machine& m) {
   m.screen.clear();
-  printLines(m.screen, {"",
-                        "Initialize data files",
-                        "",
+  printLines(m.screen, {"", "Initialize data files", "",
                         "This option clears all of the data files for the winning Drawbank",
-                        "numbers. Are you sure you want to do this ??? ",
-                        ""});
-  const std::string answer = inputText(m, "Are you sure you want to do this [Y]es or [N]o : ", QuestionMark::None);
+                        "numbers. Are you sure you want to do this ??? ", ""});
+  const std::string answer =
+      inputText(m, "Are you sure you want to do this [Y]es or [N]o : ", QuestionMark::None);
   if (!isOneOf(answer, {"YES", "Yes", "yES", "Y", "y"})) return;
   // Emptied under the lock, so that no draw appended meanwhile is lost unseen; what the file
   // held stays as its backup, on disk before the file is emptied. An empty file keeps the

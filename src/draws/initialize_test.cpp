@@ -6,10 +6,10 @@
 #include <deque>
 #include <string>
 
-#include "draws/draw_table.h"
 #include "core/failure.h"
-#include "testing/test_machine.h"
+#include "draws/draw_table.h"
 #include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -36,9 +36,9 @@ TEST(InitializeDataFiles, OnlyTheYesAnswersEmptyTheFile) {
     const char* answer;
     bool empties;
   };
-  const Case cases[] = {{"YES", true},  {"Yes", true},  {"yES", true}, {"Y", true},   {"y", true},
-                        {"  y  ", true}, {"yes", false}, {"N", false}, {"", false},   {"no", false},
-                        {"YEs", false}, {"ye", false},  {"\"Y \"", false}};
+  const Case cases[] = {{"YES", true},   {"Yes", true},  {"yES", true},    {"Y", true}, {"y", true},
+                        {"  y  ", true}, {"yes", false}, {"N", false},     {"", false}, {"no", false},
+                        {"YEs", false},  {"ye", false},  {"\"Y \"", false}};
   for (const Case& c : cases) {
     TestMachine t;
     t.dir.write("numbers2.dat", std::string(kDrawLine) + kDrawLine);
@@ -94,9 +94,12 @@ TEST(InitializeDataFiles, WhatTheFileHeldIsKeptAsTheBackup) {
     if (c.file && *c.file) {
       // The backup written, synced and in place, its name synced, and only then the emptying.
       const std::deque<std::string>& log = t.dir.log;
-      auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+      auto at = [&](const std::string& entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+      };
       EXPECT_LT(at("lock numbers2.dat"), at("open numbers2.dat.bak.part create")) << c.name;
-      EXPECT_LT(at("sync numbers2.dat.bak.part"), at("rename numbers2.dat.bak.part numbers2.dat.bak")) << c.name;
+      EXPECT_LT(at("sync numbers2.dat.bak.part"), at("rename numbers2.dat.bak.part numbers2.dat.bak"))
+          << c.name;
       EXPECT_LT(at("rename numbers2.dat.bak.part numbers2.dat.bak"), at("sync folder")) << c.name;
       EXPECT_LT(at("sync folder"), at("truncate numbers2.dat 0")) << c.name;
       EXPECT_LT(at("truncate numbers2.dat 0"), static_cast<long>(log.size())) << c.name;

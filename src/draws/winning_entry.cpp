@@ -24,17 +24,13 @@ constexpr std::string_view kYearRefused = "Year must be the last two digits !";
 void entryScreen(Machine& m, const LastStoredDraw& last) {
   m.screen.clear();
   const DrawRecord& f = last.fields;
-  printLines(m.screen, {"",
-                        "Winning Numbers Entry",
-                        "---------------------",
-                        "",
-                        "This section allows you to enter winning numbers from each draw.",
-                        "It then stores the numbers in a database for use with the chart",
-                        "used in section B.",
-                        ""});
+  printLines(m.screen,
+             {"", "Winning Numbers Entry", "---------------------", "",
+              "This section allows you to enter winning numbers from each draw.",
+              "It then stores the numbers in a database for use with the chart", "used in section B.", ""});
   print(m.screen, {"Date last updated    : ", last.monthName, f[Day], f[Year]});
-  print(m.screen, {"Last numbers entered : ", f[First], f[Second], f[Third], f[Fourth],
-                   f[Fifth], f[Sixth], f[Bonus]});
+  print(m.screen,
+        {"Last numbers entered : ", f[First], f[Second], f[Third], f[Fourth], f[Fifth], f[Sixth], f[Bonus]});
   print(m.screen, {""});
 }
 
@@ -54,7 +50,8 @@ bool outOfRange(float v, float low, float high) { return v < low || v > high; }
 // A number of the draw outside the draw's range, as typed or as the draw line rounds it.
 bool numberOutOfRange(float v) {
   const double written = roundField(v);
-  return outOfRange(v, kLowestNumber, kHighestNumber) || !(written >= kLowestNumber && written <= kHighestNumber);
+  return outOfRange(v, kLowestNumber, kHighestNumber) ||
+         !(written >= kLowestNumber && written <= kHighestNumber);
 }
 
 // A number typed before `field` (First up to field - 1) that equals v, as typed or as the draw
@@ -97,11 +94,10 @@ bool askDraw(Machine& m, DrawRecord& typed) {
   constexpr std::string_view kPrompts[] = {"Enter 2nd number: ", "Enter 3rd number: ", "Enter 4th number: ",
                                            "Enter 5th number: ", "Enter 6th number: "};
   for (int field = Second; field <= Sixth; ++field) {
-    typed[fieldNumber(field)] =
-        askChecked(m, kPrompts[field - Second], [&](float v) -> std::string_view {
-          if (numberOutOfRange(v)) return "Number Out of Range !";
-          return alreadyPicked(typed, field, v) ? "Number already picked!" : "";
-        });
+    typed[fieldNumber(field)] = askChecked(m, kPrompts[field - Second], [&](float v) -> std::string_view {
+      if (numberOutOfRange(v)) return "Number Out of Range !";
+      return alreadyPicked(typed, field, v) ? "Number already picked!" : "";
+    });
   }
   typed[Bonus] = askChecked(m, "Enter bonus number : ", [&](float v) -> std::string_view {
     if (numberOutOfRange(v)) return "Number Out of Range !";

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "draws/draw_table.h"
 #include "core/failure.h"
-#include "testing/test_machine.h"
+#include "draws/draw_table.h"
 #include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -93,12 +93,15 @@ TEST(WinningEntry, EachCheckRefusesWithItsOwnMessageAndAsksAgain) {
        "Enter last two digits of year : ? "},
       {"year 99.5", "3\n5\n99.5\n",
        "? 99.5\nYear must be the last two digits !\nEnter last two digits of year : ? "},
-      {"year -10", "3\n5\n-10\n", "? -10\nYear must be the last two digits !\nEnter last two digits of year : ? "},
+      {"year -10", "3\n5\n-10\n",
+       "? -10\nYear must be the last two digits !\nEnter last two digits of year : ? "},
       {"first 50", "3\n5\n92\n50\n", "Enter 1st number: ? 50\nNumber Out of range !\nEnter 1st number: ? "},
-      {"first 0.4", "3\n5\n92\n0.4\n", "Enter 1st number: ? 0.4\nNumber Out of range !\nEnter 1st number: ? "},
+      {"first 0.4", "3\n5\n92\n0.4\n",
+       "Enter 1st number: ? 0.4\nNumber Out of range !\nEnter 1st number: ? "},
       {"first -3", "3\n5\n92\n-3\n", "Enter 1st number: ? -3\nNumber Out of range !\nEnter 1st number: ? "},
       {"second 0", "3\n5\n92\n3\n0\n", "Enter 2nd number: ? 0\nNumber Out of Range !\nEnter 2nd number: ? "},
-      {"second 50", "3\n5\n92\n3\n50\n", "Enter 2nd number: ? 50\nNumber Out of Range !\nEnter 2nd number: ? "},
+      {"second 50", "3\n5\n92\n3\n50\n",
+       "Enter 2nd number: ? 50\nNumber Out of Range !\nEnter 2nd number: ? "},
       {"second equals first", "3\n5\n92\n3\n3\n",
        "Enter 2nd number: ? 3\nNumber already picked!\nEnter 2nd number: ? "},
       {"third equals first", "3\n5\n92\n3\n12\n3\n",
@@ -116,16 +119,20 @@ TEST(WinningEntry, EachCheckRefusesWithItsOwnMessageAndAsksAgain) {
       {"bonus equals sixth", "3\n5\n92\n3\n12\n25\n33\n41\n47\n47\n",
        "Enter bonus number : ? 47\nNumber already picked !\nEnter bonus number : ? "},
       // Refused as the draw line would write them: the same number twice.
-      {"7.2 after 7", "3\n5\n92\n7\n7.2\n", "Enter 2nd number: ? 7.2\nNumber already picked!\nEnter 2nd number: ? "},
-      {"2.4 after 2", "3\n5\n92\n2\n2.4\n", "Enter 2nd number: ? 2.4\nNumber already picked!\nEnter 2nd number: ? "},
-      {"2.3 after 2.4", "3\n5\n92\n2.4\n2.3\n", "Enter 2nd number: ? 2.3\nNumber already picked!\nEnter 2nd number: ? "},
+      {"7.2 after 7", "3\n5\n92\n7\n7.2\n",
+       "Enter 2nd number: ? 7.2\nNumber already picked!\nEnter 2nd number: ? "},
+      {"2.4 after 2", "3\n5\n92\n2\n2.4\n",
+       "Enter 2nd number: ? 2.4\nNumber already picked!\nEnter 2nd number: ? "},
+      {"2.3 after 2.4", "3\n5\n92\n2.4\n2.3\n",
+       "Enter 2nd number: ? 2.3\nNumber already picked!\nEnter 2nd number: ? "},
       {"2.5 after 3 (halves away from zero)", "3\n5\n92\n3\n2.5\n",
        "Enter 2nd number: ? 2.5\nNumber already picked!\nEnter 2nd number: ? "},
       {"3.4 after 3, fourth", "3\n5\n92\n2\n10\n3\n3.4\n",
        "Enter 4th number: ? 3.4\nNumber already picked!\nEnter 4th number: ? "},
       {"bonus 2.1 after 2", "3\n5\n92\n2\n3\n4\n5\n6\n7\n2.1\n",
        "Enter bonus number : ? 2.1\nNumber already picked !\nEnter bonus number : ? "},
-      {"first 49.6", "3\n5\n92\n49.6\n", "Enter 1st number: ? 49.6\nNumber Out of range !\nEnter 1st number: ? "},
+      {"first 49.6", "3\n5\n92\n49.6\n",
+       "Enter 1st number: ? 49.6\nNumber Out of range !\nEnter 1st number: ? "},
       {"bonus 49.6", "3\n5\n92\n2\n3\n4\n5\n6\n7\n49.6\n",
        "Enter bonus number : ? 49.6\nNumber Out of Range !\nEnter bonus number : ? "},
   };
@@ -175,11 +182,14 @@ TEST(WinningEntry, TheDrawLineBytes) {
   };
   const Case cases[] = {
       {"example draw", kDraw, kDrawLine},
-      {"7.2 written as 7, year 0", "12\n31\n0\n7.2\n8\n49\n1\n10\n11\n48\n", " 12 31  0  7  8 49  1 10 11 48 \r\n"},
-      {"halves away from zero", "1.4\n1.5\n-9.4\n2.5\n3.5\n5.49\n48.5\n1\n6\n7\n", "  1  2 -9  3  4  5 49  1  6  7 \r\n"},
+      {"7.2 written as 7, year 0", "12\n31\n0\n7.2\n8\n49\n1\n10\n11\n48\n",
+       " 12 31  0  7  8 49  1 10 11 48 \r\n"},
+      {"halves away from zero", "1.4\n1.5\n-9.4\n2.5\n3.5\n5.49\n48.5\n1\n6\n7\n",
+       "  1  2 -9  3  4  5 49  1  6  7 \r\n"},
       {"a number refused as a duplicate once rounded", "3\n5\n92\n3\n12\n25\n33\n41\n47\n47.4\n46.6\n9\n",
        "  3  5 92  3 12 25 33 41 47  9 \r\n"},
-      {"refused answers leave no trace", "13\n3\n32\n5\n1992\n92\n50\n3\n3\n12\n25\n33\n41\n47\n47\n9\n", kDrawLine},
+      {"refused answers leave no trace", "13\n3\n32\n5\n1992\n92\n50\n3\n3\n12\n25\n33\n41\n47\n47\n9\n",
+       kDrawLine},
   };
   for (const Case& c : cases) {
     Entry e(kOtherLine);
@@ -195,21 +205,21 @@ TEST(WinningEntry, ConfirmationAnswers) {
     bool leaves;  // left at once, without a new screen
   };
   const Case cases[] = {
-      {"", true, false},   {"Y", true, false},    {"y", true, false},   {"No", true, false},
-      {"Quit", true, false}, {"yes", true, false}, {"n", false, false},  {"N", false, false},
-      {"no", false, false}, {"NO", false, false},  {"q", false, true},   {"Q", false, true},
+      {"", true, false},     {"Y", true, false},   {"y", true, false},  {"No", true, false},
+      {"Quit", true, false}, {"yes", true, false}, {"n", false, false}, {"N", false, false},
+      {"no", false, false},  {"NO", false, false}, {"q", false, true},  {"Q", false, true},
   };
   for (const Case& c : cases) {
     Entry e(kOtherLine);
     bool left = e.run(std::string(kDraw) + c.answer + "\n");
     EXPECT_EQ(left, c.leaves) << "answer '" << c.answer << "'";
-    EXPECT_EQ(e.file(), std::string(kOtherLine) + (c.stored ? kDrawLine : "")) << "answer '" << c.answer << "'";
+    EXPECT_EQ(e.file(), std::string(kOtherLine) + (c.stored ? kDrawLine : ""))
+        << "answer '" << c.answer << "'";
     const std::string& seen = e.t.transcript();
     if (c.stored) {
       EXPECT_TRUE(seen.ends_with("\n\nAny more winning numbers ??? [Y] or No [Y default] ? ")) << c.answer;
     } else if (!c.leaves) {
-      EXPECT_EQ(countOf(seen, "\f\nWinning Numbers Entry"), 2u)
-          << c.answer;
+      EXPECT_EQ(countOf(seen, "\f\nWinning Numbers Entry"), 2u) << c.answer;
       EXPECT_TRUE(seen.ends_with("Enter Month: ? ")) << c.answer;
     }
     EXPECT_EQ(e.state.draws.count, 1) << "never loaded again: " << c.answer;
@@ -221,8 +231,8 @@ TEST(WinningEntry, MoreDrawsAnswers) {
     const char* answer;
     bool goesOn;
   };
-  const Case cases[] = {{"", true},      {"Y", true},   {"y", true},  {"yes", false},
-                        {"N", false},    {"no", false}, {"YES", false}, {"q", false}};
+  const Case cases[] = {{"", true},   {"Y", true},   {"y", true},    {"yes", false},
+                        {"N", false}, {"no", false}, {"YES", false}, {"q", false}};
   for (const Case& c : cases) {
     Entry e(kOtherLine);
     bool left = e.run(std::string(kDraw) + "\n" + c.answer + "\n");
@@ -322,9 +332,10 @@ TEST(WinningEntry, NoDrawPastTheTableCapacity) {
     Entry e(lines(999));
     ASSERT_TRUE(e.run(std::string(kDraw) + "\ny\n" + kOtherDraw + "\nN\n"));
     EXPECT_EQ(e.file(), lines(999) + kDrawLine) << "the 1000th is stored, the 1001st is not";
-    EXPECT_TRUE(e.t.transcript().ends_with("Enter bonus number : ? 7\n\n"
-                                           "Is the above correct [Y]es  No  Quit [Y default] : ? \n" +
-                                           refusal + "\nAny more winning numbers ??? [Y] or No [Y default] ? N\n"));
+    EXPECT_TRUE(
+        e.t.transcript().ends_with("Enter bonus number : ? 7\n\n"
+                                   "Is the above correct [Y]es  No  Quit [Y default] : ? \n" +
+                                   refusal + "\nAny more winning numbers ??? [Y] or No [Y default] ? N\n"));
     EXPECT_EQ(e.state.draws.count, 1000);
     EXPECT_EQ(e.state.draws.last.monthName, "March") << "the refused draw is not the last stored";
   }
@@ -384,7 +395,8 @@ TEST(WinningEntry, TheDrawLandsInTheFileThatBearsTheNameNow) {
       e.t.dir.log.clear();
     });
     EXPECT_FALSE(e.run(std::string(kDraw) + "\n")) << c.name;
-    ASSERT_TRUE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? ")) << c.name;
+    ASSERT_TRUE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? "))
+        << c.name;
     EXPECT_EQ(e.file(), c.file) << c.name;
     // Whole and synced before the next question; a file made again also has its name synced.
     const std::deque<std::string>& log = e.t.dir.log;
@@ -400,7 +412,8 @@ TEST(WinningEntry, TheTableFullCountIsOfTheFileThatBearsTheNameNow) {
   Entry e(lines(2));
   e.t.keyboard.before(atTheConfirmation(), [&] { e.t.dir.write("numbers2.dat", lines(1000)); });
   EXPECT_FALSE(e.run(std::string(kDraw) + "\n"));
-  EXPECT_NE(e.t.transcript().find("The database is full (1000 draws) : this draw is not stored !"), std::string::npos);
+  EXPECT_NE(e.t.transcript().find("The database is full (1000 draws) : this draw is not stored !"),
+            std::string::npos);
   EXPECT_EQ(e.file(), lines(1000));
 }
 
@@ -414,9 +427,7 @@ TEST(WinningEntry, CountAndAppendUnderTheLock) {
   // all before the file is closed (which lets the lock go). How many reads the count takes is free.
   const std::deque<std::string>& log = e.t.dir.log;
   auto first = [&](const std::string& op) { return std::find(log.begin(), log.end(), op) - log.begin(); };
-  auto last = [&](const std::string& op) {
-    return log.rend() - std::find(log.rbegin(), log.rend(), op) - 1;
-  };
+  auto last = [&](const std::string& op) { return log.rend() - std::find(log.rbegin(), log.rend(), op) - 1; };
   const auto lock = first("lock numbers2.dat"), write = first("write numbers2.dat 33");
   const auto sync = first("sync numbers2.dat"), close = first("close numbers2.dat");
   ASSERT_LT(close, static_cast<long>(log.size())) << "the file is closed";
@@ -425,7 +436,9 @@ TEST(WinningEntry, CountAndAppendUnderTheLock) {
   EXPECT_LT(last("read numbers2.dat"), write) << "counted before the line goes in";
   EXPECT_LT(write, sync);
   EXPECT_LT(sync, close) << "synced before the lock goes with the file";
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& op) { return op.rfind("write", 0) == 0; }), 1)
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(), [](const std::string& op) { return op.rfind("write", 0) == 0; }),
+      1)
       << "one write of the whole line";
   EXPECT_FALSE(logged(e.t.dir, "sync folder")) << "the file was there: its name needs no sync";
   EXPECT_EQ(e.t.dir.openNow(), 0);
@@ -453,7 +466,8 @@ TEST(WinningEntry, AFaultAtAnyByteOfTheLineFailsAndTheFileStaysValid) {
   const size_t lineLength = std::string(kDrawLine).size();
   for (bool diskFull : {true, false}) {
     for (size_t at = 0; at < lineLength; ++at) {
-      const std::string name = std::string(diskFull ? "disk full after " : "write fails at byte ") + std::to_string(at);
+      const std::string name =
+          std::string(diskFull ? "disk full after " : "write fails at byte ") + std::to_string(at);
       Entry e(before);
       e.t.type(std::string(kDraw) + "\n");
       if (diskFull)
@@ -464,12 +478,13 @@ TEST(WinningEntry, AFaultAtAnyByteOfTheLineFailsAndTheFileStaysValid) {
         winningNumbersEntry(e.t.machine, e.state.draws);
         ADD_FAILURE() << name << ": no failure";
       } catch (const RuntimeFailure& f) {
-        EXPECT_EQ(std::string(f.what()), diskFull ? "numbers2.dat: No space left on device"
-                                                  : "numbers2.dat: Input/output error")
+        EXPECT_EQ(std::string(f.what()),
+                  diskFull ? "numbers2.dat: No space left on device" : "numbers2.dat: Input/output error")
             << name;
       }
       EXPECT_EQ(e.file(), before) << name;
-      EXPECT_FALSE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? ")) << name;
+      EXPECT_FALSE(e.t.transcript().ends_with("Any more winning numbers ??? [Y] or No [Y default] ? "))
+          << name;
       Numpick reloaded;
       loadDrawTable(e.t.machine, reloaded.draws);
       EXPECT_EQ(reloaded.draws.count, 2) << name;
@@ -481,7 +496,8 @@ TEST(WinningEntry, FromTheMainMenuToTheTitleScreen) {
   TestMachine t;
   t.dir.write("vidsel.dat", " 1 \r\n");
   t.dir.write("numbers2.dat", kOtherLine);
-  t.type(std::string("A\n") + kDraw + "\ny\n" + "2\n14\n93\n10\n20\n30\n40\n45\n49\n1\n\n\n" + "0\n" + "H\n ");
+  t.type(std::string("A\n") + kDraw + "\ny\n" + "2\n14\n93\n10\n20\n30\n40\n45\n49\n1\n\n\n" + "0\n" +
+         "H\n ");
   Numpick state;
   auto run = testing::runNumpickWith(t, state);
   EXPECT_EQ(run.status, 0);

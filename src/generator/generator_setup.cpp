@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/game.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
-#include "core/game.h"
 
 namespace drawbank {
 namespace {
@@ -59,9 +59,7 @@ bool enterFourteen(Machine& m, GeneratorState& g) {
 // The review of the 14 numbers; true when they are accepted.
 bool reviewAccepted(Machine& m, const GeneratorState& g) {
   m.screen.clear();
-  printLines(m.screen, {"",
-                        "You have picked the following numbers: ",
-                        ""});
+  printLines(m.screen, {"", "You have picked the following numbers: ", ""});
   for (int j = 1; j <= kChosenCount; ++j)
     print(m.screen, {"Entry # ", j, " ", g.chosen[static_cast<size_t>(j)]});
   print(m.screen, {""});

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/generator.h"
 #include "core/failure.h"
-#include "testing/test_machine.h"
+#include "generator/generator.h"
 #include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -29,9 +29,9 @@ TEST(GeneratorSetup, PrinterAnswers) {
     const char* typed;
     const char* flag;
   } cases[] = {
-      {"Y", "Y"},      {"y", "Y"},     {"YES", "Y"},   {"yes", "Y"},   {"Yes", "Y"},  {"yES", "Y"},
+      {"Y", "Y"},       {"y", "Y"},     {"YES", "Y"},   {"yes", "Y"},   {"Yes", "Y"},   {"yES", "Y"},
       {"  yes  ", "Y"}, {"yEs", "yEs"}, {"YeS", "YeS"}, {"yeS", "yeS"}, {"YEs", "YEs"}, {"Y E S", "Y E S"},
-      {"n", "n"},      {"N", "N"},     {"", ""},       {"ye", "ye"},   {"\"Y\"", "Y"},
+      {"n", "n"},       {"N", "N"},     {"", ""},       {"ye", "ye"},   {"\"Y\"", "Y"},
   };
   for (const Case& c : cases) {
     TestMachine t;
@@ -161,15 +161,17 @@ TEST(GeneratorSetup, ConfirmationAnswers) {
   struct Case {
     const char* answer;
     bool asksAgain;
-  } cases[] = {{"n", true}, {"N", true}, {"no", false}, {"No", false}, {"", false},
+  } cases[] = {{"n", true},  {"N", true},  {"no", false}, {"No", false}, {"", false},
                {"y", false}, {"Y", false}, {"nN", false}, {" n ", true}};
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
     state.menu.generatorMode = GeneratorMode::FourteenNumbers;
     t.type("n\n1\n" + fourteen() + c.answer + "\n");
-    if (c.asksAgain) t.type("0\n");
-    else t.type(" ");
+    if (c.asksAgain)
+      t.type("0\n");
+    else
+      t.type(" ");
     generatorRun(t.machine, state.menu.generatorMode, state.generator);
     EXPECT_TRUE(t.keyboard.keys.empty()) << "[" << c.answer << "]";
     EXPECT_EQ(t.transcript().find("Drawbank Number List") != std::string::npos, !c.asksAgain)

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/credits.h"
@@ -21,10 +21,7 @@ constexpr float kTakenMark = 99;  // above every value a set can hold
 using Slots = TableTo<6>;  // slots 1 to 6
 
 void header(Channel& channel) {
-  printLines(channel, {"",
-                       "Drawbank Number List",
-                       "---------------------",
-                       ""});
+  printLines(channel, {"", "Drawbank Number List", "---------------------", ""});
 }
 
 // Slots 1 to 6, each different from the earlier ones; every draw takes one random number.
@@ -75,9 +72,7 @@ void sortInto(const Slots& work, TableTo<6>& sorted) {
 }
 
 void printChosenBlock(Channel& printer, const GeneratorState& g) {
-  printLines(printer, {"",
-                       "The numbers that you have chosen are as follows: ",
-                       ""});
+  printLines(printer, {"", "The numbers that you have chosen are as follows: ", ""});
   for (size_t j = 1; j <= 14; ++j) print(printer, {g.chosen[j], " "}, Ending::Continue);
   print(printer, {""});
 }

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <limits>
 
-#include "generator/generator.h"
 #include "core/credits.h"
 #include "core/failure.h"
+#include "generator/generator.h"
 #include "numpick/numpick.h"
-#include "testing/test_machine.h"
 #include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -57,7 +57,8 @@ std::vector<std::string> shownSets(const std::string& transcript) {
 }
 
 // Types the fourteen numbers, accepts them, and runs the generator to the space bar.
-void typeFourteen(TestMachine& t, const float (&chosen)[15], std::string_view printer, std::string_view budget) {
+void typeFourteen(TestMachine& t, const float (&chosen)[15], std::string_view printer,
+                  std::string_view budget) {
   t.type(std::string(printer) + "\n" + std::string(budget) + "\n");
   for (int i = 1; i <= 14; ++i) {
     char text[32];
@@ -183,24 +184,43 @@ TEST(SetGeneration, GivenSeedGivesItsSetsInBothModes) {
     std::uint32_t stateAfter;
   };
   const Case cases[] = {
-      {true, 0, {" 5  8 26 29 34 48", " 6 23 29 38 41 43", " 5 10 12 34 35 47", " 5 10 17 29 30 47"}, 1703099},
-      {false, 0, {" 1  5  6  7 12 13", " 2  3  4  6  8 13", " 1  5 10 11 12 13", " 1  3  4  6 12 13"}, 12638108},
-      {true, 1, {" 7  9 21 26 37 44", "15 16 28 34 41 47", "32 35 36 45 46 47", " 3  8 12 27 30 43"}, 2422296},
-      {false, 1, {" 2  4  7  9 12 13", " 1  3  4  5  7 10", " 2  5  6  7 11 14", " 4  9 11 12 13 14"}, 4677558},
-      {true, 16777215,
-       {" 7  9 15 26 27 37", "16 22 23 27 30 49", " 6 10 18 23 28 35", " 3 20 29 40 47 48"}, 6629483},
-      {false, 16777215,
-       {" 4  6  7 10 12 13", " 1  5  6  7  8 12", " 1  3  7  8 10 13", " 1  3  6  8  9 14"}, 13990924},
+      {true,
+       0,
+       {" 5  8 26 29 34 48", " 6 23 29 38 41 43", " 5 10 12 34 35 47", " 5 10 17 29 30 47"},
+       1703099},
+      {false,
+       0,
+       {" 1  5  6  7 12 13", " 2  3  4  6  8 13", " 1  5 10 11 12 13", " 1  3  4  6 12 13"},
+       12638108},
+      {true,
+       1,
+       {" 7  9 21 26 37 44", "15 16 28 34 41 47", "32 35 36 45 46 47", " 3  8 12 27 30 43"},
+       2422296},
+      {false,
+       1,
+       {" 2  4  7  9 12 13", " 1  3  4  5  7 10", " 2  5  6  7 11 14", " 4  9 11 12 13 14"},
+       4677558},
+      {true,
+       16777215,
+       {" 7  9 15 26 27 37", "16 22 23 27 30 49", " 6 10 18 23 28 35", " 3 20 29 40 47 48"},
+       6629483},
+      {false,
+       16777215,
+       {" 4  6  7 10 12 13", " 1  5  6  7  8 12", " 1  3  7  8 10 13", " 1  3  6  8  9 14"},
+       13990924},
   };
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
     state.menu.generatorMode = c.random ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
     t.machine.random.setState(c.seed);
-    if (c.random) t.type("n\n4\n ");
-    else typeFourteen(t, reverse, "n", "4");
+    if (c.random)
+      t.type("n\n4\n ");
+    else
+      typeFourteen(t, reverse, "n", "4");
     generatorRun(t.machine, state.menu.generatorMode, state.generator);
-    const std::string name = std::string(c.random ? "random" : "14 numbers") + ", seed " + std::to_string(c.seed);
+    const std::string name =
+        std::string(c.random ? "random" : "14 numbers") + ", seed " + std::to_string(c.seed);
     EXPECT_EQ(shownSets(t.transcript()), c.sets) << name;
     EXPECT_EQ(t.machine.random.state(), c.stateAfter) << name;
     EXPECT_TRUE(t.printer.bytes.empty());
@@ -216,7 +236,8 @@ TEST(SetGeneration, StartedAtOneOClockTheSetsOfTheState60AC00) {
     std::vector<std::string> sets;
   };
   const Case cases[] = {
-      {"D\nn\n4\n H\n ", {"14 17 21 35 43 49", " 7  9 11 12 15 44", " 2 10 27 28 32 47", "14 15 26 34 35 49"}},
+      {"D\nn\n4\n H\n ",
+       {"14 17 21 35 43 49", " 7  9 11 12 15 44", " 2 10 27 28 32 47", "14 15 26 34 35 49"}},
       {"C\nn\n4\n" + reverse + "y\n H\n ",
        {" 1  2  5  9 10 11", " 1  2 10 11 12 13", " 1  6  7 10 12 14", " 1  2  5  7 10 11"}},
   };
@@ -251,8 +272,10 @@ TEST(SetGeneration, LongRunsKeepToTheRandomNumbersInBothModes) {
     Numpick state;
     state.menu.generatorMode = c.random ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
     t.machine.random.setState(0xABCDEF);
-    if (c.random) t.type("n\n20000\n ");
-    else typeFourteen(t, chosen, "n", "20000");
+    if (c.random)
+      t.type("n\n20000\n ");
+    else
+      typeFourteen(t, chosen, "n", "20000");
     generatorRun(t.machine, state.menu.generatorMode, state.generator);
     std::vector<std::string> sets = shownSets(t.transcript());
     ASSERT_EQ(sets.size(), 20000u) << c.first;

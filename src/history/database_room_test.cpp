@@ -18,8 +18,11 @@ std::vector<HistoryDraw> thousandDraws() {
   const std::chrono::sys_days start{std::chrono::year{1990} / 1 / 1};
   for (int i = 0; i < 1000; ++i) {
     const std::chrono::year_month_day d{start + std::chrono::days{4 * i}};
-    all.push_back({static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-                   static_cast<int>(static_cast<unsigned>(d.day())), {1 + i % 40, 42, 43, 44, 45, 46}, 47});
+    all.push_back({static_cast<int>(d.year()),
+                   static_cast<int>(static_cast<unsigned>(d.month())),
+                   static_cast<int>(static_cast<unsigned>(d.day())),
+                   {1 + i % 40, 42, 43, 44, 45, 46},
+                   47});
   }
   return all;
 }
@@ -45,8 +48,9 @@ TEST(DatabaseRoom, TheEntryAtAThousandDrawsStoresTheDrawAndTheOldestLeavesTheVie
   f.t.type(kTyped);
   winningNumbersEntry(f.t.machine, f.state.draws);
   EXPECT_EQ(f.t.transcript().find("The database is full"), std::string::npos);
-  EXPECT_TRUE(f.t.transcript().ends_with("Is the above correct [Y]es  No  Quit [Y default] : ? \n\n"
-                                         "Any more winning numbers ??? [Y] or No [Y default] ? N\n"))
+  EXPECT_TRUE(
+      f.t.transcript().ends_with("Is the above correct [Y]es  No  Quit [Y default] : ? \n\n"
+                                 "Any more winning numbers ??? [Y] or No [Y default] ? N\n"))
       << "as after any stored draw";
   std::vector<HistoryDraw> expected = thousandDraws();
   expected.push_back({2001, 1, 10, {5, 14, 23, 31, 40, 49}, 2});

@@ -46,7 +46,8 @@ class Statement {
   sqlite3_stmt* handle() { return stmt_; }
   std::string text(int i) {
     const unsigned char* t = sqlite3_column_text(stmt_, i);
-    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt_, i)))
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           static_cast<size_t>(sqlite3_column_bytes(stmt_, i)))
              : std::string();
   }
 
@@ -62,7 +63,8 @@ bool readDate(const std::string& text, HistoryDraw& d) {
   d.year = std::stoi(text.substr(0, 4));
   d.month = std::stoi(text.substr(5, 2));
   d.day = std::stoi(text.substr(8, 2));
-  const std::chrono::year_month_day ymd{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
+  const std::chrono::year_month_day ymd{std::chrono::year{d.year},
+                                        std::chrono::month{static_cast<unsigned>(d.month)},
                                         std::chrono::day{static_cast<unsigned>(d.day)}};
   return ymd.ok();
 }
@@ -73,14 +75,16 @@ std::string faultText(const std::string& path, int code, const char* message) {
   std::string why = message ? message : sqlite3_errstr(code);
   if (primary == SQLITE_NOTADB) return path + ": not a database (" + why + "); it is left as it is";
   if (primary == SQLITE_CORRUPT)
-    return path + ": the database is damaged (" + why + "); it is left as it is: put a backup copy in its place";
+    return path + ": the database is damaged (" + why +
+           "); it is left as it is: put a backup copy in its place";
   return path + ": " + why;
 }
 
 }  // namespace
 
 long HistoryDraw::dayNumber() const {
-  const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+  const std::chrono::year_month_day ymd{std::chrono::year{year},
+                                        std::chrono::month{static_cast<unsigned>(month)},
                                         std::chrono::day{static_cast<unsigned>(day)}};
   return std::chrono::sys_days(ymd).time_since_epoch().count();
 }
@@ -139,9 +143,11 @@ Database::Database(std::string path, Access access) : path_(std::move(path)) {
       version = s.integer(0);
     }
     if (version > kSchemaVersion)
-      throw RuntimeFailure(path_ + ": written by a newer drawbank (layout version " + std::to_string(version) +
-                           ", this one knows up to " + std::to_string(kSchemaVersion) + "); it is left as it is");
-    if (version < 1) throw RuntimeFailure(path_ + ": not a drawbank database (no draws table); it is left as it is");
+      throw RuntimeFailure(path_ + ": written by a newer drawbank (layout version " +
+                           std::to_string(version) + ", this one knows up to " +
+                           std::to_string(kSchemaVersion) + "); it is left as it is");
+    if (version < 1)
+      throw RuntimeFailure(path_ + ": not a drawbank database (no draws table); it is left as it is");
     if (access == Access::Write) exec("PRAGMA journal_mode=WAL");
   } catch (...) {
     sqlite3_close(db_);
@@ -193,7 +199,8 @@ std::vector<HistoryDraw> Database::draws() {
     HistoryDraw d;
     const std::string date = s.text(0);
     if (!readDate(date, d))
-      throw RuntimeFailure(path_ + ": the database is damaged (a draw dated \"" + date + "\"); it is left as it is");
+      throw RuntimeFailure(path_ + ": the database is damaged (a draw dated \"" + date +
+                           "\"); it is left as it is");
     for (int i = 0; i < 6; ++i) d.numbers[static_cast<size_t>(i)] = s.integer(1 + i);
     d.bonus = s.integer(7);
     all.push_back(d);
@@ -231,8 +238,10 @@ std::map<std::string, std::string> Database::settings() {
 void Database::addDraw(const HistoryDraw& d) {
   // One statement for all the draws of an import: preparing it again for each is most of the cost.
   if (addDraw_ == nullptr &&
-      sqlite3_prepare_v2(db_, "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                         -1, &addDraw_, nullptr) != SQLITE_OK) {
+      sqlite3_prepare_v2(
+          db_,
+          "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+          -1, &addDraw_, nullptr) != SQLITE_OK) {
     addDraw_ = nullptr;
     fail("");
   }
@@ -245,7 +254,8 @@ void Database::addDraw(const HistoryDraw& d) {
 }
 
 void Database::putSetting(std::string_view key, std::string_view value) {
-  Statement s(db_, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
+  Statement s(db_,
+              "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
   if (!s.ok()) fail("");
   s.bind(1, key);
   s.bind(2, value);
@@ -292,9 +302,10 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
       }
     }
     uri += "?immutable=1";
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) ==
-        SQLITE_OK) {
-      Statement s(db, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK) {
+      Statement s(
+          db, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
       if (s.ok()) {
         int rc;
         while ((rc = s.step()) == SQLITE_ROW) {
@@ -315,7 +326,8 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     // The layout version and the settings in one query.
-    Statement s(db, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
+    Statement s(
+        db, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
     if (s.ok()) {
       int rc;
       while ((rc = s.step()) == SQLITE_ROW) {

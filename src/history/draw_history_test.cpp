@@ -29,7 +29,8 @@ void fill(const std::string& path, int count) {
   for (int i = 0; i < count; ++i) {
     const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{start + 2L * i}}};
     db.addDraw(draw(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                    static_cast<int>(static_cast<unsigned>(ymd.day())), {1 + i % 40, 42, 43, 44, 45, 46}, 47));
+                    static_cast<int>(static_cast<unsigned>(ymd.day())), {1 + i % 40, 42, 43, 44, 45, 46},
+                    47));
   }
   db.putSetting("years", "1980");
   db.commit();
@@ -60,7 +61,8 @@ TEST(DrawHistory, KeepsDrawsBySettingsAndDateAcrossOpens) {
   Database again(path, Database::Access::Write);
   EXPECT_FALSE(again.created());
   again.begin();
-  EXPECT_THROW(again.addDraw(draw(1982, 6, 12, {11, 12, 13, 14, 15, 16}, 17)), RuntimeFailure) << "date unique";
+  EXPECT_THROW(again.addDraw(draw(1982, 6, 12, {11, 12, 13, 14, 15, 16}, 17)), RuntimeFailure)
+      << "date unique";
 }
 
 TEST(DrawHistory, ChangesWithoutCommitAreNotKept) {
@@ -86,7 +88,8 @@ TEST(DrawHistory, IsInWalModeWithItsLayoutVersion) {
   auto single = [db](const char* sql) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    std::string v = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+    std::string v =
+        sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
     sqlite3_finalize(s);
     return v;
   };
@@ -145,7 +148,8 @@ TEST(DrawHistory, DamagedDatabaseIsRefusedAndLeftAlone) {
     const std::string before = bytesOf(path);
     auto names = [&dir] {
       std::vector<std::string> all;
-      for (const auto& e : std::filesystem::directory_iterator(dir.path())) all.push_back(e.path().filename());
+      for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        all.push_back(e.path().filename());
       std::sort(all.begin(), all.end());
       return all;
     };
@@ -183,10 +187,11 @@ TEST(DrawHistory, IntegrityCheckOfASoundDatabaseFindsNothing) {
 }
 
 TEST(MergeDraws, ByDateWithConflictsAndRepeats) {
-  const std::vector<HistoryDraw> history = {draw(2025, 11, 15), draw(2025, 11, 12, {10, 11, 12, 13, 14, 15}, 16)};
+  const std::vector<HistoryDraw> history = {draw(2025, 11, 15),
+                                            draw(2025, 11, 12, {10, 11, 12, 13, 14, 15}, 16)};
   const std::vector<Incoming> offered = {
       {draw(2025, 11, 19, {1, 2, 3, 4, 5, 9}), "r.csv:2"},
-      {draw(2025, 11, 15, {6, 5, 4, 3, 2, 1}), "r.csv:3"},  // the same draw in another order
+      {draw(2025, 11, 15, {6, 5, 4, 3, 2, 1}), "r.csv:3"},            // the same draw in another order
       {draw(2025, 11, 12, {10, 11, 12, 13, 14, 15}, 17), "r.csv:4"},  // another bonus
       {draw(2025, 11, 19, {1, 2, 3, 4, 5, 9}), "r.csv:5"},
       {draw(2025, 11, 19, {1, 2, 3, 4, 5, 8}), "r.csv:6"},

@@ -37,7 +37,8 @@ Merge mergeDraws(const std::vector<HistoryDraw>& history, const std::vector<Inco
   return result;
 }
 
-std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history, const std::vector<HistoryDraw>& added) {
+std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history,
+                                const std::vector<HistoryDraw>& added) {
   std::vector<HistoryDraw> all = history;
   all.insert(all.end(), added.begin(), added.end());
   std::stable_sort(all.begin(), all.end(),

@@ -19,11 +19,11 @@ struct Incoming {
 };
 
 struct Conflict {
-  std::string place;      // of the offered draw
-  int line = 0;           // of the offered draw
+  std::string place;  // of the offered draw
+  int line = 0;       // of the offered draw
   HistoryDraw offered;
-  HistoryDraw there;      // the draw of the same date already held
-  std::string therePlace; // empty: the history's own; else the offered draw met before
+  HistoryDraw there;       // the draw of the same date already held
+  std::string therePlace;  // empty: the history's own; else the offered draw met before
 };
 
 struct Merge {
@@ -37,7 +37,8 @@ struct Merge {
 Merge mergeDraws(const std::vector<HistoryDraw>& history, const std::vector<Incoming>& offered);
 
 // The whole history with `added`, oldest first.
-std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history, const std::vector<HistoryDraw>& added);
+std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history,
+                                const std::vector<HistoryDraw>& added);
 
 // The newest `count` draws of a history held oldest first: all of them when fewer.
 std::vector<HistoryDraw> newest(const std::vector<HistoryDraw>& history, size_t count);

@@ -26,8 +26,10 @@ const std::vector<std::string_view>& settingKeys() {
 std::string settingProblem(std::string_view key, std::string_view value) {
   const std::string shown = std::string(key) + "=" + std::string(value);
   if (key == "years") return number(value, 1000, 9900) ? "" : shown + " is not a year from 1000 to 9900";
-  if (key == "charts") return value == "fit" || value == "as-specified" ? "" : shown + " is not fit or as-specified";
-  if (key == "list") return value == "paged" || value == "as-specified" ? "" : shown + " is not paged or as-specified";
+  if (key == "charts")
+    return value == "fit" || value == "as-specified" ? "" : shown + " is not fit or as-specified";
+  if (key == "list")
+    return value == "paged" || value == "as-specified" ? "" : shown + " is not paged or as-specified";
   if (key == "page-length")
     return number(value, kShortestPage, kLongestPage)
                ? ""

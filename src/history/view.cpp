@@ -6,10 +6,10 @@
 
 #include "core/channel.h"
 #include "core/failure.h"
+#include "core/game.h"
 #include "core/print.h"
 #include "core/text_file.h"
 #include "core/whole_file.h"
-#include "core/game.h"
 
 namespace drawbank::history {
 namespace {
@@ -49,7 +49,8 @@ DrawRecord viewRecord(const HistoryDraw& d, const YearWindow& window) {
   r[Month] = static_cast<float>(d.month);
   r[Day] = static_cast<float>(d.day);
   r[Year] = static_cast<float>(window.twoDigits(d.year));
-  for (int i = 0; i < 6; ++i) r[fieldNumber(First + i)] = static_cast<float>(d.numbers[static_cast<size_t>(i)]);
+  for (int i = 0; i < 6; ++i)
+    r[fieldNumber(First + i)] = static_cast<float>(d.numbers[static_cast<size_t>(i)]);
   r[Bonus] = static_cast<float>(d.bonus);
   return r;
 }
@@ -74,17 +75,20 @@ std::optional<HistoryDraw> drawOfRecord(const DrawRecord& fields, const YearWind
   d.month = static_cast<int>(fields[Month]);
   d.day = static_cast<int>(fields[Day]);
   d.year = static_cast<int>(window.fullYear(fields[Year]));
-  const std::chrono::year_month_day ymd{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
+  const std::chrono::year_month_day ymd{std::chrono::year{d.year},
+                                        std::chrono::month{static_cast<unsigned>(d.month)},
                                         std::chrono::day{static_cast<unsigned>(d.day)}};
   if (!ymd.ok()) return std::nullopt;
-  for (int i = 0; i < 6; ++i) d.numbers[static_cast<size_t>(i)] = static_cast<int>(fields[fieldNumber(First + i)]);
+  for (int i = 0; i < 6; ++i)
+    d.numbers[static_cast<size_t>(i)] = static_cast<int>(fields[fieldNumber(First + i)]);
   d.bonus = static_cast<int>(fields[Bonus]);
   for (size_t i = 0; i < 6; ++i) {
     if (d.numbers[i] < kLowestNumber || d.numbers[i] > kHighestNumber) return std::nullopt;
     for (size_t j = 0; j < i; ++j)
       if (d.numbers[j] == d.numbers[i]) return std::nullopt;
   }
-  if (d.bonus < kLowestNumber || d.bonus > kHighestNumber || std::find(d.numbers.begin(), d.numbers.end(), d.bonus) != d.numbers.end())
+  if (d.bonus < kLowestNumber || d.bonus > kHighestNumber ||
+      std::find(d.numbers.begin(), d.numbers.end(), d.bonus) != d.numbers.end())
     return std::nullopt;
   return d;
 }
@@ -113,7 +117,9 @@ void DatabaseRoom::storeInFull(Files& files, const std::array<float, 10>& fields
       item = 0;
       const std::string place = std::string(kDrawFile) + ":" + std::to_string(onFile.size() + 1);
       const std::optional<HistoryDraw> d = drawOfRecord(r, window_);
-      if (!d) throw RuntimeFailure(place + ": not a sound draw (drawbank check tells why); this draw is not stored");
+      if (!d)
+        throw RuntimeFailure(place +
+                             ": not a sound draw (drawbank check tells why); this draw is not stored");
       onFile.push_back({*d, place});
     }
     in.close();

@@ -11,18 +11,18 @@
 #include <memory>
 #include <string>
 
+#include "cli/drawbank_tool.h"
 #include "core/failure.h"
 #include "core/screen.h"
-#include "main/load_settings.h"
 #include "history/draw_history.h"
+#include "main/load_settings.h"
+#include "terminal/file_printer_port.h"
 #include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
-#include "terminal/file_printer_port.h"
 #include "terminal/posix_files.h"
 #include "terminal/terminal_picture.h"
 #include "terminal/terminal_question.h"
-#include "cli/drawbank_tool.h"
 
 extern char** environ;
 
@@ -42,7 +42,8 @@ bool showOnTerminal(const Screen& screen, GraphicsForm form, std::string& why) {
     return false;
   }
   PicturePlace place;
-  place.rows = size.rowCount > 0 ? std::min(screen.rows(), size.rowCount - 1) : screen.rows();  // a row stays for the prompt
+  place.rows = size.rowCount > 0 ? std::min(screen.rows(), size.rowCount - 1)
+                                 : screen.rows();  // a row stays for the prompt
   place.cellWidth = size.cellWidth;
   place.cellHeight = size.cellHeight;
   place.inFlow = true;
@@ -55,8 +56,9 @@ bool showOnTerminal(const Screen& screen, GraphicsForm form, std::string& why) {
     return replies;
   });
   // The terminal's own colour codes, as curses would find them.
-  TerminalPicture picture(choice, choice.method == GraphicsMethod::Symbols ? SymbolCodes::ofTerminal(STDOUT_FILENO)
-                                                                           : SymbolCodes{});
+  TerminalPicture picture(choice, choice.method == GraphicsMethod::Symbols
+                                      ? SymbolCodes::ofTerminal(STDOUT_FILENO)
+                                      : SymbolCodes{});
   std::cout << picture.show(screen, place, true) << std::flush;
   return static_cast<bool>(std::cout);
 }
@@ -69,33 +71,33 @@ int main(int argc, char** argv) {
   // One for each folder asked for, kept for the run: a command may hold files of two at once.
   std::map<std::string, std::unique_ptr<PosixFiles>> folders;
   std::unique_ptr<FilePrinterPort> printer;
-  cli::ToolContext context{std::cout,
-                             std::cerr,
-                             std::cin,
-                             // The folder's stored settings go in here, under the environment's.
-                             [](const std::string& dir) { return settingsForFolder(databaseIn(dir), environ); },
-                             [&folders](const std::string& dir) -> Files& {
-                               std::unique_ptr<PosixFiles>& folder = folders[dir];
-                               if (!folder)
-                                 folder = std::make_unique<PosixFiles>(
-                                     dir, std::function<int()>{}, [](bool waiting, const std::string& name) {
-                                       if (waiting)
-                                         std::cerr << "drawbank: another program holds " << name
-                                                   << "; waiting for it\n"
-                                                   << std::flush;
-                                     });
-                               return *folder;
-                             },
-                             [](const Screen& screen, const std::string& file) { writeScreenPngNamed(screen, file); },
-                             {}};
+  cli::ToolContext context{
+      std::cout,
+      std::cerr,
+      std::cin,
+      // The folder's stored settings go in here, under the environment's.
+      [](const std::string& dir) { return settingsForFolder(databaseIn(dir), environ); },
+      [&folders](const std::string& dir) -> Files& {
+        std::unique_ptr<PosixFiles>& folder = folders[dir];
+        if (!folder)
+          folder = std::make_unique<PosixFiles>(
+              dir, std::function<int()>{}, [](bool waiting, const std::string& name) {
+                if (waiting)
+                  std::cerr << "drawbank: another program holds " << name << "; waiting for it\n"
+                            << std::flush;
+              });
+        return *folder;
+      },
+      [](const Screen& screen, const std::string& file) { writeScreenPngNamed(screen, file); },
+      {}};
   context.showPicture = [&context](const Screen& screen, std::string& why) {
     return showOnTerminal(screen, graphicsFormOf(context.settings.graphics), why);
   };
   context.database = [](const std::string& dir) { return databaseIn(dir); };
   context.printer = [&context, &printer](const std::string& dir) -> PrinterPort& {
     if (!printer)
-      printer = std::make_unique<FilePrinterPort>(context.settings.printer.empty() ? dir + "/numpick.prn"
-                                                                                    : context.settings.printer);
+      printer = std::make_unique<FilePrinterPort>(
+          context.settings.printer.empty() ? dir + "/numpick.prn" : context.settings.printer);
     return *printer;
   };
   try {

@@ -71,7 +71,8 @@ inline Settings loadSettings(Settings folderStored, const char* const* environme
     if (std::optional<int> year = settingNumber(*text, 1000, 9900))
       s.years.first = *year;
     else
-      s.problems.push_back("NUMPICK_YEARS=" + *text + " is not a year from 1000 to 9900; two-digit years are read as " +
+      s.problems.push_back("NUMPICK_YEARS=" + *text +
+                           " is not a year from 1000 to 9900; two-digit years are read as " +
                            std::to_string(s.years.first) + " to " + std::to_string(s.years.first + 99));
   }
   if (std::optional<std::string> text = given("NUMPICK_CHARTS")) {

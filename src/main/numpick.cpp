@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   std::string fault;    // what ended the program without it
   try {
     TerminalDevices devices(settings, &snapshots);
-    Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
+    Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher,
+              devices.files);
     m.settings = settings;
     std::unique_ptr<history::DatabaseRoom> room;
     if (keepsHistory) {

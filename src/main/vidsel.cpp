@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     // What was ignored of the settings is told by numpick, which vidsel starts.
     const Settings settings = settingsForFolder(std::string(history::kDatabaseFile), environ);
     TerminalDevices devices(settings, nullptr);
-    Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher, devices.files);
+    Machine m(devices.keyboard, devices.display, devices.printer, devices.clock, devices.launcher,
+              devices.files);
     m.settings = settings;
     runVidsel(m);
     return 0;

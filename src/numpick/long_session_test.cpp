@@ -62,15 +62,15 @@ int openFiles(const testing::MemoryFiles* dir) {
 // The kinds of round trip: from the main menu's question through one feature back to it.
 constexpr int kKinds = 10;
 constexpr const char* kTripKeys[kKinds] = {
-    "A\n0\n",                           // entry screen, left at once
-    "B\nC\n",                           // search and print menu
-    "B\nA\n2\n30\n95\n C\n",            // search by date, no such draw
-    "F\nM\n",                           // chart menu over all draws
-    "F\nD\n M\n",                       // text chart
-    "G\n90\n1\n99\n12\nJ\nN\n M\n",     // special dates, pattern chart
-    "D\nN\n3\n ",                       // three random sets
-    "E\nN\n",                           // initialize: not confirmed
-    "B\nB\nN\nC\n",                     // list menu, left
+    "A\n0\n",                                     // entry screen, left at once
+    "B\nC\n",                                     // search and print menu
+    "B\nA\n2\n30\n95\n C\n",                      // search by date, no such draw
+    "F\nM\n",                                     // chart menu over all draws
+    "F\nD\n M\n",                                 // text chart
+    "G\n90\n1\n99\n12\nJ\nN\n M\n",               // special dates, pattern chart
+    "D\nN\n3\n ",                                 // three random sets
+    "E\nN\n",                                     // initialize: not confirmed
+    "B\nB\nN\nC\n",                               // list menu, left
     "A\n12\n24\n99\n1\n2\n3\n4\n5\n6\n7\n\nN\n",  // a draw stored, the table loaded again
 };
 // Every 200th trip stores a draw; the others take the first nine kinds in turn.
@@ -127,7 +127,9 @@ double medianMicroseconds(const std::vector<std::chrono::nanoseconds>& at, int k
   std::vector<double> d;
   for (long i = from; i < to; ++i)
     if (kindOf(i) == kind)
-      d.push_back(std::chrono::duration<double, std::micro>(at[static_cast<size_t>(i + 1)] - at[static_cast<size_t>(i)]).count());
+      d.push_back(std::chrono::duration<double, std::micro>(at[static_cast<size_t>(i + 1)] -
+                                                            at[static_cast<size_t>(i)])
+                      .count());
   std::nth_element(d.begin(), d.begin() + static_cast<long>(d.size() / 2), d.end());
   return d[d.size() / 2];
 }
@@ -183,16 +185,17 @@ TEST(LongSession, TwentyThousandRoundTripsStayFlat) {
     firstTotal += first;
     lastTotal += last;
   }
-  std::printf("long session: %ld round trips in %.2f s; the ten kinds of trip %.0f us at the start, %.0f us "
-              "at the end; VmRSS %ld kB -> %ld kB; open files %d -> %d\n",
-              kTrips, std::chrono::duration<double>(keys.wallAtEnd - keys.wallAtStart).count(),
-              firstTotal, lastTotal, keys.rssAfterWarmUp, keys.rssAtEnd, keys.filesAfterWarmUp, keys.filesAtEnd);
+  std::printf(
+      "long session: %ld round trips in %.2f s; the ten kinds of trip %.0f us at the start, %.0f us "
+      "at the end; VmRSS %ld kB -> %ld kB; open files %d -> %d\n",
+      kTrips, std::chrono::duration<double>(keys.wallAtEnd - keys.wallAtStart).count(), firstTotal, lastTotal,
+      keys.rssAfterWarmUp, keys.rssAtEnd, keys.filesAfterWarmUp, keys.filesAtEnd);
   EXPECT_EQ(keys.filesAtEnd, keys.filesAfterWarmUp) << "a file was left open";
 #ifndef DRAWBANK_ASAN
   // The sanitizer keeps freed memory in quarantine; LeakSanitizer checks that build instead.
-  EXPECT_LE(keys.rssAtEnd - keys.rssAfterWarmUp, 256) << "memory grew by " << keys.rssAtEnd - keys.rssAfterWarmUp
-                                                       << " kB over " << kTrips - SessionKeyboard::kWarmUp
-                                                       << " round trips";
+  EXPECT_LE(keys.rssAtEnd - keys.rssAfterWarmUp, 256)
+      << "memory grew by " << keys.rssAtEnd - keys.rssAfterWarmUp << " kB over "
+      << kTrips - SessionKeyboard::kWarmUp << " round trips";
 #endif
 }
 

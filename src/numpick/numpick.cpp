@@ -1,5 +1,4 @@
 #include "numpick/numpick.h"
-#include "drawbank_version.h"
 
 #include "charts/chart_entry.h"
 #include "core/credits.h"
@@ -7,6 +6,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
+#include "drawbank_version.h"
 #include "draws/initialize.h"
 #include "draws/winning_entry.h"
 #include "generator/generator.h"
@@ -78,22 +78,17 @@ bool mainMenu(Machine& m, Numpick& state) {
 void titleScreen(Machine& m, const Numpick& state) {
   m.screen.clear();
   const LastStoredDraw& last = state.draws.last;
-  printLines(m.screen, {"",
-                        "Drawbank Package   Version " DRAWBANK_VERSION,
-                        "------------------------------------------------------",
-                        "",
-                        "Release Date : March 5 1992"});
+  printLines(m.screen,
+             {"", "Drawbank Package   Version " DRAWBANK_VERSION,
+              "------------------------------------------------------", "", "Release Date : March 5 1992"});
   print(m.screen, {"Numbers Database Updated to : ", last.monthName, last.fields[Day], last.fields[Year]});
-  printLines(m.screen, {kCreditLine1,
-                        kCreditLine2,
-                        "",
+  printLines(m.screen, {kCreditLine1, kCreditLine2, "",
                         "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
                         "%%%   [A]  Enter winning numbers   [B]  Search and Print Menus   %%%",
                         "%%%   [C]  Use 14 number system    [D]  Pick random numbers      %%%",
                         "%%%   [E]  Initialize data files   [F]  Bargraph Menu            %%%",
                         "%%%   [G]  Special date bargraphs  [H]  End Program              %%%",
-                        "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
-                        ""});
+                        "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%", ""});
 }
 
 void errorScreen(Machine& m) {
@@ -124,17 +119,12 @@ void errorScreen(Machine& m) {
 
 void endSequence(Machine& m) {
   m.screen.clear();
-  printLines(m.screen, {"",
-                        "Program Guarantee",
-                        "-----------------",
-                        "",
+  printLines(m.screen, {"", "Program Guarantee", "-----------------", "",
                         "The only guarantee that this program has is that if you use it, you will",
                         "probably spend more money on lotteries. I do not guarantee winning of ",
                         "the lotteries with the use of this program, nor do I take any responsibility",
-                        "for losses incurred by the use of this program.",
-                        "",
-                        "Thanks for using Drawbank Package Version " DRAWBANK_VERSION,
-                        "",
+                        "for losses incurred by the use of this program.", "",
+                        "Thanks for using Drawbank Package Version " DRAWBANK_VERSION, "",
                         "Press the spacebar to continue ...."});
   waitForSpace(m);
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/failure.h"
-#include "testing/test_machine.h"
 #include "numpick/numpick_test_support.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -14,7 +14,9 @@ using testing::TestMachine;
 constexpr const char* kErrorPause = "Press the Spacebar to continue ...";
 constexpr const char* kEndPause = "Press the spacebar to continue ....";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST(Numpick, TitleScreenLayout) {
   TestMachine t;

@@ -111,12 +111,9 @@ TEST(Years, TheSearchByDate) {
     const char* date;
     const char* found;  // the year of the result screen, or the no-draw line
   } cases[] = {
-      {1950, "12\n24\n26\n", "Year  :        2026 \n"},
-      {1950, "12\n24\n99\n", "Year  :        1999 \n"},
-      {1950, "1\n1\n0\n", "Year  :        2000 \n"},
-      {1950, "1\n1\n2000\n", "Year  :        2000 \n"},
-      {1900, "12\n24\n26\n", "Year  :        1926 \n"},
-      {1900, "1\n1\n0\n", "Year  :        1900 \n"},
+      {1950, "12\n24\n26\n", "Year  :        2026 \n"}, {1950, "12\n24\n99\n", "Year  :        1999 \n"},
+      {1950, "1\n1\n0\n", "Year  :        2000 \n"},    {1950, "1\n1\n2000\n", "Year  :        2000 \n"},
+      {1900, "12\n24\n26\n", "Year  :        1926 \n"}, {1900, "1\n1\n0\n", "Year  :        1900 \n"},
       {2027, "12\n24\n26\n", "Year  :        2126 \n"},
   };
   for (const Case& c : cases) {

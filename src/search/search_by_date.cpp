@@ -16,10 +16,7 @@ void labelled(Machine& m, std::string_view label, float value) {
 
 void resultScreen(Machine& m, const DrawTable& draws, int i) {
   m.screen.clear();
-  printLines(m.screen, {"",
-                        "Winning Numbers List",
-                        "--------------------",
-                        ""});
+  printLines(m.screen, {"", "Winning Numbers List", "--------------------", ""});
   labelled(m, "Month : ", draws.field(i, Month));
   labelled(m, "Day   : ", draws.field(i, Day));
   labelled(m, "Year  : ", draws.field(i, Year));
@@ -31,9 +28,7 @@ void resultScreen(Machine& m, const DrawTable& draws, int i) {
   labelled(m, "5th   : ", draws.field(i, Fifth));
   labelled(m, "6th   : ", draws.field(i, Sixth));
   labelled(m, "Bonus : ", draws.field(i, Bonus));
-  printLines(m.screen, {"",
-                        "Press Spacebar to continue ... ",
-                        ""});
+  printLines(m.screen, {"", "Press Spacebar to continue ... ", ""});
   waitForSpace(m);
 }
 
@@ -41,10 +36,7 @@ void resultScreen(Machine& m, const DrawTable& draws, int i) {
 
 void searchByDate(Machine& m, const DrawTable& draws) {
   m.screen.clear();
-  printLines(m.screen, {"",
-                        "Search for Winning Numbers by Date",
-                        "----------------------------------",
-                        ""});
+  printLines(m.screen, {"", "Search for Winning Numbers by Date", "----------------------------------", ""});
 
   float month = inputNumber(m, "Enter Month: ", QuestionMark::Shown);
   while (month < 1 || month > 12) {
@@ -55,7 +47,8 @@ void searchByDate(Machine& m, const DrawTable& draws) {
   while (day < 1 || day > 31) day = inputNumber(m, "Enter Day: ", QuestionMark::Shown);
   // The year is typed as its last two digits (or in full, in a window of its own); the table
   // holds four-digit years.
-  float year = m.settings.years.typedYear(inputNumber(m, "Enter Year [Last 2 digits] : ", QuestionMark::Shown));
+  float year =
+      m.settings.years.typedYear(inputNumber(m, "Enter Year [Last 2 digits] : ", QuestionMark::Shown));
 
   bool found = false;
   for (int i = 1; i <= draws.count; ++i) {

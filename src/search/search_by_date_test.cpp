@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/test_machine.h"
-#include "numpick/numpick_state.h"
 #include "draws/draw_table_test_support.h"
+#include "numpick/numpick_state.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {

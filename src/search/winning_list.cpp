@@ -1,10 +1,10 @@
 #include "search/winning_list.h"
 
-#include "draws/date_range.h"
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
 #include "core/printer.h"
+#include "draws/date_range.h"
 #include "draws/draw_table.h"
 
 namespace drawbank {
@@ -12,10 +12,8 @@ namespace {
 
 PrinterUse askPrinter(Machine& m) {
   m.screen.clear();
-  printLines(m.screen, {"",
-                        "This section prints out the list of Drawbank numbers that",
-                        "is stored in the file 'numbers2.dat'",
-                        ""});
+  printLines(m.screen, {"", "This section prints out the list of Drawbank numbers that",
+                        "is stored in the file 'numbers2.dat'", ""});
   const std::string answer = inputText(m, "Do you have a printer on-line [Y] or [N] : ", QuestionMark::Shown);
   // The "Y" that the question offers is yes too, as at every other printer question.
   return isOneOf(answer, {"y", "Y", "Yes", "yes", "YES", "yES"}) ? PrinterUse::On : PrinterUse::Off;
@@ -45,20 +43,14 @@ bool askPartialRange(Machine& m, DateRange& range) {
 }
 
 void printHeading(Channel& out) {
-  printLines(out, {"",
-                   "List of Drawbank Winning Numbers",
-                   "---------------------------------",
-                   "",
+  printLines(out, {"", "List of Drawbank Winning Numbers", "---------------------------------", "",
                    "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus",
-                   "----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----",
-                   ""});
+                   "----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----", ""});
 }
 constexpr int kHeadingLines = 7;
 
 void printEnd(Machine& m) {
-  printLines(m.screen, {"",
-                        "Press the spacebar to continue ... ",
-                        ""});
+  printLines(m.screen, {"", "Press the spacebar to continue ... ", ""});
   waitForSpace(m);
 }
 
@@ -66,7 +58,8 @@ void printEnd(Machine& m) {
 // range. `newPage` comes before a row that starts another page, and returns the lines it put
 // on that page.
 template <typename NewPage>
-void printTable(Channel& out, const DrawTable& draws, const DateRange* range, int pageLength, NewPage newPage) {
+void printTable(Channel& out, const DrawTable& draws, const DateRange* range, int pageLength,
+                NewPage newPage) {
   printHeading(out);
   int lines = kHeadingLines, rows = 0;
   for (int i = 1; i <= draws.count; ++i) {
@@ -112,18 +105,13 @@ void winningNumbersList(Machine& m, const DrawTable& draws, DateRange& range) {
   const PrinterUse printer = askPrinter(m);
   for (;;) {
     m.screen.clear();
-    printLines(m.screen, {"",
-                          "Drawbank Print Menu",
-                          "--------------------",
-                          "",
-                          "[A] Print entire list",
-                          "[B] Print partial list",
-                          "[C] Goto Main Menu",
-                          ""});
+    printLines(m.screen, {"", "Drawbank Print Menu", "--------------------", "", "[A] Print entire list",
+                          "[B] Print partial list", "[C] Goto Main Menu", ""});
     const std::string answer = inputText(m, "Your choice is: ", QuestionMark::Shown);
     enum class Choice { MainMenu, Entire, Partial };
     // "b", "B" and every other answer ask for a partial list.
-    switch (chooseAnswer(answer, {{{"c", "C", ""}, Choice::MainMenu}, {{"a", "A"}, Choice::Entire}}, Choice::Partial)) {
+    switch (chooseAnswer(answer, {{{"c", "C", ""}, Choice::MainMenu}, {{"a", "A"}, Choice::Entire}},
+                         Choice::Partial)) {
       case Choice::MainMenu:
         return;
       case Choice::Entire:

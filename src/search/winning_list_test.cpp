@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/failure.h"
-#include "testing/test_machine.h"
-#include "numpick/numpick_state.h"
 #include "draws/draw_table_test_support.h"
+#include "numpick/numpick_state.h"
+#include "testing/test_machine.h"
 
 namespace drawbank {
 namespace {
@@ -48,7 +48,9 @@ TEST(WinningList, PrinterThenScreenForASmallList) {
   const std::string row2 = "   12 |  31 | 1992 |   10 |  20 |  30 |  40 |  45 |  49 |    11";
   // Every byte of the paper goes out before the first row reaches the screen.
   int printerWritesAfterScreenRows = 0;
-  t.printer.afterWrite = [&] { printerWritesAfterScreenRows += t.transcript().find(row1) != std::string::npos; };
+  t.printer.afterWrite = [&] {
+    printerWritesAfterScreenRows += t.transcript().find(row1) != std::string::npos;
+  };
   winningNumbersList(t.machine, state.draws, state.frequency.range);
   EXPECT_GT(t.printer.writes, 0);
   EXPECT_EQ(printerWritesAfterScreenRows, 0) << "the printer's list comes before the screen's";
@@ -73,8 +75,8 @@ TEST(WinningList, OnlyTheListedAnswersMeanAPrinter) {
   struct Case {
     const char* answer;
     bool printed;
-  } cases[] = {{"y", true},   {"Yes", true}, {"yes", true}, {"YES", true}, {"yES", true}, {"  yes  ", true},
-               {"Y", true},   {"N", false},  {"no", false}, {"", false},   {"yeS", false}, {"ye", false}};
+  } cases[] = {{"y", true}, {"Yes", true}, {"yes", true}, {"YES", true}, {"yES", true},  {"  yes  ", true},
+               {"Y", true}, {"N", false},  {"no", false}, {"", false},   {"yeS", false}, {"ye", false}};
   for (const Case& c : cases) {
     TestMachine t;
     Numpick state;
@@ -129,17 +131,18 @@ TEST(WinningList, PartialListIsWholeMonthsWhateverTheDay) {
                                "    4 |  17 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     9\n" +
                                kPause);
   EXPECT_NE(t.transcript().find("\fStart  Month: ? 3\nStart  Year [last two digits] : ? 91\n"
-                                "Finish Month: ? 5\nEnding Year [last two digits] : ? 91\n" + kHeadings),
+                                "Finish Month: ? 5\nEnding Year [last two digits] : ? 91\n" +
+                                kHeadings),
             std::string::npos);
 }
 
 TEST(WinningList, PartialListPrompts) {
   struct Case {
     const char* name;
-    const char* keys;        // after the printer answer and the menu answer "B"
-    bool listed;             // false: back to the main menu
-    size_t promptRounds;     // times the prompts start on a cleared screen
-    DateRange range;         // the range afterwards
+    const char* keys;     // after the printer answer and the menu answer "B"
+    bool listed;          // false: back to the main menu
+    size_t promptRounds;  // times the prompts start on a cleared screen
+    DateRange range;      // the range afterwards
   };
   const DateRange before{.startYear = 1111, .startMonth = 1, .endYear = 2222, .endMonth = 2};
   Case cases[] = {
@@ -187,9 +190,10 @@ TEST(WinningList, EmptyListShowsHeadingsAndThePause) {
   t.type(" C\n");
   winningNumbersList(t.machine, state.draws, state.frequency.range);
   EXPECT_EQ(listedPart(t), kHeadings + kPause);
-  std::string paper = "\r\nList of Drawbank Winning Numbers\r\n---------------------------------\r\n\r\n"
-                      "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus\r\n"
-                      "----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----\r\n\r\n\f\r\n";
+  std::string paper =
+      "\r\nList of Drawbank Winning Numbers\r\n---------------------------------\r\n\r\n"
+      "Month | Day | Year |  1st | 2nd | 3rd | 4th | 5th | 6th | Bonus\r\n"
+      "----- | --- | ---- |  --- | --- | --- | --- | --- | --- | -----\r\n\r\n\f\r\n";
   EXPECT_EQ(t.printer.bytes, paper);
   EXPECT_TRUE(t.keyboard.keys.empty());
 }
@@ -202,8 +206,9 @@ TEST(WinningList, PauseLeadsToThePrintMenuWithoutThePrinterQuestion) {
   winningNumbersList(t.machine, state.draws, state.frequency.range);
   const std::string& out = t.transcript();
   EXPECT_EQ(countOf(out, "Do you have a printer on-line [Y] or [N] : ? "), 1u);
-  EXPECT_EQ(countOf(out, "\f\nDrawbank Print Menu\n--------------------\n\n[A] Print entire list\n"
-                         "[B] Print partial list\n[C] Goto Main Menu\n\nYour choice is: ? "),
+  EXPECT_EQ(countOf(out,
+                    "\f\nDrawbank Print Menu\n--------------------\n\n[A] Print entire list\n"
+                    "[B] Print partial list\n[C] Goto Main Menu\n\nYour choice is: ? "),
             3u);
   // "x" led to the partial prompts; both lists went to the printer, each with its form feed.
   EXPECT_NE(out.find("Your choice is: ? x\n\fStart  Month: ? "), std::string::npos);
@@ -229,11 +234,13 @@ TEST(WinningList, ThousandDrawsGoOutWithoutAPausePerRow) {
   TestMachine t;
   Numpick state;
   for (int i = 0; i < DrawTable::kCapacity; ++i)
-    addDraw(state.draws, {static_cast<float>(i % 12 + 1), static_cast<float>(i % 28 + 1),
-                          static_cast<float>(1990 + i % 3), 1, 2, 3, 4, 5, 6, static_cast<float>(i % 49 + 1)});
+    addDraw(state.draws,
+            {static_cast<float>(i % 12 + 1), static_cast<float>(i % 28 + 1), static_cast<float>(1990 + i % 3),
+             1, 2, 3, 4, 5, 6, static_cast<float>(i % 49 + 1)});
   state.draws.draw(1000)[Day] = 9;
   t.type("y\nA\n");
-  EXPECT_THROW(winningNumbersList(t.machine, state.draws, state.frequency.range), ProgramStop);  // stopped at the pause
+  EXPECT_THROW(winningNumbersList(t.machine, state.draws, state.frequency.range),
+               ProgramStop);                               // stopped at the pause
   EXPECT_EQ(countOf(t.printer.bytes, "\r\n") - 8, 1000u);  // 7 heading lines and the form feed line
   EXPECT_EQ(countOf(t.transcript(), " |    1 |   2 |   3 |   4 |   5 |   6 | "), 1000u);
   // The screen was brought up to date only when a key was awaited (the last wait found none),
@@ -246,8 +253,8 @@ TEST(WinningList, ThousandDrawsGoOutWithoutAPausePerRow) {
 // A row of the list for draw i of the paged fixture: i / 1 / 1991, numbers 1 to 6, bonus i.
 std::string pagedRow(int i) {
   char text[80];
-  std::snprintf(text, sizeof text, "   %2d |   1 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |    %2d", i % 12 + 1,
-                i);
+  std::snprintf(text, sizeof text, "   %2d |   1 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |    %2d",
+                i % 12 + 1, i);
   return text;
 }
 
@@ -259,7 +266,8 @@ struct PagedList {
     t.machine.settings.list = ListPaging::Paged;
     t.machine.settings.pageLength = pageLength;
     for (int i = 1; i <= draws; ++i)
-      addDraw(state.draws, {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
+      addDraw(state.draws,
+              {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
     const std::string before = printer + "\nA\n";
     t.type(before + std::string(static_cast<size_t>(spaces), ' ') + "C\n");
     for (int k = 0; k < spaces; ++k)
@@ -298,7 +306,8 @@ TEST(WinningList, APagedListStopsEveryScreenful) {
   EXPECT_EQ(list.pauses[2][21], "Press the spacebar to continue ...");
   EXPECT_EQ(countOf(list.t.transcript(), "Press the spacebar to continue ... \n"), 3u);
   EXPECT_TRUE(list.t.keyboard.keys.empty());
-  for (int i = 1; i <= 40; ++i) EXPECT_EQ(countOf(list.t.transcript(), pagedRow(i) + "\n"), 1u) << "draw " << i;
+  for (int i = 1; i <= 40; ++i)
+    EXPECT_EQ(countOf(list.t.transcript(), pagedRow(i) + "\n"), 1u) << "draw " << i;
 }
 
 // list=paged: a list that fills one screenful or less is the list as it always was, with its one
@@ -309,7 +318,8 @@ TEST(WinningList, APagedListOfOneScreenfulIsTheSameList) {
     TestMachine plain;
     Numpick state;
     for (int i = 1; i <= draws; ++i)
-      addDraw(state.draws, {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
+      addDraw(state.draws,
+              {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
     plain.type("y\nA\n C\n");
     winningNumbersList(plain.machine, state.draws, state.frequency.range);
     EXPECT_EQ(paged.t.transcript(), plain.transcript()) << draws << " draws";

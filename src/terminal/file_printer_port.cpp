@@ -57,7 +57,8 @@ void endPrinterCommandNow() noexcept {
   if (group > 0) kill(-group, SIGKILL);
 }
 
-FilePrinterPort::FilePrinterPort(std::string destination, StopSignal stopSignal, std::chrono::milliseconds patience)
+FilePrinterPort::FilePrinterPort(std::string destination, StopSignal stopSignal,
+                                 std::chrono::milliseconds patience)
     : destination_(destination.empty() ? std::string(kDataFolderPrinter) : destination),
       ownFile_(destination.empty()),
       stopSignal_(stopSignal),
@@ -83,11 +84,13 @@ void FilePrinterPort::open() {
     return;
   }
   // Never blocks: a FIFO that nobody reads fails at once, as a device that is not there.
-  fd_ = ::open(destination_.c_str(),
-               O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (ownFile_ ? O_NOFOLLOW : 0), 0666);
+  fd_ = ::open(
+      destination_.c_str(),
+      O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (ownFile_ ? O_NOFOLLOW : 0), 0666);
   if (fd_ < 0) {
     int error = errno;
-    if (error == ELOOP && ownFile_) fail("a symbolic link, which is never followed here (NUMPICK_PRINTER names a printer)");
+    if (error == ELOOP && ownFile_)
+      fail("a symbolic link, which is never followed here (NUMPICK_PRINTER names a printer)");
     fail(error == ENXIO ? "not ready, nothing reads it" : reason(error));
   }
 }
@@ -206,8 +209,8 @@ void FilePrinterPort::closeFile() {
 // even when its status says success.
 void FilePrinterPort::finishCommand() {
   auto deadline = Clock::now() + patience_;
-  const std::string late = "did not take its job and end within " + std::to_string(patience_.count() / 1000) +
-                           " seconds";
+  const std::string late =
+      "did not take its job and end within " + std::to_string(patience_.count() / 1000) + " seconds";
   bool leftBytes = false;
   // A command reads soon after it starts: look again quickly at first.
   for (std::chrono::milliseconds slice{1};; slice = std::min(slice * 2, kSlice)) {
@@ -237,7 +240,8 @@ void FilePrinterPort::finishCommand() {
 bool FilePrinterPort::commandEnded(int* status) {
   siginfo_t info;
   std::memset(&info, 0, sizeof info);
-  if (waitid(P_PID, static_cast<id_t>(command_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  if (waitid(P_PID, static_cast<id_t>(command_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+    return errno == ECHILD;
   if (info.si_pid == 0) return false;
   *status = info.si_code == CLD_EXITED ? W_EXITCODE(info.si_status, 0) : info.si_status;
   return true;
@@ -295,7 +299,8 @@ void FilePrinterPort::giveUp() {
   endGroup();
 }
 
-int FilePrinterPort::pause(Clock::time_point deadline, short events, bool forTheEnd, std::chrono::milliseconds most) {
+int FilePrinterPort::pause(Clock::time_point deadline, short events, bool forTheEnd,
+                           std::chrono::milliseconds most) {
   if (stopSignal_ != nullptr) {
     if (int sig = stopSignal_()) {
       giveUp();
@@ -309,8 +314,8 @@ int FilePrinterPort::pause(Clock::time_point deadline, short events, bool forThe
   if (fd_ >= 0) fds[n++] = {fd_, events, 0};
   if (errors_ >= 0) fds[n++] = {errors_, POLLIN, 0};
   if (forTheEnd && ended_ >= 0) fds[n++] = {ended_, POLLIN, 0};
-  auto slice = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(left) + std::chrono::milliseconds(1),
-                        most);
+  auto slice = std::min(
+      std::chrono::duration_cast<std::chrono::milliseconds>(left) + std::chrono::milliseconds(1), most);
   int ready = poll(fds, n, static_cast<int>(slice.count()));
   int printerEvents = ready > 0 && fd_ >= 0 ? fds[0].revents : 0;
   if (ready > 0 && errors_ >= 0) readCommandErrors();

@@ -1,7 +1,7 @@
 #include "terminal/file_printer_port.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,8 +222,8 @@ TEST(FilePrinterPort, ACommandThatNeverTakesItsJobIsNotReadyAndIsEnded) {
 TEST(FilePrinterPort, WhatACommandLeftRunningIsEndedWithIt) {
   TempDir dir;
   // The background sleep ignores SIGTERM: it takes the SIGKILL after the grace.
-  std::string command = "|(trap '' TERM; exec sleep 300) & echo $! > " + quoted(dir.path() / "pid") +
-                        "; cat > /dev/null";
+  std::string command =
+      "|(trap '' TERM; exec sleep 300) & echo $! > " + quoted(dir.path() / "pid") + "; cat > /dev/null";
   FilePrinterPort port(command);
   printPage(port, "page");
   pid_t pid = pidIn(dir, "pid");

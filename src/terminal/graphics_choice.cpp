@@ -49,7 +49,6 @@ bool insideTmux(char** environment) {
   return false;
 }
 
-
 std::string graphicsQuery(bool tmux) {
   if (!tmux) return std::string(kKittyQuery) + std::string(kAttributesQuery);
   // tmux answers the device attributes itself and keeps the outer terminal's answer to

@@ -30,8 +30,8 @@ std::string graphicsQuery(bool throughTmux);
 constexpr int kQueryMs = 300;
 
 // What the tmux server tells of itself: whether it passes sequences on to the terminal
-// outside (allow-passthrough: on, all, or 1 where it is a flag), and how long it holds an Escape that comes from that terminal
-// (escape-time), which delays the outer terminal's answers by as much.
+// outside (allow-passthrough: on, all, or 1 where it is a flag), and how long it holds an Escape that comes
+// from that terminal (escape-time), which delays the outer terminal's answers by as much.
 struct TmuxPassage {
   bool passes = false;
   int escapeMs = 0;

@@ -27,7 +27,12 @@ TEST(GraphicsChoice, TheTerminalsAnswerComesBeforeTheEnvironment) {
       {"no answer, plain xterm name", nullptr, none, false, {"TERM=xterm-256color"}, GraphicsMethod::Symbols},
       {"forced symbols asks nothing", "symbols", sixel, false, {"TERM=xterm"}, GraphicsMethod::Symbols},
       {"forced sixel", "sixel", attributes, false, {"TERM=xterm"}, GraphicsMethod::Sixel},
-      {"tmux, nothing passes", "auto", none, true, {"TERM=xterm-kitty", "TMUX=/tmp/t,1,0"}, GraphicsMethod::Symbols},
+      {"tmux, nothing passes",
+       "auto",
+       none,
+       true,
+       {"TERM=xterm-kitty", "TMUX=/tmp/t,1,0"},
+       GraphicsMethod::Symbols},
       {"tmux, outer kitty answers", nullptr, kittyOnly, true, {"TMUX=/tmp/t,1,0"}, GraphicsMethod::Kitty},
       {"tmux, outer sixel registers", nullptr, registers, true, {"TMUX=/tmp/t,1,0"}, GraphicsMethod::Sixel},
       {"tmux answering for itself", nullptr, attributes, true, {"TMUX=/tmp/t,1,0"}, GraphicsMethod::Symbols},
@@ -36,7 +41,10 @@ TEST(GraphicsChoice, TheTerminalsAnswerComesBeforeTheEnvironment) {
     std::vector<char*> environment;
     for (std::string& e : c.environment) environment.push_back(e.data());
     environment.push_back(nullptr);
-    EXPECT_EQ(decideGraphicsMethod(graphicsFormOf(c.setting ? c.setting : ""), c.replies, c.tmux, environment.data()), c.want) << c.name;
+    EXPECT_EQ(decideGraphicsMethod(graphicsFormOf(c.setting ? c.setting : ""), c.replies, c.tmux,
+                                   environment.data()),
+              c.want)
+        << c.name;
   }
 }
 
@@ -52,23 +60,38 @@ TEST(GraphicsChoice, TheTerminalIsAskedOnceUnlessTheFormIsNamed) {
     GraphicsChoice want;
   } cases[] = {
       {"sixel told", nullptr, sixel, {"TERM=xterm"}, true, {GraphicsMethod::Sixel, false}},
-      {"answered without pictures", "auto", attributes, {"TERM=xterm-kitty"}, true, {GraphicsMethod::Symbols, false}},
-      {"no answer: the environment", "auto", none, {"TERM=xterm-kitty"}, true, {GraphicsMethod::Kitty, false}},
+      {"answered without pictures",
+       "auto",
+       attributes,
+       {"TERM=xterm-kitty"},
+       true,
+       {GraphicsMethod::Symbols, false}},
+      {"no answer: the environment",
+       "auto",
+       none,
+       {"TERM=xterm-kitty"},
+       true,
+       {GraphicsMethod::Kitty, false}},
       {"named form", "symbols", sixel, {"TERM=xterm"}, false, {GraphicsMethod::Symbols, false}},
       // no tmux server to be found: it passes nothing, so the terminal is not asked
-      {"tmux that cannot be asked", nullptr, sixel, {"TMUX=/nonexistent/drawbank-test,1,0", "PATH=/nonexistent"},
-       false, {GraphicsMethod::Symbols, true}},
+      {"tmux that cannot be asked",
+       nullptr,
+       sixel,
+       {"TMUX=/nonexistent/drawbank-test,1,0", "PATH=/nonexistent"},
+       false,
+       {GraphicsMethod::Symbols, true}},
   };
   for (Case& c : cases) {
     std::vector<char*> environment;
     for (std::string& e : c.environment) environment.push_back(e.data());
     environment.push_back(nullptr);
     std::vector<std::string> queries;
-    const GraphicsChoice got = chooseGraphics(graphicsFormOf(c.setting ? c.setting : ""), environment.data(), [&](std::string_view query, int ms) {
-      queries.emplace_back(query);
-      EXPECT_EQ(ms, kQueryMs) << c.name;
-      return c.replies;
-    });
+    const GraphicsChoice got = chooseGraphics(graphicsFormOf(c.setting ? c.setting : ""), environment.data(),
+                                              [&](std::string_view query, int ms) {
+                                                queries.emplace_back(query);
+                                                EXPECT_EQ(ms, kQueryMs) << c.name;
+                                                return c.replies;
+                                              });
     EXPECT_EQ(got.method, c.want.method) << c.name;
     EXPECT_EQ(got.tmux, c.want.tmux) << c.name;
     EXPECT_EQ(queries, c.asked ? std::vector<std::string>{graphicsQuery(false)} : std::vector<std::string>{})
@@ -81,7 +104,8 @@ TEST(GraphicsChoice, TheTerminalIsAskedOnceUnlessTheFormIsNamed) {
 }
 
 TEST(GraphicsChoice, EachFormHasOneWordBothWays) {
-  for (GraphicsForm form : {GraphicsForm::Auto, GraphicsForm::Sixel, GraphicsForm::Kitty, GraphicsForm::Symbols}) {
+  for (GraphicsForm form :
+       {GraphicsForm::Auto, GraphicsForm::Sixel, GraphicsForm::Kitty, GraphicsForm::Symbols}) {
     const std::string_view word = graphicsFormWord(form);
     EXPECT_FALSE(word.empty());
     EXPECT_EQ(graphicsFormNamed(word), form) << word;
@@ -112,8 +136,8 @@ TEST(GraphicsChoice, WhatTmuxTellsOfItself) {
     bool passes;
     int escapeMs;
   } cases[] = {
-      {"on 500", true, 500}, {"all 0", true, 0}, {"off 10", false, 10}, {"", false, 0}, {"1 500", true, 500},
-      {"0 500", false, 500},
+      {"on 500", true, 500}, {"all 0", true, 0},          {"off 10", false, 10},
+      {"", false, 0},        {"1 500", true, 500},        {"0 500", false, 500},
       {"on", true, 0},       {"on 99999999", true, 2000}, {"yes 5", false, 5},
   };
   for (const Case& c : cases) {

@@ -72,7 +72,8 @@ std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<i
         // band line through a bar) and the upper one goes on past the two.
         const int b = upper[x + width] & 15;
         const int below = from + 2 < mode.height ? upper[x + 2 * width] & 15 : -1;
-        if (a == 0 || (b != 0 && b != a && below != b && ((from > 0 && (upper[x - width] & 15) == a) || below == a)))
+        if (a == 0 ||
+            (b != 0 && b != a && below != b && ((from > 0 && (upper[x - width] & 15) == a) || below == a)))
           a = b;
       } else if (to - from > 2) {
         a = reducedPixel(screen, static_cast<int>(x), from, to);
@@ -130,7 +131,9 @@ std::string utf8(std::uint32_t c) {
   return out;
 }
 
-void appendTo(const char* bytes, size_t size, void* context) { static_cast<std::string*>(context)->append(bytes, size); }
+void appendTo(const char* bytes, size_t size, void* context) {
+  static_cast<std::string*>(context)->append(bytes, size);
+}
 
 std::string base64(std::string_view bytes) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -157,8 +160,8 @@ std::string base64(std::string_view bytes) {
 // The block symbol that covers exactly the other dots of a cell, where there is one.
 std::string_view complement(std::string_view glyph) {
   static constexpr std::string_view kPairs[][2] = {
-      {" ", "█"}, {"▉", "▕"}, {"▌", "▐"}, {"▀", "▄"}, {"▔", "▇"}, {"▖", "▜"},
-      {"▗", "▛"}, {"▘", "▟"}, {"▝", "▙"}, {"▚", "▞"},
+      {" ", "█"}, {"▉", "▕"}, {"▌", "▐"}, {"▀", "▄"}, {"▔", "▇"},
+      {"▖", "▜"}, {"▗", "▛"}, {"▘", "▟"}, {"▝", "▙"}, {"▚", "▞"},
   };
   for (const auto& pair : kPairs) {
     if (glyph == pair[0]) return pair[1];
@@ -170,7 +173,8 @@ std::string_view complement(std::string_view glyph) {
 // A line one pixel high across a cell of another colour (a band line through a bar) is lost by
 // the match, which weighs it as one dot row in eight: it is shown as an eighth of the cell in its
 // colour, at the cell's top or foot, whichever is nearer, on the other colour.
-void keepThinLine(SymbolCell& cell, const std::vector<std::uint8_t>& entries, int width, int column, int row) {
+void keepThinLine(SymbolCell& cell, const std::vector<std::uint8_t>& entries, int width, int column,
+                  int row) {
   auto at = [&](int x, int y) {
     return entries[static_cast<size_t>(row * kSymbolCellSize + y) * static_cast<size_t>(width) +
                    static_cast<size_t>(column * kSymbolCellSize + x)];
@@ -243,7 +247,7 @@ std::vector<int> textRowPlaces(const Screen& screen, int terminalRows) {
         continue;
       }
       for (int y = r * mode.cellHeight; h == 0 && y < (r + 1) * mode.cellHeight; ++y)
-        for (const std::uint8_t* row = screen.pixelRow(y), *x = row + c * 8; x < row + c * 8 + 8; ++x)
+        for (const std::uint8_t *row = screen.pixelRow(y), *x = row + c * 8; x < row + c * 8 + 8; ++x)
           if (*x != 0) {
             h = 1;
             break;
@@ -329,7 +333,8 @@ std::vector<int> textRowPlaces(const Screen& screen, int terminalRows) {
     std::vector<int> chosen(static_cast<size_t>(rows)), trial(static_cast<size_t>(rows));
     for (int terminalStep : {step * T / rows, (step * T + rows - 1) / rows}) {
       if (terminalStep < 1) continue;
-      for (int base = even[static_cast<size_t>(scale[0])] - 2; base <= even[static_cast<size_t>(scale[0])] + 2; ++base) {
+      for (int base = even[static_cast<size_t>(scale[0])] - 2;
+           base <= even[static_cast<size_t>(scale[0])] + 2; ++base) {
         std::vector<int> required(static_cast<size_t>(rows), -1);
         for (size_t k = 0; k < scale.size(); ++k)
           required[static_cast<size_t>(scale[k])] = base + static_cast<int>(k) * terminalStep;
@@ -343,7 +348,8 @@ std::vector<int> textRowPlaces(const Screen& screen, int terminalRows) {
   return place;
 }
 
-std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows, SymbolSearch search) {
+std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows,
+                                    SymbolSearch search) {
   if (!screen.graphics()) throw std::logic_error("symbol cells of the text screen");
   const ModeInfo& mode = screen.mode();
   const int columns = Screen::kColumns;
@@ -356,8 +362,8 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
   std::vector<std::uint8_t> entries;
   const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries);
   if (symbolModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
-                                    search == SymbolSearch::Thorough ? 1 : 0, symbols.data(), fgs.data(),
-                                    bgs.data()) != 0)
+                                  search == SymbolSearch::Thorough ? 1 : 0, symbols.data(), fgs.data(),
+                                  bgs.data()) != 0)
     throw RuntimeFailure("the symbols of the graphics screen could not be found");
 
   // The characters of the text rows, a later row's over an earlier one's on a shared row.
@@ -413,11 +419,15 @@ std::vector<int> pixelGroups(const Screen& screen, bool down, int size) {
   auto even = [&](int k) { return static_cast<int>(static_cast<long>(k) * source / size); };
   for (int k = 0; k <= size; ++k) groups[static_cast<size_t>(k)] = even(k);
   const int most = (source + size - 1) / size + 1;  // the largest group looked at
-  if (most > 4) return groups;  // far smaller: the even shares
+  if (most > 4) return groups;                      // far smaller: the even shares
   const std::vector<std::uint8_t>& pixels = screen.pixels();
   auto at = [&](int along, int across) {
-    return down ? pixels[static_cast<size_t>(along) * static_cast<size_t>(mode.width) + static_cast<size_t>(across)] & 15
-                : pixels[static_cast<size_t>(across) * static_cast<size_t>(mode.width) + static_cast<size_t>(along)] & 15;
+    return down ? pixels[static_cast<size_t>(along) * static_cast<size_t>(mode.width) +
+                         static_cast<size_t>(across)] &
+                      15
+                : pixels[static_cast<size_t>(across) * static_cast<size_t>(mode.width) +
+                         static_cast<size_t>(along)] &
+                      15;
   };
   // Where the run of each pixel along the axis begins and ends.
   const auto count = static_cast<size_t>(source) * static_cast<size_t>(other);
@@ -476,7 +486,8 @@ std::vector<int> pixelGroups(const Screen& screen, bool down, int size) {
       for (int n = 1; n <= most && i + n <= source; ++n) {
         const long there = slot(k + 1, i + n);
         if (there < 0 || (k + 1 == size && i + n != source)) continue;
-        const long c = best[static_cast<size_t>(here)] + lossAt(i, n) + kShifted * std::abs(i + n - even(k + 1));
+        const long c =
+            best[static_cast<size_t>(here)] + lossAt(i, n) + kShifted * std::abs(i + n - even(k + 1));
         long& b = best[static_cast<size_t>(there)];
         if (b == kNone || c < b) {
           b = c;
@@ -505,12 +516,15 @@ std::string sixelLeavingBlack(const std::vector<unsigned char>& indexed, int wid
   for (int a = 1; a < colours; ++a) {
     if (!used[a]) continue;
     out += "#" + std::to_string(a) + ";2";
-    for (int k = 0; k < 3; ++k) out += ";" + std::to_string((palette[static_cast<size_t>(3 * a + k)] * 100 + 127) / 255);
+    for (int k = 0; k < 3; ++k)
+      out += ";" + std::to_string((palette[static_cast<size_t>(3 * a + k)] * 100 + 127) / 255);
   }
   std::vector<unsigned char> sixels(static_cast<size_t>(width));
   auto run = [&out](unsigned char c, int n) {
-    if (n > 3) out += "!" + std::to_string(n) + static_cast<char>(c);
-    else out.append(static_cast<size_t>(n), static_cast<char>(c));
+    if (n > 3)
+      out += "!" + std::to_string(n) + static_cast<char>(c);
+    else
+      out.append(static_cast<size_t>(n), static_cast<char>(c));
   };
   for (int top = 0; top < height; top += 6) {
     bool first = true;
@@ -520,7 +534,8 @@ std::string sixelLeavingBlack(const std::vector<unsigned char>& indexed, int wid
       for (int x = 0; x < width; ++x) {
         unsigned bits = 0;
         for (int k = 0; k < 6 && top + k < height; ++k)
-          if (indexed[static_cast<size_t>(top + k) * static_cast<size_t>(width) + static_cast<size_t>(x)] == a)
+          if (indexed[static_cast<size_t>(top + k) * static_cast<size_t>(width) + static_cast<size_t>(x)] ==
+              a)
             bits |= 1u << k;
         sixels[static_cast<size_t>(x)] = static_cast<unsigned char>('?' + bits);
         if (bits != 0) last = x;
@@ -545,7 +560,8 @@ std::string sixelLeavingBlack(const std::vector<unsigned char>& indexed, int wid
 
 }  // namespace
 
-std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows, bool blackLeft) {
+std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows,
+                         bool blackLeft) {
   if (!screen.graphics()) throw std::logic_error("sixel picture of the text screen");
   const ModeInfo& mode = screen.mode();
   const int rows = terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows;
@@ -593,7 +609,8 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
 
   std::string out;
   if (blackLeft) return sixelLeavingBlack(indexed, width, height, palette);
-  if (sixelModule().encodeSixel(indexed.data(), width, height, palette.data(), paletteSize(mode), appendTo, &out) != 0)
+  if (sixelModule().encodeSixel(indexed.data(), width, height, palette.data(), paletteSize(mode), appendTo,
+                                &out) != 0)
     throw RuntimeFailure("the sixel encoder failed");
   return out;
 }
@@ -601,7 +618,8 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
 std::string kittyPicture(const Screen& screen, int terminalRows) {
   if (!screen.graphics()) throw std::logic_error("kitty picture of the text screen");
   const ModeInfo& mode = screen.mode();
-  return kittyPicture(screen, Screen::kColumns, terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows);
+  return kittyPicture(screen, Screen::kColumns,
+                      terminalRows >= 1 && terminalRows < mode.rows ? terminalRows : mode.rows);
 }
 
 std::string kittyPicture(const Screen& screen, int columns, int rows) {

@@ -7,24 +7,24 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "cli/stats_chart.h"
 #include "core/failure.h"
-#include "numpick/numpick.h"
 #include "core/print.h"
 #include "core/screen.h"
+#include "numpick/numpick.h"
+#include "numpick/numpick_test_support.h"
 #include "terminal/graphics_choice.h"
 #include "terminal/png_snapshot.h"
 #include "terminal/screen_palette.h"
 #include "testing/test_machine.h"
-#include "cli/stats_chart.h"
-#include "numpick/numpick_test_support.h"
 
 namespace drawbank {
 namespace {
@@ -50,10 +50,14 @@ bool covers(const std::string& glyph, int x, int y) {
   }
   const int n = e->second[1] - '0';
   switch (e->second[0]) {
-    case 'L': return y >= 8 - n;
-    case 'U': return y < n;
-    case 'W': return x < n;
-    default: return x >= 8 - n;
+    case 'L':
+      return y >= 8 - n;
+    case 'U':
+      return y < n;
+    case 'W':
+      return x < n;
+    default:
+      return x >= 8 - n;
   }
 }
 
@@ -65,13 +69,14 @@ const SymbolCell& at(const std::vector<SymbolCell>& cells, int row, int column) 
 }
 
 void fill(Screen& s, int x1, int x2, int y1, int y2, int colour) {
-  for (int x = x1; x <= x2; ++x) s.plotLine(static_cast<float>(x), static_cast<float>(y1), static_cast<float>(x),
-                                            static_cast<float>(y2), static_cast<float>(colour));
+  for (int x = x1; x <= x2; ++x)
+    s.plotLine(static_cast<float>(x), static_cast<float>(y1), static_cast<float>(x), static_cast<float>(y2),
+               static_cast<float>(colour));
 }
 
 TEST(SymbolCells, EachTextCellBecomesOneTerminalCell) {
   Screen s;
-  s.enterMode(12);  // cells of 8 x 16 pixels; row 22 is pixel rows 336 to 351
+  s.enterMode(12);                  // cells of 8 x 16 pixels; row 22 is pixel rows 336 to 351
   fill(s, 96, 103, 336, 351, 9);    // column 13: the whole cell
   fill(s, 104, 110, 336, 351, 10);  // column 14: a bar of seven columns
   fill(s, 112, 119, 344, 351, 12);  // column 15: the lower half
@@ -85,8 +90,8 @@ TEST(SymbolCells, EachTextCellBecomesOneTerminalCell) {
   struct Case {
     int row, column, colour, leftDots, lowerDots;  // `colour` fills that corner, black elsewhere
   } cases[] = {
-      {22, 13, 9, 8, 8}, {22, 14, 10, 7, 8}, {22, 15, 12, 8, 4}, {22, 16, 1, 8, 1},
-      {21, 17, 11, 8, 8}, {22, 17, 11, 8, 8}, {20, 17, 0, 8, 8}, {22, 12, 0, 8, 8},
+      {22, 13, 9, 8, 8},  {22, 14, 10, 7, 8}, {22, 15, 12, 8, 4}, {22, 16, 1, 8, 1},
+      {21, 17, 11, 8, 8}, {22, 17, 11, 8, 8}, {20, 17, 0, 8, 8},  {22, 12, 0, 8, 8},
   };
   for (const Case& c : cases) {
     const SymbolCell& cell = at(cells, c.row, c.column);
@@ -125,7 +130,8 @@ TEST(SymbolCells, TwoColourModeShowsWhiteOnBlack) {
   const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks);
   ASSERT_EQ(cells.size(), 25u * 80u);
   const SymbolCell& bar = at(cells, 19, 13);
-  for (int y = 0; y < 8; ++y) EXPECT_EQ(shown(bar, 3, y), y >= 4 ? 15 : 0) << "[" << bar.glyph << "] dot row " << y;
+  for (int y = 0; y < 8; ++y)
+    EXPECT_EQ(shown(bar, 3, y), y >= 4 ? 15 : 0) << "[" << bar.glyph << "] dot row " << y;
   EXPECT_EQ(at(cells, 20, 13).glyph, "0");
   for (const SymbolCell& c : cells) {
     EXPECT_TRUE(c.fg == 0 || c.fg == 15) << c.fg;
@@ -145,7 +151,8 @@ TEST(SymbolCells, AsciiSymbolsAreSingleBytes) {
     EXPECT_LT(c.glyph[0], 127);
   }
   const SymbolCell& full = at(cells, 20, 40);
-  EXPECT_TRUE((full.glyph == " " && full.bg == 10) || (full.fg == 10 && full.bg == 10)) << "[" << full.glyph << "]";
+  EXPECT_TRUE((full.glyph == " " && full.bg == 10) || (full.fg == 10 && full.bg == 10))
+      << "[" << full.glyph << "]";
 }
 
 // The characters of terminal row `row` (from 1) of the cells, trailing blanks dropped; a
@@ -163,10 +170,10 @@ std::string terminalRow(const std::vector<SymbolCell>& cells, int row) {
 
 TEST(SymbolCells, VgaReducedToTwentyFiveRows) {
   Screen s;
-  s.enterMode(12);  // text rows of 16 pixels; 30 of them go to 25 terminal rows
-  fill(s, 96, 102, 350, 350, 9);     // column 13: a bar of count 0 on the base line (text row 22)
-  fill(s, 104, 110, 300, 350, 10);   // column 14: from text row 19 down to the base line
-  fill(s, 112, 118, 16, 350, 12);    // column 15: from text row 2 down
+  s.enterMode(12);                  // text rows of 16 pixels; 30 of them go to 25 terminal rows
+  fill(s, 96, 102, 350, 350, 9);    // column 13: a bar of count 0 on the base line (text row 22)
+  fill(s, 104, 110, 300, 350, 10);  // column 14: from text row 19 down to the base line
+  fill(s, 112, 118, 16, 350, 12);   // column 15: from text row 2 down
   s.moveCursor(1, 5);
   print(s, {"T"});
   s.moveCursor(7, 10);
@@ -185,8 +192,8 @@ TEST(SymbolCells, VgaReducedToTwentyFiveRows) {
   // Each text row goes to the terminal row of its top pixel row (terminal rows of 19.2 pixels):
   // rows 1 and 2, 7 and 8, 13 and 14, 19 and 20, 25 and 26 share one.
   const std::vector<int> place = textRowPlaces(s, 25);
-  const int want[30] = {0, 0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 15, 15,
-                        16, 17, 18, 19, 20, 20, 21, 22, 23, 24};
+  const int want[30] = {0,  0,  1,  2,  3,  4,  5,  5,  6,  7,  8,  9,  10, 10, 11,
+                        12, 13, 14, 15, 15, 16, 17, 18, 19, 20, 20, 21, 22, 23, 24};
   ASSERT_EQ(place.size(), 30u);
   for (int r = 0; r < 30; ++r) EXPECT_EQ(place[static_cast<size_t>(r)], want[r]) << "text row " << r + 1;
 
@@ -212,9 +219,9 @@ TEST(SymbolCells, VgaReducedToTwentyFiveRows) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 7; ++x) {
         int colour = y >= 8 - c.lowerDots ? c.colour : 0;
-        ASSERT_EQ(shown(cell, x, y), colour) << "terminal row " << c.row << " column " << c.column << " ["
-                                             << cell.glyph << "] " << cell.fg << "/" << cell.bg << " at " << x
-                                             << "," << y;
+        ASSERT_EQ(shown(cell, x, y), colour)
+            << "terminal row " << c.row << " column " << c.column << " [" << cell.glyph << "] " << cell.fg
+            << "/" << cell.bg << " at " << x << "," << y;
       }
   }
   // As many rows as the grid or more: row for row, as before.
@@ -254,8 +261,8 @@ TEST(TextRowPlaces, RowsThatWouldHideEachOtherMoveApart) {
     }
     EXPECT_EQ(place[0], 0) << c.name;
     EXPECT_EQ(place[29], 24) << c.name;
-    const int even[30] = {0, 0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 15, 15,
-                          16, 17, 18, 19, 20, 20, 21, 22, 23, 24};
+    const int even[30] = {0,  0,  1,  2,  3,  4,  5,  5,  6,  7,  8,  9,  10, 10, 11,
+                          12, 13, 14, 15, 15, 16, 17, 18, 19, 20, 20, 21, 22, 23, 24};
     for (int r = 0; r < 30; ++r) moved += std::abs(place[static_cast<size_t>(r)] - even[r]);
     EXPECT_EQ(moved, 1) << c.name << ": one row moves by one";
     const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, 25);
@@ -308,7 +315,7 @@ TEST(SymbolCells, ErrorScreenAndEndSequenceOnTheGraphicsScreenStayReadable) {
   } cases[] = {{"error screen", errorScreen}, {"end sequence", endSequence}};
   for (const Case& c : cases) {
     testing::TestMachine t;
-    t.machine.screen.enterMode(12);  // a failure during a chart
+    t.machine.screen.enterMode(12);                          // a failure during a chart
     EXPECT_THROW(c.show(t.machine), ProgramStop) << c.name;  // waits for a space bar that never comes
     ASSERT_TRUE(t.machine.screen.graphics());
     for (int rows = 25; rows <= 30; ++rows) expectEveryTextRowReadable(t.machine.screen, rows, c.name);
@@ -334,8 +341,9 @@ std::string variedDraws(int count) {
       }
     }
     char line[64];
-    std::snprintf(line, sizeof line, "%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d \r\n", 1 + (i / 28) % 12, 1 + i % 28, 90 + i / 336,
-                  numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]);
+    std::snprintf(line, sizeof line, "%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d \r\n", 1 + (i / 28) % 12, 1 + i % 28,
+                  90 + i / 336, numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5],
+                  numbers[6]);
     file += line;
   }
   return file;
@@ -358,13 +366,16 @@ TEST(SymbolCells, QuickSearchFindsTheCellsOfTheThoroughOneOnEveryChart) {
       if (!s.graphics()) continue;
       for (int rows : {s.mode().rows, 25}) {
         const std::vector<SymbolCell> quick = symbolCells(s, SymbolSet::Blocks, rows, SymbolSearch::Quick);
-        const std::vector<SymbolCell> thorough = symbolCells(s, SymbolSet::Blocks, rows, SymbolSearch::Thorough);
+        const std::vector<SymbolCell> thorough =
+            symbolCells(s, SymbolSet::Blocks, rows, SymbolSearch::Thorough);
         ASSERT_EQ(quick.size(), thorough.size());
         int differ = 0;
         for (size_t i = 0; i < quick.size(); ++i)
-          if (quick[i].glyph != thorough[i].glyph || quick[i].fg != thorough[i].fg || quick[i].bg != thorough[i].bg)
+          if (quick[i].glyph != thorough[i].glyph || quick[i].fg != thorough[i].fg ||
+              quick[i].bg != thorough[i].bg)
             ++differ;
-        EXPECT_EQ(differ, 0) << "display mode " << displayMode << ", chart " << answer << " on " << rows << " rows";
+        EXPECT_EQ(differ, 0) << "display mode " << displayMode << ", chart " << answer << " on " << rows
+                             << " rows";
         ++compared;
       }
     }
@@ -424,8 +435,11 @@ TEST(TextRowPlaces, TheScaleStandsAtEqualSteps) {
   for (int rows = 25; rows <= 29; ++rows) {
     const std::vector<int> place = textRowPlaces(s, rows);
     std::vector<int> steps;
-    for (int r = 10; r <= 19; r += 3) steps.push_back(place[static_cast<size_t>(r - 1)] - place[static_cast<size_t>(r - 4)]);
-    for (int k : steps) EXPECT_EQ(k, steps[0]) << rows << " rows: the labels stand " << steps[0] << " and " << k << " rows apart";
+    for (int r = 10; r <= 19; r += 3)
+      steps.push_back(place[static_cast<size_t>(r - 1)] - place[static_cast<size_t>(r - 4)]);
+    for (int k : steps)
+      EXPECT_EQ(k, steps[0]) << rows << " rows: the labels stand " << steps[0] << " and " << k
+                             << " rows apart";
     EXPECT_GE(steps[0], 2) << rows << " rows";
     expectEveryTextRowReadable(s, rows, "bar chart");
   }
@@ -474,12 +488,14 @@ Decoded decodeSixel(std::string data) {
   unsigned char* pixels = nullptr;
   unsigned char* palette = nullptr;
   int colours = 0;
-  SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()),
-                                        &pixels, &d.width, &d.height, &palette, &colours, nullptr);
+  SIXELSTATUS status =
+      sixel_decode_raw(reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()), &pixels,
+                       &d.width, &d.height, &palette, &colours, nullptr);
   EXPECT_TRUE(SIXEL_SUCCEEDED(status));
   if (SIXEL_FAILED(status)) return d;
   d.pixels.assign(pixels, pixels + static_cast<size_t>(d.width) * static_cast<size_t>(d.height));
-  for (int i = 0; i < colours; ++i) d.palette.push_back({palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]});
+  for (int i = 0; i < colours; ++i)
+    d.palette.push_back({palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]});
   std::free(pixels);
   std::free(palette);
   return d;
@@ -488,14 +504,17 @@ Decoded decodeSixel(std::string data) {
 bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // Sixel colours are given in whole percent: within 2 of each other.
-bool near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+bool near(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
 
 Screen chartLikeScreen(int mode) {
   Screen s;
   s.enterMode(static_cast<float>(mode));
   const int colours[] = {1, 8, 9, 10, 11, 12};
   for (int n = 1; n <= 49; ++n)
-    fill(s, 96 + 8 * (n - 1), 102 + 8 * (n - 1), s.mode().height - 60 - n, s.mode().height - 60, colours[(n - 1) % 6]);
+    fill(s, 96 + 8 * (n - 1), 102 + 8 * (n - 1), s.mode().height - 60 - n, s.mode().height - 60,
+         colours[(n - 1) % 6]);
   s.moveCursor(3, 4);
   print(s, {"Frequency Distribution Chart"});
   return s;
@@ -509,7 +528,8 @@ TEST(SixelPicture, EveryPixelExactAtTheScreensOwnSize) {
     ASSERT_EQ(d.width, m.width) << "mode " << mode;
     ASSERT_GE(d.height, m.height) << "mode " << mode;  // a sixel band is 6 rows high
     ASSERT_GE(d.palette.size(), static_cast<size_t>(paletteSize(m))) << "mode " << mode;
-    for (int a = 0; a < paletteSize(m); ++a) EXPECT_TRUE(near(d.palette[static_cast<size_t>(a)], paletteColour(m, a))) << a;
+    for (int a = 0; a < paletteSize(m); ++a)
+      EXPECT_TRUE(near(d.palette[static_cast<size_t>(a)], paletteColour(m, a))) << a;
     int wrong = 0;
     for (int y = 0; y < m.height; ++y)
       for (int x = 0; x < m.width; ++x)
@@ -525,7 +545,8 @@ TEST(SixelPicture, BlackLeftToAClearedTerminalIsTheSamePicture) {
     const ModeInfo& m = s.mode();
     for (int cellWidth : {8, 6}) {
       const int width = 80 * cellWidth, height = m.rows * m.cellHeight * cellWidth / 8;
-      const std::string opaque = sixelPicture(s, cellWidth, height / m.rows), left = sixelPicture(s, cellWidth, height / m.rows, 0, true);
+      const std::string opaque = sixelPicture(s, cellWidth, height / m.rows),
+                        left = sixelPicture(s, cellWidth, height / m.rows, 0, true);
       EXPECT_LT(left.size(), opaque.size()) << "mode " << mode;
       EXPECT_EQ(left.rfind("\033P0;1;0q", 0), 0u) << "pixels that no colour sets are left as they are";
       const Decoded a = decodeSixel(opaque), b = decodeSixel(left);
@@ -534,9 +555,11 @@ TEST(SixelPicture, BlackLeftToAClearedTerminalIsTheSamePicture) {
       int wrong = 0;
       for (int y = 0; y < height / m.rows * m.rows; ++y)
         for (int x = 0; x < width; ++x) {
-          const int pa = a.pixels[static_cast<size_t>(y * a.width + x)], pb = b.pixels[static_cast<size_t>(y * b.width + x)];
+          const int pa = a.pixels[static_cast<size_t>(y * a.width + x)],
+                    pb = b.pixels[static_cast<size_t>(y * b.width + x)];
           const Rgb want = a.palette[static_cast<size_t>(pa)];
-          const Rgb got = pb < static_cast<int>(b.palette.size()) ? b.palette[static_cast<size_t>(pb)] : Rgb{0, 0, 0};
+          const Rgb got =
+              pb < static_cast<int>(b.palette.size()) ? b.palette[static_cast<size_t>(pb)] : Rgb{0, 0, 0};
           if (!near(got, want)) ++wrong;
         }
       EXPECT_EQ(wrong, 0) << "mode " << mode << ", cells " << cellWidth << " wide";
@@ -574,9 +597,11 @@ TEST(SixelPicture, ReducedToTheTerminalsCellsLosingNoLine) {
     constexpr int kShift = 3;
     int wrong = 0;
     for (int y = 0; y < height; ++y) {
-      const int from = std::max(0, y * 480 / height - kShift), to = std::min(480, (y + 1) * 480 / height + kShift);
+      const int from = std::max(0, y * 480 / height - kShift),
+                to = std::min(480, (y + 1) * 480 / height + kShift);
       for (int x = 0; x < width; ++x) {
-        const int sx = std::max(0, x * 640 / width - kShift), sxEnd = std::min(640, (x + 1) * 640 / width + kShift);
+        const int sx = std::max(0, x * 640 / width - kShift),
+                  sxEnd = std::min(640, (x + 1) * 640 / width + kShift);
         const int got = d.pixels[static_cast<size_t>(y * d.width + x)];
         bool found = false;
         for (int sy = from; sy < to && !found; ++sy)
@@ -611,8 +636,10 @@ bool dotApart(const Decoded& d, int x, int y0, int y1) {
   bool lit = false, seen = false;
   for (int y = std::max(0, y0); y < std::min(d.height, y1); ++y) {
     const bool on = d.pixels[static_cast<size_t>(y * d.width + x)] != 0;
-    if (!seen && on) seen = true, lit = true;
-    else if (seen && on != lit) ++changes, lit = on;
+    if (!seen && on)
+      seen = true, lit = true;
+    else if (seen && on != lit)
+      ++changes, lit = on;
   }
   return changes >= 2;
 }
@@ -654,13 +681,14 @@ TEST(SixelPicture, TheDotsOfTheIStayAtTheSizesOfCommonFonts) {
       for (const Place& p : is) {
         // Near the even place of the stem: the picture may move a pixel by one or two.
         const int x = (8 * (p.column - 1) + 3) * width / m.width;
-        const int y0 = (p.row - 1) * m.cellHeight * height / m.height, y1 = p.row * m.cellHeight * height / m.height;
+        const int y0 = (p.row - 1) * m.cellHeight * height / m.height,
+                  y1 = p.row * m.cellHeight * height / m.height;
         bool apart = false;
         for (int dx = -1; dx <= 1 && !apart; ++dx) apart = dotApart(d, x + dx, y0 - 1, y1 + 1);
         if (!apart) ++lost;
       }
-      EXPECT_EQ(lost, 0) << f.width << "x" << f.height << " on " << rows << " rows: " << lost << " of " << is.size()
-                         << " i's without their dots";
+      EXPECT_EQ(lost, 0) << f.width << "x" << f.height << " on " << rows << " rows: " << lost << " of "
+                         << is.size() << " i's without their dots";
     }
 }
 
@@ -671,9 +699,14 @@ std::pair<long, long> sixelSize(const std::string& data) {
   long values[4] = {};
   int n = 0;
   for (size_t i = at + 1; i < data.size() && n < 4; ++i) {
-    if (data[i] >= '0' && data[i] <= '9') values[n] = values[n] * 10 + (data[i] - '0');
-    else if (data[i] == ';') ++n;
-    else { ++n; break; }
+    if (data[i] >= '0' && data[i] <= '9')
+      values[n] = values[n] * 10 + (data[i] - '0');
+    else if (data[i] == ';')
+      ++n;
+    else {
+      ++n;
+      break;
+    }
   }
   return {values[2], values[3]};
 }
@@ -753,8 +786,8 @@ TEST(KittyPicture, ScreenSizedPaletteImageOverTheTextCells) {
     Screen s = chartLikeScreen(mode);
     const ModeInfo& m = s.mode();
     const std::string out = kittyPicture(s);
-    const std::string start = "\033_Ga=T,f=100,s=" + std::to_string(m.width) + ",v=" + std::to_string(m.height) +
-                              ",c=80,r=" + std::to_string(m.rows);
+    const std::string start = "\033_Ga=T,f=100,s=" + std::to_string(m.width) +
+                              ",v=" + std::to_string(m.height) + ",c=80,r=" + std::to_string(m.rows);
     ASSERT_EQ(out.rfind(start, 0), 0u) << "mode " << mode << ": " << out.substr(0, 60);
     // The first command carries none of the data.
     const std::string first = out.substr(0, out.find("\033\\"));
@@ -786,7 +819,8 @@ TEST(KittyPicture, ScreenSizedPaletteImageOverTheTextCells) {
     int wrong = 0;
     for (int y = 0; y < m.height; ++y)
       for (int x = 0; x < m.width; ++x) {
-        const png_byte* p = &d.rgb[(static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x)) * 3];
+        const png_byte* p =
+            &d.rgb[(static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x)) * 3];
         if (!same({p[0], p[1], p[2]}, paletteColour(m, s.pixel(x, y)))) ++wrong;
       }
     EXPECT_EQ(wrong, 0) << "mode " << mode;
@@ -814,7 +848,8 @@ TEST(GraphicsMethod, ForcedAutomaticAndInsideTmux) {
     std::vector<char*> environment;
     for (std::string& e : entries) environment.push_back(e.data());
     environment.push_back(nullptr);
-    EXPECT_EQ(chooseGraphics(graphicsFormOf(c.setting ? c.setting : ""), environment.data(), {}).method, c.want)
+    EXPECT_EQ(chooseGraphics(graphicsFormOf(c.setting ? c.setting : ""), environment.data(), {}).method,
+              c.want)
         << (c.setting ? c.setting : "(unset)") << " " << (entries.empty() ? "" : entries[0]);
   }
 }

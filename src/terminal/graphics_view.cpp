@@ -2,8 +2,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <term.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>

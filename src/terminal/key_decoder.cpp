@@ -51,15 +51,24 @@ bool isParameterOrIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F;
 int keypadCharacter(unsigned char final) {
   if (final >= 'p' && final <= 'y') return '0' + (final - 'p');
   switch (final) {
-    case 'j': return '*';
-    case 'k': return '+';
-    case 'l': return ',';
-    case 'm': return '-';
-    case 'n': return '.';
-    case 'o': return '/';
-    case 'X': return '=';
-    case 'M': return key::Enter;
-    default: return key::Special;
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    case 'M':
+      return key::Enter;
+    default:
+      return key::Special;
   }
 }
 
@@ -247,8 +256,8 @@ void KeyDecoder::endCsi(unsigned char final, std::deque<int>& keys) {
   for (char c : p) intermediates = intermediates || (c >= 0x20 && c <= 0x2F);
   // Cursor, editing and function keys, with or without modifiers; everything else that comes
   // as a control sequence (answers, reports) is no key.
-  if (!privateForm && !intermediates && std::string_view("ABCDEFGHPQRSZ~u").find(static_cast<char>(final)) !=
-                                            std::string_view::npos)
+  if (!privateForm && !intermediates &&
+      std::string_view("ABCDEFGHPQRSZ~u").find(static_cast<char>(final)) != std::string_view::npos)
     keys.push_back(key::Special);
 }
 
@@ -260,7 +269,9 @@ void KeyDecoder::endString() {
     const size_t semicolon = s.find(';');
     if (semicolon != std::string_view::npos && s.substr(semicolon + 1) == "OK") {
       const std::string_view keys = s.substr(1, semicolon - 1);
-      if (("," + std::string(keys) + ",").find(",i=" + std::to_string(kKittyQueryId) + ",") != std::string::npos) replies_.kitty = true;
+      if (("," + std::string(keys) + ",").find(",i=" + std::to_string(kKittyQueryId) + ",") !=
+          std::string::npos)
+        replies_.kitty = true;
     }
   }
 }

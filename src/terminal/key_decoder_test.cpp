@@ -65,7 +65,10 @@ TEST(KeyDecoder, KeysAndSequencesFromTheTerminal) {
       {"sequence cut by a control byte", "\033[1\r", {key::Enter}},
       {"escape inside a string starts a sequence", "\033]0;t\033[Az", {S, 'z'}},
       {"UTF-8 e acute", "\xc3\xa9", {0x82}},
-      {"UTF-8 cut short by a letter", "\xc3" "a", {S, 'a'}},
+      {"UTF-8 cut short by a letter",
+       "\xc3"
+       "a",
+       {S, 'a'}},
       {"stray continuation byte", "\xa9", {S}},
   };
   for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.keys) << c.name;
@@ -100,7 +103,10 @@ TEST(KeyDecoder, APauseEndsWhatWasHeld) {
 }
 
 TEST(KeyDecoder, BytesFromHalfUpOfATerminalWithoutUtf8) {
-  EXPECT_EQ(keysOf("\xc3\xa9" "a", false), (std::vector<int>{S, S, 'a'}));
+  EXPECT_EQ(keysOf("\xc3\xa9"
+                   "a",
+                   false),
+            (std::vector<int>{S, S, 'a'}));
 }
 
 TEST(KeyDecoder, TheTerminalsAnswersAboutItself) {
@@ -131,7 +137,8 @@ TEST(KeyDecoder, TheTerminalsAnswersAboutItself) {
     EXPECT_EQ(d.replies().attributes, c.attributes) << c.name;
     EXPECT_EQ(d.replies().sixel, c.sixel) << c.name;
     EXPECT_EQ(d.replies().kitty, c.kitty) << c.name;
-    for (int k : keys) EXPECT_TRUE(k == 'x' || k == 'y' || k == 'z' || k == 'a' || k == 'b' || k == 'c') << c.name;
+    for (int k : keys)
+      EXPECT_TRUE(k == 'x' || k == 'y' || k == 'z' || k == 'a' || k == 'b' || k == 'c') << c.name;
   }
 }
 

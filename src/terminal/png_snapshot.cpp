@@ -50,7 +50,8 @@ mode_t currentUmask() {
 int pictureNumber(const std::string& name) {
   const std::string head = "screen-", tail = ".png";
   if (name.size() < head.size() + 4 + tail.size() || name.size() > head.size() + 9 + tail.size()) return 0;
-  if (name.compare(0, head.size(), head) != 0 || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+  if (name.compare(0, head.size(), head) != 0 ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
     return 0;
   int number = 0;
   for (size_t i = head.size(); i < name.size() - tail.size(); ++i) {
@@ -78,7 +79,7 @@ std::string screenPng(const Screen& screen) {
     static_cast<std::string*>(context)->append(bytes, size);
   };
   if (pngModule().encodePng(packed.data(), rowBytes, mode.width, mode.height, bitDepth, palette.data(),
-                                 paletteSize(mode), append, &png) != 0)
+                            paletteSize(mode), append, &png) != 0)
     throw RuntimeFailure("the PNG encoder failed");
   return png;
 }
@@ -112,7 +113,9 @@ void writeInto(const std::string& png, const std::string& name) {
 
 }  // namespace
 
-void writeScreenPng(const Screen& screen, const std::filesystem::path& file) { replaceWhole(screenPng(screen), file); }
+void writeScreenPng(const Screen& screen, const std::filesystem::path& file) {
+  replaceWhole(screenPng(screen), file);
+}
 
 void writeScreenPngNamed(const Screen& screen, const std::filesystem::path& file) {
   const std::string png = screenPng(screen);

@@ -1,8 +1,8 @@
 #include "terminal/png_snapshot.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,7 +79,9 @@ TEST(PngSnapshot, IndexedPictureOfTheModesSizeAndPalette) {
     Screen s;
     s.enterMode(static_cast<float>(c.mode));
     const int colours[] = {1, 8, 9, 10, 11, 12, 15, 7};
-    for (int i = 0; i < 8; ++i) s.plotLine(static_cast<float>(96 + i), 0, static_cast<float>(96 + i), 150, static_cast<float>(colours[i]));
+    for (int i = 0; i < 8; ++i)
+      s.plotLine(static_cast<float>(96 + i), 0, static_cast<float>(96 + i), 150,
+                 static_cast<float>(colours[i]));
     s.plotLine(639, 199, 639, 199, 12);
     s.moveCursor(3, 4);
     print(s, {"Chart"});
@@ -221,7 +223,8 @@ TEST(NamedPicture, OnlyARegularFileOrANewNameIsReplaced) {
     if (!c.fifo) close(fds[1]);
     int status = 0;
     waitpid(reader, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": the reader did not get the picture";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << c.name << ": the reader did not get the picture";
     if (c.fifo) {
       struct stat st {};
       ASSERT_EQ(lstat(path.c_str(), &st), 0);
@@ -287,7 +290,8 @@ TEST(SnapshotFolder, FolderThatCannotBeWrittenKeepsItsFirstFaultAndSaysNothing) 
     std::fputs(folder.fault().c_str(), stderr);
   });
   EXPECT_EQ(told.rfind("pictures of the graphics screen: cannot write ", 0), 0u) << told;
-  EXPECT_NE(told.find("no such folder/screen-0001.png: No such file or directory"), std::string::npos) << told;
+  EXPECT_NE(told.find("no such folder/screen-0001.png: No such file or directory"), std::string::npos)
+      << told;
   EXPECT_EQ(told.find('\n'), std::string::npos) << told;
 }
 

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "core/failure.h"
@@ -35,8 +35,8 @@ int flagsFor(FileAccess how) {
 
 class PosixFile : public File {
  public:
-  PosixFile(std::string name, std::string path, FileAccess how, std::function<int()> stopSignal, bool refuseLinks,
-            PosixFiles::LockWait lockWait)
+  PosixFile(std::string name, std::string path, FileAccess how, std::function<int()> stopSignal,
+            bool refuseLinks, PosixFiles::LockWait lockWait)
       : name_(std::move(name)),
         path_(std::move(path)),
         how_(how),
@@ -91,7 +91,8 @@ class PosixFile : public File {
       // removed it while we waited: take the one that is there now.
       struct stat mine, named;
       if (::fstat(fd_, &mine) != 0) fault(name_, errno);
-      if (::stat(path_.c_str(), &named) == 0 && named.st_dev == mine.st_dev && named.st_ino == mine.st_ino) return;
+      if (::stat(path_.c_str(), &named) == 0 && named.st_dev == mine.st_dev && named.st_ino == mine.st_ino)
+        return;
       ::close(fd_);
       fd_ = -1;
       openByName();
@@ -101,7 +102,8 @@ class PosixFile : public File {
   void takeRights(const FileRights& rights) override {
     // Another user's file keeps its owner only for a process that may give files away (root);
     // its group wherever this user is one of the group.
-    bool groupKept = ::fchown(fd_, rights.owner, rights.group) == 0 || ::fchown(fd_, static_cast<uid_t>(-1), rights.group) == 0;
+    bool groupKept = ::fchown(fd_, rights.owner, rights.group) == 0 ||
+                     ::fchown(fd_, static_cast<uid_t>(-1), rights.group) == 0;
     if (!groupKept) {
       struct stat st;
       groupKept = ::fstat(fd_, &st) == 0 && st.st_gid == rights.group;

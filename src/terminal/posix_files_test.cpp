@@ -1,7 +1,7 @@
 #include "terminal/posix_files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -74,8 +74,7 @@ TEST(PosixFiles, FaultsNameTheFileAndTheCause) {
       {"link.dat", FileAccess::Create, "link.dat: File exists"},
       {"no/such/folder.dat", FileAccess::Empty, "no/such/folder.dat: No such file or directory"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(failureOf([&] { files.open(c.name, c.how); }), c.told) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(failureOf([&] { files.open(c.name, c.how); }), c.told) << c.name;
   EXPECT_EQ(dir.read("there.dat"), "x");
 }
 
@@ -141,9 +140,8 @@ TEST(PosixFiles, AStopSignalEndsReadingAndWaiting) {
   char buf[16];
   EXPECT_EQ(file->read(buf, sizeof buf), 11u);
   signal = SIGTERM;
-  for (const auto& action : std::vector<std::function<void()>>{[&] { file->read(buf, sizeof buf); },
-                                                                [&] { file->lock(); },
-                                                                [&] { file->write("x"); }}) {
+  for (const auto& action : std::vector<std::function<void()>>{
+           [&] { file->read(buf, sizeof buf); }, [&] { file->lock(); }, [&] { file->write("x"); }}) {
     try {
       action();
       ADD_FAILURE() << "went on after the stop signal";

@@ -50,11 +50,12 @@ bool isRunningProgram(const std::string& path) {
   ElfW(Ehdr) header;
   std::vector<ElfW(Phdr)> headers(count);
   const size_t size = sizeof(ElfW(Phdr)) * count;
-  bool same = ::pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
-              std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_phnum == count &&
-              header.e_phentsize == sizeof(ElfW(Phdr)) &&
-              ::pread(fd, headers.data(), size, static_cast<off_t>(header.e_phoff)) == static_cast<ssize_t>(size) &&
-              std::memcmp(headers.data(), loaded, size) == 0;
+  bool same =
+      ::pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_phnum == count &&
+      header.e_phentsize == sizeof(ElfW(Phdr)) &&
+      ::pread(fd, headers.data(), size, static_cast<off_t>(header.e_phoff)) == static_cast<ssize_t>(size) &&
+      std::memcmp(headers.data(), loaded, size) == 0;
   ::close(fd);
   return same;
 }

@@ -8,7 +8,8 @@ void SignalHandlers::set(int sig, void (*handler)(int), int flags, Ignored ignor
   if (sig <= 0 || sig > NSIG) return;
   struct sigaction old;
   if (sigaction(sig, nullptr, &old) != 0) return;
-  if (ignored == Ignored::StayIgnored && (old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN) return;
+  if (ignored == Ignored::StayIgnored && (old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN)
+    return;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = handler;

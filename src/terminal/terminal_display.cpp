@@ -1,9 +1,8 @@
 #include "terminal/terminal_display.h"
 
-#include <algorithm>
-
 #include <curses.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/screen.h"

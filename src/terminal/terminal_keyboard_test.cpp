@@ -60,7 +60,8 @@ TEST(TypedCharacter, Utf8CharactersBecomeTheBytesTheScreenShows) {
       {"emoji", 0xF0, {0x9F, 0x98, 0x80}, key::Special},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(typedCharacter(c.lead, c.following.data(), static_cast<int>(c.following.size())), c.key) << c.name;
+    EXPECT_EQ(typedCharacter(c.lead, c.following.data(), static_cast<int>(c.following.size())), c.key)
+        << c.name;
   }
   EXPECT_EQ(followingBytes(0xA9), 0);  // a continuation byte leads nothing
 }

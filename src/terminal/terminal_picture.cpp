@@ -3,12 +3,11 @@
 #include <curses.h>
 #include <dlfcn.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <type_traits>
-
 #include <utility>
 
 #include "core/screen.h"
@@ -41,8 +40,8 @@ const Terminfo& terminfo() {
       return into != nullptr;
     };
     t.usable = take(t.setupterm, "setupterm") && take(t.del_curterm, "del_curterm") &&
-               take(t.tigetstr, "tigetstr") && take(t.tigetnum, "tigetnum") && take(t.tigetflag, "tigetflag") &&
-               take(t.tiparm, "tiparm") && take(t.current, "cur_term");
+               take(t.tigetstr, "tigetstr") && take(t.tigetnum, "tigetnum") &&
+               take(t.tigetflag, "tigetflag") && take(t.tiparm, "tiparm") && take(t.current, "cur_term");
     return t;
   }();
   return opened;
@@ -86,7 +85,8 @@ SymbolCodes SymbolCodes::fromTerminfo() {
   codes.cup = capability("cup");
   codes.right = capability("cuf");
   const int colours = tigetnum("colors");
-  if (colours < 8 || setaf.empty() || setab.empty() || codes.normal.empty() || codes.cup.empty()) return codes;
+  if (colours < 8 || setaf.empty() || setab.empty() || codes.normal.empty() || codes.cup.empty())
+    return codes;
   codes.boldBright = colours < 16;
   codes.bold = capability("bold");
   if (codes.boldBright && codes.bold.empty()) return codes;
@@ -177,7 +177,8 @@ std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell
         const std::string move = tiparm(codes.cup.c_str(), r, c);
         const std::string right = codes.right.empty() ? move : std::string(tiparm(codes.right.c_str(), gap));
         bool blanks = bg == 0;
-        for (int k = at; k < c && blanks; ++k) blanks = sameShown(shownBefore(static_cast<size_t>(r * Screen::kColumns + k)), blank);
+        for (int k = at; k < c && blanks; ++k)
+          blanks = sameShown(shownBefore(static_cast<size_t>(r * Screen::kColumns + k)), blank);
         if (blanks && gap <= static_cast<int>(std::min(move.size(), right.size())))
           out.append(static_cast<size_t>(gap), ' ');
         else
@@ -225,7 +226,8 @@ GrownPlace grownPlace(const PicturePlace& place, int rows, int spareRows) {
   if (columnsFree <= Screen::kColumns && rowsFree <= rows) return g;
   if (columnsFree < Screen::kColumns || rowsFree < rows || rows < 1) return g;
   // Whole cells of the terminal for the picture, the same share of its width and its height.
-  const double scale = std::min(static_cast<double>(columnsFree) / Screen::kColumns, static_cast<double>(rowsFree) / rows);
+  const double scale =
+      std::min(static_cast<double>(columnsFree) / Screen::kColumns, static_cast<double>(rowsFree) / rows);
   g.columnCount = std::clamp(static_cast<int>(Screen::kColumns * scale), Screen::kColumns, columnsFree);
   g.rowCount = std::clamp(static_cast<int>(rows * scale), rows, rowsFree);
   g.left = (place.terminalColumns - g.columnCount) / 2;
@@ -253,13 +255,14 @@ std::string TerminalPicture::show(const Screen& screen, const PicturePlace& plac
       return out;
     }
     if (cleared || shownCells_.size() != cells.size()) shownCells_.clear();
-    std::string out = encodeSymbols(codes_, cells, place.inFlow ? std::vector<SymbolCell>{} : shownCells_, rows,
-                                    place.inFlow);
+    std::string out = encodeSymbols(codes_, cells, place.inFlow ? std::vector<SymbolCell>{} : shownCells_,
+                                    rows, place.inFlow);
     shownCells_ = std::move(cells);
     return out;
   }
   std::string picture;
-  const GrownPlace grown = place.inFlow ? GrownPlace{} : grownPlace(place, rows, choice_.method == GraphicsMethod::Sixel ? 1 : 0);
+  const GrownPlace grown =
+      place.inFlow ? GrownPlace{} : grownPlace(place, rows, choice_.method == GraphicsMethod::Sixel ? 1 : 0);
   const bool grows = !place.inFlow && (grown.columnCount > Screen::kColumns || grown.rowCount > rows);
   const std::string at = "\033[" + std::to_string(grown.top + 1) + ";" + std::to_string(grown.left + 1) + "H";
   if (choice_.method == GraphicsMethod::Kitty) {

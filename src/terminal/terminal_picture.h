@@ -30,7 +30,7 @@ struct SymbolCodes {
 
 // Where the picture goes.
 struct PicturePlace {
-  int rows = 25;  // terminal rows the picture may take
+  int rows = 25;                       // terminal rows the picture may take
   int cellWidth = 8, cellHeight = 16;  // pixels of a terminal cell
   // Below the text at the cursor, leaving the cursor on the line after it (drawbank); otherwise
   // at the top left of a terminal that curses keeps empty, the cursor going back there (numpick).

@@ -118,7 +118,8 @@ TEST(GrownPicture, PicturesGoWhereTheirPlaceSays) {
   const std::string x = sixel.show(s, place, true);
   EXPECT_EQ(x.find("\033[?80h"), std::string::npos) << "the picture goes to the cursor";
   EXPECT_NE(x.find("\033[2;1H\033[?8452h"), std::string::npos) << x.substr(0, 40);
-  EXPECT_NE(x.find("\"1;1;800;570"), std::string::npos) << "80 x 30 cells of 10 x 19 pixels: over 100 x 36 cells";
+  EXPECT_NE(x.find("\"1;1;800;570"), std::string::npos)
+      << "80 x 30 cells of 10 x 19 pixels: over 100 x 36 cells";
   // In an 80 x 30 window, as it always was.
   place.terminalColumns = 80;
   place.terminalRows = 30;
@@ -146,8 +147,10 @@ struct TerminalModel {
         size_t j = i + 2;
         std::vector<int> numbers(1, -1);
         while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) {
-          if (bytes[j] == ';') numbers.push_back(-1);
-          else numbers.back() = std::max(numbers.back(), 0) * 10 + (bytes[j] - '0');
+          if (bytes[j] == ';')
+            numbers.push_back(-1);
+          else
+            numbers.back() = std::max(numbers.back(), 0) * 10 + (bytes[j] - '0');
           ++j;
         }
         control(bytes[j], numbers);
@@ -170,21 +173,32 @@ struct TerminalModel {
   void control(char final, const std::vector<int>& n) {
     auto arg = [&](size_t k, int otherwise) { return k < n.size() && n[k] >= 0 ? n[k] : otherwise; };
     switch (final) {
-      case 'H': row = arg(0, 1) - 1, column = arg(1, 1) - 1; break;
-      case 'C': column += arg(0, 1); break;
+      case 'H':
+        row = arg(0, 1) - 1, column = arg(1, 1) - 1;
+        break;
+      case 'C':
+        column += arg(0, 1);
+        break;
       case 'J':
         for (Cell& cell : cells) cell = {" ", 7, bg};
         break;
       case 'm':
         for (size_t k = 0; k < n.size(); ++k) {
           const int v = std::max(n[k], 0);
-          if (v == 0) fg = 7, bg = 0, bold = false;
-          else if (v == 1) bold = true;
-          else if (v >= 30 && v <= 37) fg = v - 30;
-          else if (v >= 40 && v <= 47) bg = v - 40;
-          else if (v >= 90 && v <= 97) fg = v - 90 + 8;
-          else if (v >= 100 && v <= 107) bg = v - 100 + 8;
-          else fault = "colour code " + std::to_string(v);
+          if (v == 0)
+            fg = 7, bg = 0, bold = false;
+          else if (v == 1)
+            bold = true;
+          else if (v >= 30 && v <= 37)
+            fg = v - 30;
+          else if (v >= 40 && v <= 47)
+            bg = v - 40;
+          else if (v >= 90 && v <= 97)
+            fg = v - 90 + 8;
+          else if (v >= 100 && v <= 107)
+            bg = v - 100 + 8;
+          else
+            fault = "colour code " + std::to_string(v);
         }
         break;
       default:
@@ -233,7 +247,8 @@ TEST(EncodeSymbols, WhatIsSentShowsTheCells) {
     model.brightBold = codes.boldBright;
     const std::vector<SymbolCell>* before = nullptr;
     for (size_t k = 0; k < charts.size(); ++k) {
-      model.feed(encodeSymbols(codes, charts[k], before != nullptr ? *before : std::vector<SymbolCell>{}, 25));
+      model.feed(
+          encodeSymbols(codes, charts[k], before != nullptr ? *before : std::vector<SymbolCell>{}, 25));
       ASSERT_TRUE(model.fault.empty()) << term << ": " << model.fault;
       int wrong = 0;
       for (size_t i = 0; i < charts[k].size(); ++i) {

@@ -36,7 +36,8 @@ class SignalGuard {
  public:
   SignalGuard() {
     for (int sig : kStopSignals) handlers_.set(sig, giveBack, 0, SignalHandlers::Ignored::StayIgnored);
-    forEachEndingSignal([this](int sig) { handlers_.set(sig, giveBack, 0, SignalHandlers::Ignored::StayIgnored); });
+    forEachEndingSignal(
+        [this](int sig) { handlers_.set(sig, giveBack, 0, SignalHandlers::Ignored::StayIgnored); });
     // A stop waits until the terminal is given back: the shell must find it as it was.
     sigset_t stops;
     sigemptyset(&stops);

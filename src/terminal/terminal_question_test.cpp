@@ -1,9 +1,8 @@
 #include "terminal/terminal_question.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace drawbank {
 namespace {

@@ -198,7 +198,8 @@ void TerminalSession::installSignals() {
   for (int sig : kStopSignals) signals_.set(sig, onStop, 0, I::Handled);
   signals_.set(SIGWINCH, onResize, 0, I::Handled);
   signals_.set(SIGCONT, onContinue, 0, I::Handled);
-  forEachEndingSignal([this](int sig) { signals_.set(sig, onFatal, SA_RESETHAND | SA_NODEFER, I::StayIgnored); });
+  forEachEndingSignal(
+      [this](int sig) { signals_.set(sig, onFatal, SA_RESETHAND | SA_NODEFER, I::StayIgnored); });
   // A printer pipe whose reader died must show up as a failed write, not end the program.
   signals_.set(SIGPIPE, SIG_IGN, 0, I::Handled);
 }

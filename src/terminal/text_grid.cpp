@@ -11,7 +11,6 @@ namespace drawbank {
 
 bool terminalTakesUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
-
 void drawTextGrid(const Screen& screen) {
   const bool utf8 = terminalTakesUtf8();
   chtype row[Screen::kColumns + 1];

@@ -27,7 +27,9 @@ enum class Rewrite { WithBackup, Backup, Whole };
 const Rewrite kRewrites[] = {Rewrite::WithBackup, Rewrite::Backup, Rewrite::Whole};
 
 const char* nameOf(Rewrite r) {
-  return r == Rewrite::WithBackup ? "replace with backup" : r == Rewrite::Backup ? "keep backup (menu E)" : "replace whole";
+  return r == Rewrite::WithBackup ? "replace with backup"
+         : r == Rewrite::Backup   ? "keep backup (menu E)"
+                                  : "replace whole";
 }
 
 void rewrite(PosixFiles& files, Rewrite how) {

@@ -37,7 +37,8 @@ const char* accessName(FileAccess how) {
 
 class MemoryFile : public File {
  public:
-  MemoryFile(MemoryFiles& files, std::string name, FileAccess how) : files_(files), name_(std::move(name)), how_(how) {
+  MemoryFile(MemoryFiles& files, std::string name, FileAccess how)
+      : files_(files), name_(std::move(name)), how_(how) {
     openByName();
     ++files_.openNow_;
   }
@@ -118,7 +119,8 @@ class MemoryFile : public File {
   }
 
   void openByName() {
-    if (auto refused = files_.refused_.find(name_); refused != files_.refused_.end()) fault(name_, refused->second);
+    if (auto refused = files_.refused_.find(name_); refused != files_.refused_.end())
+      fault(name_, refused->second);
     auto named = files_.names_.find(name_);
     const bool writes = how_ != FileAccess::Read;
     if (named == files_.names_.end()) {

@@ -1,5 +1,4 @@
 #include "vidsel/vidsel.h"
-#include "drawbank_version.h"
 
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/print.h"
+#include "drawbank_version.h"
 
 namespace drawbank {
 namespace {
@@ -41,9 +41,13 @@ void setupScreen(Machine& m) {
 // The adapter of a menu answer; nothing for an answer that shows the menu again.
 std::optional<DisplayAdapter> choose(const std::string& answer) {
   using A = DisplayAdapter;
-  return chooseAnswer<std::optional<A>>(
-      answer, {{{"a", "A"}, A::None}, {{"b", "B"}, A::Vga}, {{"c", "C"}, A::Ega}, {{"d", "D"}, A::Cga}, {{""}, A::Vga}},
-      std::nullopt);
+  return chooseAnswer<std::optional<A>>(answer,
+                                        {{{"a", "A"}, A::None},
+                                         {{"b", "B"}, A::Vga},
+                                         {{"c", "C"}, A::Ega},
+                                         {{"d", "D"}, A::Cga},
+                                         {{""}, A::Vga}},
+                                        std::nullopt);
 }
 
 }  // namespace

@@ -61,9 +61,10 @@ TEST(Vidsel, EachAnswerWritesItsMode) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"a", "None", " 0 \r\n"}, {"A", "None", " 0 \r\n"}, {"b", "VGA", " 1 \r\n"}, {"B", "VGA", " 1 \r\n"},
-      {"", "VGA", " 1 \r\n"},   {"  ", "VGA", " 1 \r\n"}, {"c", "EGA", " 2 \r\n"}, {"C", "EGA", " 2 \r\n"},
-      {"d", "CGA", " 3 \r\n"},  {"D", "CGA", " 3 \r\n"},  {"\"d\"", "CGA", " 3 \r\n"},
+      {"a", "None", " 0 \r\n"}, {"A", "None", " 0 \r\n"},    {"b", "VGA", " 1 \r\n"},
+      {"B", "VGA", " 1 \r\n"},  {"", "VGA", " 1 \r\n"},      {"  ", "VGA", " 1 \r\n"},
+      {"c", "EGA", " 2 \r\n"},  {"C", "EGA", " 2 \r\n"},     {"d", "CGA", " 3 \r\n"},
+      {"D", "CGA", " 3 \r\n"},  {"\"d\"", "CGA", " 3 \r\n"},
   };
   for (const Case& c : cases) {
     TestMachine t;
@@ -90,8 +91,8 @@ TEST(Vidsel, OnlyTheNoAnswersGoBackToTheMenu) {
     const char* answer;
     bool back;
   };
-  const Case cases[] = {{"n", true},    {"N", true},    {"no", true},  {"NO", true},   {"No", false},
-                        {"nO", false},  {"yes", false}, {"", false},   {"x", false},   {"  n ", true}};
+  const Case cases[] = {{"n", true},   {"N", true},    {"no", true}, {"NO", true}, {"No", false},
+                        {"nO", false}, {"yes", false}, {"", false},  {"x", false}, {"  n ", true}};
   for (const Case& c : cases) {
     TestMachine t;
     // c first; when sent back, d is chosen next.

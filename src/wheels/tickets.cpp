@@ -1,8 +1,9 @@
 #include "wheels/tickets.h"
-#include "core/game.h"
 
 #include <algorithm>
 #include <bit>
+
+#include "core/game.h"
 
 namespace drawbank::wheels {
 namespace {
@@ -68,7 +69,8 @@ std::string shownField(std::string_view digits) {
 // The ticket of six number fields, or why they are none.
 bool ticketOf(const std::vector<std::string_view>& words, Mask& ticket, std::string& why) {
   if (words.size() != 6) {
-    why = std::to_string(words.size()) + (words.size() == 1 ? " number" : " numbers") + " where a ticket has 6";
+    why =
+        std::to_string(words.size()) + (words.size() == 1 ? " number" : " numbers") + " where a ticket has 6";
     return false;
   }
   ticket = 0;
@@ -154,7 +156,8 @@ namespace {
 [[gnu::always_inline]] inline void scan(const Mask* t, size_t n, Mask numbers, unsigned bonusShift,
                                         const std::array<int, 14>& tierOf, DrawOutcome& outcome) {
   for (size_t i = 0; i < n; ++i) {
-    const unsigned key = static_cast<unsigned>(__builtin_popcountll(t[i] & numbers)) * 2 + ((t[i] >> bonusShift) & 1);
+    const unsigned key =
+        static_cast<unsigned>(__builtin_popcountll(t[i] & numbers)) * 2 + ((t[i] >> bonusShift) & 1);
     const int tier = tierOf[key];
     if (tier >= 0) [[unlikely]] {
       outcome.wins.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(tier)});
@@ -163,8 +166,8 @@ namespace {
   }
 }
 
-void scanPortably(const Mask* t, size_t n, Mask numbers, unsigned bonusShift, const std::array<int, 14>& tierOf,
-                  DrawOutcome& outcome) {
+void scanPortably(const Mask* t, size_t n, Mask numbers, unsigned bonusShift,
+                  const std::array<int, 14>& tierOf, DrawOutcome& outcome) {
   scan(t, n, numbers, bonusShift, tierOf, outcome);
 }
 
@@ -173,8 +176,9 @@ void scanPortably(const Mask* t, size_t n, Mask numbers, unsigned bonusShift, co
 #include <cpuid.h>
 // The processor's own population count where it has one (nearly every x86-64 since 2008); the
 // build's baseline has none.
-__attribute__((target("popcnt"))) void scanWithPopcnt(const Mask* t, size_t n, Mask numbers, unsigned bonusShift,
-                                                      const std::array<int, 14>& tierOf, DrawOutcome& outcome) {
+__attribute__((target("popcnt"))) void scanWithPopcnt(const Mask* t, size_t n, Mask numbers,
+                                                      unsigned bonusShift, const std::array<int, 14>& tierOf,
+                                                      DrawOutcome& outcome) {
   scan(t, n, numbers, bonusShift, tierOf, outcome);
 }
 #endif
@@ -196,7 +200,8 @@ void TicketCheck::check(DrawMask draw, DrawOutcome& outcome) const {
     unsigned a = 0, b = 0, c = 0, d = 0;
     return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_POPCNT) != 0;
   }();
-  if (popcnt) return scanWithPopcnt(tickets_.data(), tickets_.size(), draw.numbers, bonusShift, tierOf, outcome);
+  if (popcnt)
+    return scanWithPopcnt(tickets_.data(), tickets_.size(), draw.numbers, bonusShift, tierOf, outcome);
 #endif
   scanPortably(tickets_.data(), tickets_.size(), draw.numbers, bonusShift, tierOf, outcome);
 }

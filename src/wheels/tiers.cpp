@@ -33,7 +33,9 @@ std::optional<std::int64_t> parseAmount(std::string_view text) {
   return hundredths;
 }
 
-bool better(const Tier& a, const Tier& b) { return a.matches != b.matches ? a.matches > b.matches : a.bonus && !b.bonus; }
+bool better(const Tier& a, const Tier& b) {
+  return a.matches != b.matches ? a.matches > b.matches : a.bonus && !b.bonus;
+}
 
 }  // namespace
 
@@ -124,11 +126,14 @@ std::string tierTableText(const TierTable& table) {
   return text;
 }
 
-std::string tierName(const Tier& tier) { return std::to_string(tier.matches) + (tier.bonus ? " + bonus" : ""); }
+std::string tierName(const Tier& tier) {
+  return std::to_string(tier.matches) + (tier.bonus ? " + bonus" : "");
+}
 
 std::string moneyText(std::int64_t hundredths) {
   const bool negative = hundredths < 0;
-  const std::uint64_t size = negative ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
+  const std::uint64_t size =
+      negative ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
   std::string text = (negative ? "-" : "") + std::to_string(size / 100);
   if (size % 100 != 0) {
     text += '.';

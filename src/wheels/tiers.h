@@ -23,8 +23,8 @@ struct Tier {
 };
 
 struct TierTable {
-  std::vector<Tier> tiers;                   // best first: more matches, and j + bonus before j
-  std::optional<std::int64_t> ticketPrice;   // in hundredths; given with the prizes
+  std::vector<Tier> tiers;                  // best first: more matches, and j + bonus before j
+  std::optional<std::int64_t> ticketPrice;  // in hundredths; given with the prizes
   bool prizes() const { return !tiers.empty() && tiers.front().prize.has_value(); }
 };
 
@@ -58,7 +58,9 @@ double tierProbability(const TierTable& table, size_t index);
 class TierLookup {
  public:
   explicit TierLookup(const TierTable& table);
-  int tierOf(int matches, bool bonus) const { return tier_[static_cast<size_t>(matches * 2 + (bonus ? 1 : 0))]; }
+  int tierOf(int matches, bool bonus) const {
+    return tier_[static_cast<size_t>(matches * 2 + (bonus ? 1 : 0))];
+  }
   // The fewest matches that reach any tier (7 when the table is empty).
   int fewestMatches() const { return fewest_; }
 

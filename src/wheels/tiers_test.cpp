@@ -125,8 +125,8 @@ TEST(Tiers, TablesAsWritten) {
     const char* why;   // part of the reason
   } cases[] = {
       {"3 4 5 5+b 6", "6 5+b 5 4 3", ""},
-      {"6=1000000, 5+bonus=50000, 5=1500, 4=50, 3=10, ticket=2.5", "6=1000000 5+b=50000 5=1500 4=50 3=10 ticket=2.50",
-       ""},
+      {"6=1000000, 5+bonus=50000, 5=1500, 4=50, 3=10, ticket=2.5",
+       "6=1000000 5+b=50000 5=1500 4=50 3=10 ticket=2.50", ""},
       {"\t2+b=5,,3=10.05 ticket=0.5", "3=10.05 2+b=5 ticket=0.50", ""},
       {"", "", "no tiers"},
       {"ticket=2", "", "no tiers"},

@@ -101,7 +101,8 @@ std::vector<Mask> steiner24() {
               continue;
             }
             const int top = (a * z + b) % q, under = (c * z + d) % q;
-            map[static_cast<size_t>(z)] = under == 0 ? kInfinity : top * inverse[static_cast<size_t>(under)] % q;
+            map[static_cast<size_t>(z)] =
+                under == 0 ? kInfinity : top * inverse[static_cast<size_t>(under)] % q;
           }
           group.insert(map);
         }

@@ -1,9 +1,9 @@
 #include "wheels/wheel_make.h"
 
-#include "wheels/wheel_design.h"
-
 #include <algorithm>
 #include <bit>
+
+#include "wheels/wheel_design.h"
 
 namespace drawbank::wheels {
 namespace {
@@ -19,7 +19,8 @@ std::optional<std::vector<Mask>> derivedStart(int v, const Guarantee& g) {
     std::vector<Mask> tickets;
     for (size_t k = 0; k < built->size(); ++k) {
       Mask ticket = (*built)[k] & inside;
-      for (int p = static_cast<int>((k * 7) % static_cast<size_t>(v)); std::popcount(ticket) < kTicketSize; p = (p + 1) % v)
+      for (int p = static_cast<int>((k * 7) % static_cast<size_t>(v)); std::popcount(ticket) < kTicketSize;
+           p = (p + 1) % v)
         ticket |= Mask{1} << p;
       tickets.push_back(ticket);
     }
@@ -75,7 +76,8 @@ Wheel makeWheel(const WheelRequest& request) {
     settings.seconds = request.seconds;
     settings.seed = request.seed;
     settings.threads = request.threads;
-    if (ready) settings.start = std::move(*ready);  // shrunk to the budget, or bettered
+    if (ready)
+      settings.start = std::move(*ready);  // shrunk to the budget, or bettered
     else if (request.keys == 0) {
       if (auto start = derivedStart(v, request.g))
         settings.start = std::move(*start);

@@ -15,12 +15,12 @@ enum class WheelOrigin { Constructed, Shipped, Searched };
 struct WheelRequest {
   std::vector<int> pool;  // ascending, 7 to 49 numbers
   Guarantee g;
-  Mask keys = 0;          // pool places on every ticket
-  int budget = 0;         // 0: as many tickets as the guarantee needs
+  Mask keys = 0;   // pool places on every ticket
+  int budget = 0;  // 0: as many tickets as the guarantee needs
   double seconds = 3;
   std::uint64_t seed = 1;
   int threads = 1;
-  int target = 0;         // the search ends at a full wheel of this size; 0: the lower bound
+  int target = 0;  // the search ends at a full wheel of this size; 0: the lower bound
 };
 
 struct Wheel {
@@ -29,8 +29,8 @@ struct Wheel {
   Proof proof;
   std::optional<KnownCell> known;
   int lowerBound = 0;
-  bool newRecord = false;     // a full wheel below the best known size
-  double searchSeconds = 0;   // when the search found it
+  bool newRecord = false;    // a full wheel below the best known size
+  double searchSeconds = 0;  // when the search found it
 };
 
 Wheel makeWheel(const WheelRequest& request);

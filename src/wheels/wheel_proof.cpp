@@ -83,7 +83,7 @@ Proof proveWheel(int v, std::span<const Mask> tickets, int threads) {
     for (size_t i; (i = nextTask++) < tasks.size();) {
       const auto [a, b] = tasks[i];
       const std::uint8_t* addA = c.member.data() + static_cast<size_t>(a) * w;  // no tickets: w is 0
-      if (b < 0) {  // the case {a} itself
+      if (b < 0) {                                                              // the case {a} itself
         std::uint8_t best = 0;
         for (size_t k = 0; k < w; ++k) best = std::max(best, addA[k]);
         ++mine[1][best];

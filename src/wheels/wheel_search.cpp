@@ -72,7 +72,13 @@ void forSubsets(Mask from, int k, F&& f) {
 class Walker {
  public:
   Walker(const SearchSettings& s, std::uint64_t seed, Shared& shared)
-      : v_(s.v), t_(s.g.t), m_(s.g.m), keys_(s.keys), budget_(s.budget), target_(s.target), random_(seed),
+      : v_(s.v),
+        t_(s.g.t),
+        m_(s.g.m),
+        keys_(s.keys),
+        budget_(s.budget),
+        target_(s.target),
+        random_(seed),
         shared_(shared) {
     all_ = v_ == 64 ? ~Mask{0} : (Mask{1} << v_) - 1;
     for (int n = 0; n < 64; ++n)
@@ -105,7 +111,8 @@ class Walker {
     std::uint64_t step = 0;
     std::uint64_t bestLeft = std::numeric_limits<std::uint64_t>::max();
     for (;;) {
-      if ((step & 255) == 0 && (shared_.stop.load(std::memory_order_relaxed) || Clock::now() >= shared_.end)) break;
+      if ((step & 255) == 0 && (shared_.stop.load(std::memory_order_relaxed) || Clock::now() >= shared_.end))
+        break;
       if (budget_ > 0 && static_cast<int>(tickets_.size()) > budget_) {
         removeLeastUseful();
         continue;
@@ -125,7 +132,8 @@ class Walker {
         restart();
         continue;
       }
-      if (!best_.full && (budget_ == 0 || static_cast<int>(tickets_.size()) == budget_) && left_.size() < bestLeft) {
+      if (!best_.full && (budget_ == 0 || static_cast<int>(tickets_.size()) == budget_) &&
+          left_.size() < bestLeft) {
         bestLeft = left_.size();
         keep(false);
       }
@@ -193,7 +201,8 @@ class Walker {
     });
     tickets_[k] = tickets_.back();
     tickets_.pop_back();
-    std::copy_n(tabu_.begin() + static_cast<long>(tickets_.size() * 64), 64, tabu_.begin() + static_cast<long>(k * 64));
+    std::copy_n(tabu_.begin() + static_cast<long>(tickets_.size() * 64), 64,
+                tabu_.begin() + static_cast<long>(k * 64));
     tabu_.resize(tickets_.size() * 64);
   }
 
@@ -227,7 +236,8 @@ class Walker {
 
   void removeLeastUseful() {
     const std::uint64_t reach = choose(v_, m_) / std::max<std::uint64_t>(1, tickets_.size());
-    const size_t looked = reach * tickets_.size() > 4000000 ? std::min<size_t>(16, tickets_.size()) : tickets_.size();
+    const size_t looked =
+        reach * tickets_.size() > 4000000 ? std::min<size_t>(16, tickets_.size()) : tickets_.size();
     size_t chosen = 0;
     std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
     for (size_t i = 0; i < looked; ++i) {
@@ -247,7 +257,8 @@ class Walker {
   void forSwap(Mask ticket, int x, int y, F&& f) const {
     const Mask kept = ticket & ~(Mask{1} << x), outside = all_ & ~ticket & ~(Mask{1} << y);
     forSubsets(kept, t_ - 1, [&](Mask s) {
-      forSubsets(outside, m_ - t_, [&](Mask r) { f(rank(s | r | Mask{1} << x), rank(s | r | Mask{1} << y)); });
+      forSubsets(outside, m_ - t_,
+                 [&](Mask r) { f(rank(s | r | Mask{1} << x), rank(s | r | Mask{1} << y)); });
     });
   }
 
@@ -259,7 +270,6 @@ class Walker {
     });
     return delta;
   }
-
 
   void swap(size_t k, int x, int y) {
     forSwap(tickets_[k], x, y, [&](std::uint32_t out, std::uint32_t in) {
@@ -378,11 +388,14 @@ std::uint64_t searchMemory(int v, const Guarantee& g) { return choose(v, g.m) * 
 SearchResult searchWheel(const SearchSettings& settings) {
   Shared shared;
   shared.start = Clock::now();
-  shared.end = shared.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings.seconds));
+  shared.end = shared.start +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings.seconds));
   // Every search keeps its own counters: no more searches than about a gigabyte holds.
   const std::uint64_t perSearch = std::max<std::uint64_t>(1, searchMemory(settings.v, settings.g));
-  const int threads = static_cast<int>(std::clamp<std::uint64_t>(std::min<std::uint64_t>(
-      static_cast<std::uint64_t>(std::max(settings.threads, 1)), (1ULL << 30) / perSearch), 1, 256));
+  const int threads = static_cast<int>(std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(settings.threads, 1)),
+                              (1ULL << 30) / perSearch),
+      1, 256));
   std::vector<SearchResult> results(static_cast<size_t>(threads));
   auto work = [&](int i) {
     Walker walker(settings, settings.seed * 1000003 + static_cast<std::uint64_t>(i), shared);

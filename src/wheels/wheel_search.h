@@ -10,13 +10,13 @@ namespace drawbank::wheels {
 struct SearchSettings {
   int v = 0;
   Guarantee g;
-  Mask keys = 0;            // places on every ticket
-  int budget = 0;           // at most this many tickets; 0: no bound
-  int target = 0;           // a full wheel of this size or fewer ends the search
-  double seconds = 3;       // the search ends after this long at the latest
+  Mask keys = 0;       // places on every ticket
+  int budget = 0;      // at most this many tickets; 0: no bound
+  int target = 0;      // a full wheel of this size or fewer ends the search
+  double seconds = 3;  // the search ends after this long at the latest
   std::uint64_t seed = 1;
   int threads = 1;
-  std::vector<Mask> start;  // tickets to begin from (a full wheel to shrink); empty: built at random
+  std::vector<Mask> start;          // tickets to begin from (a full wheel to shrink); empty: built at random
   std::uint64_t patience = 200000;  // steps without a full cover before going back to the last one
 };
 

@@ -16,13 +16,24 @@ std::vector<KnownCell> makeCells() {
   auto covering = [&cells](int t, std::initializer_list<std::pair<int, int>> sizes) {
     for (auto [v, best] : sizes) cells.push_back({v, {t, t}, best, kLaJolla, false});
   };
-  covering(3, {{7, 4}, {8, 4}, {11, 11}, {12, 15}, {16, 38}, {19, 60}, {28, 185}, {33, 333}, {40, 563}, {41, 574}});
-  covering(4, {{7, 5}, {8, 7}, {9, 12}, {10, 20}, {11, 32}, {12, 41}, {13, 66}, {14, 80}, {17, 188}, {20, 382},
+  covering(
+      3,
+      {{7, 4}, {8, 4}, {11, 11}, {12, 15}, {16, 38}, {19, 60}, {28, 185}, {33, 333}, {40, 563}, {41, 574}});
+  covering(4, {{7, 5},
+               {8, 7},
+               {9, 12},
+               {10, 20},
+               {11, 32},
+               {12, 41},
+               {13, 66},
+               {14, 80},
+               {17, 188},
+               {20, 382},
                {24, 784}});
   covering(5, {{7, 6}, {8, 12}, {9, 30}, {10, 50}, {11, 100}, {13, 245}, {16, 808}, {19, 2167}, {22, 4659}});
-  constexpr std::array<std::array<int, 3>, 5> kBuilt{{{22, 3, 77}, {23, 3, 104}, {26, 3, 130}, {12, 5, 132}, {24, 5, 7084}}};
-  for (auto [v, t, best] : kBuilt)
-    cells.push_back({v, {t, t}, best, kConstruction, true});
+  constexpr std::array<std::array<int, 3>, 5> kBuilt{
+      {{22, 3, 77}, {23, 3, 104}, {26, 3, 130}, {12, 5, 132}, {24, 5, 7084}}};
+  for (auto [v, t, best] : kBuilt) cells.push_back({v, {t, t}, best, kConstruction, true});
   auto lotto = [&cells](int t, int m, std::initializer_list<std::pair<int, int>> sizes) {
     for (auto [v, best] : sizes) cells.push_back({v, {t, m}, best, kLotto, false});
   };
@@ -56,7 +67,8 @@ int lowerBound(int v, const Guarantee& g) {
     // ceil(v/6 ceil((v-1)/5 ... ceil((v-t+1)/(6-t+1)))), innermost first.
     std::uint64_t bound = 1;
     for (int i = g.t - 1; i >= 0; --i) {
-      const std::uint64_t top = static_cast<std::uint64_t>(v - i) * bound, under = static_cast<std::uint64_t>(6 - i);
+      const std::uint64_t top = static_cast<std::uint64_t>(v - i) * bound,
+                          under = static_cast<std::uint64_t>(6 - i);
       bound = (top + under - 1) / under;
     }
     return static_cast<int>(bound);

@@ -85,8 +85,8 @@ TEST(WheelPool, Guarantees) {
   struct Case {
     const char* text;
     int t, m;  // 0: refused
-  } cases[] = {{"3 if 4", 3, 4}, {" 5  if 5 ", 5, 5}, {"3if6", 3, 6}, {"4 if 3", 0, 0}, {"3 if 7", 0, 0},
-               {"0 if 3", 0, 0}, {"3 of 4", 0, 0},  {"3", 0, 0},        {"3 if 4 x", 0, 0}};
+  } cases[] = {{"3 if 4", 3, 4}, {" 5  if 5 ", 5, 5}, {"3if6", 3, 6}, {"4 if 3", 0, 0},  {"3 if 7", 0, 0},
+               {"0 if 3", 0, 0}, {"3 of 4", 0, 0},    {"3", 0, 0},    {"3 if 4 x", 0, 0}};
   for (const Case& c : cases) {
     std::string why;
     const auto g = parseGuarantee(c.text, why);
@@ -136,7 +136,8 @@ TEST(WheelProof, DrawsWeightedAgainstEveryDraw) {
     draw = (((ripple ^ draw) >> 2) / low) | ripple;
   }
   const Proof proof = proveWheel(8, tickets);
-  for (int j = 0; j <= 6; ++j) EXPECT_EQ(proof.drawsWithBest(j), byBest[static_cast<size_t>(j)]) << "best " << j;
+  for (int j = 0; j <= 6; ++j)
+    EXPECT_EQ(proof.drawsWithBest(j), byBest[static_cast<size_t>(j)]) << "best " << j;
 }
 
 TEST(WheelProof, TheGuaranteeLineCountsTheMCases) {
@@ -156,7 +157,8 @@ TEST(WheelDesign, TheConstructionsProvedWhole) {
     int v, t;
     size_t size;
     bool steiner;  // every t-subset in exactly one ticket
-  } cases[] = {{22, 3, 77, true}, {23, 3, 104, false}, {26, 3, 130, true}, {12, 5, 132, true}, {24, 5, 7084, true}};
+  } cases[] = {
+      {22, 3, 77, true}, {23, 3, 104, false}, {26, 3, 130, true}, {12, 5, 132, true}, {24, 5, 7084, true}};
   for (const Case& c : cases) {
     const auto wheel = constructedWheel(c.v, {c.t, c.t});
     ASSERT_TRUE(wheel) << c.v;
@@ -197,7 +199,7 @@ TEST(WheelShipped, EveryPreparedWheelProvedAgain) {
 TEST(WheelTable, LowerBoundsOfTheTable) {
   struct Case {
     int v, t, bound;
-  } cases[] = {{9, 3, 6},    {12, 4, 36},  {11, 5, 92},  {14, 5, 348}, {16, 3, 32},   {19, 5, 2087},
+  } cases[] = {{9, 3, 6},    {12, 4, 36},   {11, 5, 92},  {14, 5, 348}, {16, 3, 32},   {19, 5, 2087},
                {20, 4, 344}, {22, 5, 4389}, {23, 3, 104}, {30, 3, 205}, {24, 5, 7084}, {28, 3, 178}};
   for (const Case& c : cases) EXPECT_EQ(lowerBound(c.v, {c.t, c.t}), c.bound) << c.v << " " << c.t;
   // Where a size is listed it is never below the bound.

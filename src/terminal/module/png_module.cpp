@@ -1,10 +1,10 @@
 // libpng behind the kitty pictures and the snapshots, opened with the first of them.
 // Plain C inside as well: the module carries no C++ runtime of its own.
-#include "terminal/graphics_module.h"
-
 #include <png.h>
 
 #include <csetjmp>
+
+#include "terminal/graphics_module.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ void writePng(png_structp png, png_bytep data, png_size_t size) {
 void flushPng(png_structp) {}
 
 // libpng reports faults by longjmp; nothing here has a destructor to skip.
-int encodePng(const uint8_t* packed, size_t rowBytes, int width, int height, int bitDepth, const uint8_t* palette,
-              int colours, DrawbankSink sink, void* context) {
+int encodePng(const uint8_t* packed, size_t rowBytes, int width, int height, int bitDepth,
+              const uint8_t* palette, int colours, DrawbankSink sink, void* context) {
   if (colours < 1 || colours > 256) return -1;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return -1;
@@ -39,9 +39,11 @@ int encodePng(const uint8_t* packed, size_t rowBytes, int width, int height, int
   png_set_compression_mem_level(png, 9);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color entries[256];
-  for (int a = 0; a < colours; ++a) entries[a] = png_color{palette[3 * a], palette[3 * a + 1], palette[3 * a + 2]};
+  for (int a = 0; a < colours; ++a)
+    entries[a] = png_color{palette[3 * a], palette[3 * a + 1], palette[3 * a + 2]};
   png_set_PLTE(png, info, entries, colours);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) png_write_row(png, packed + rowBytes * static_cast<size_t>(y));
@@ -51,9 +53,12 @@ int encodePng(const uint8_t* packed, size_t rowBytes, int width, int height, int
 }
 
 const DrawbankPngModule kModule = {
-    DRAWBANK_GRAPHICS_MODULE_VERSION, encodePng,
+    DRAWBANK_GRAPHICS_MODULE_VERSION,
+    encodePng,
 };
 
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] const DrawbankPngModule* drawbank_png_module(void) { return &kModule; }
+extern "C" [[gnu::visibility("default")]] const DrawbankPngModule* drawbank_png_module(void) {
+  return &kModule;
+}

@@ -1,8 +1,8 @@
 // libsixel behind the sixel pictures, opened with the first sixel chart.
 // Plain C inside as well: the module carries no C++ runtime of its own.
-#include "terminal/graphics_module.h"
-
 #include <sixel.h>
+
+#include "terminal/graphics_module.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ int writeSixel(char* data, int size, void* priv) {
   return 0;
 }
 
-int encodeSixel(const uint8_t* indexed, int width, int height, const uint8_t* palette, int colours, DrawbankSink sink,
-                void* context) {
+int encodeSixel(const uint8_t* indexed, int width, int height, const uint8_t* palette, int colours,
+                DrawbankSink sink, void* context) {
   SixelSink s{sink, context};
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
@@ -36,9 +36,12 @@ int encodeSixel(const uint8_t* indexed, int width, int height, const uint8_t* pa
 }
 
 const DrawbankSixelModule kModule = {
-    DRAWBANK_GRAPHICS_MODULE_VERSION, encodeSixel,
+    DRAWBANK_GRAPHICS_MODULE_VERSION,
+    encodeSixel,
 };
 
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] const DrawbankSixelModule* drawbank_sixel_module(void) { return &kModule; }
+extern "C" [[gnu::visibility("default")]] const DrawbankSixelModule* drawbank_sixel_module(void) {
+  return &kModule;
+}

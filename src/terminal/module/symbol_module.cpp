@@ -1,8 +1,8 @@
 // chafa behind the block symbols and its table of terminals, opened with the first symbol chart.
 // Plain C inside as well: the module carries no C++ runtime of its own.
-#include "terminal/graphics_module.h"
-
 #include <chafa.h>
+
+#include "terminal/graphics_module.h"
 
 namespace {
 
@@ -11,16 +11,18 @@ int terminalPictures(char** environment) {
   ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
   if (info == nullptr) return 0;
   int pictures = 0;
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) pictures = 2;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) pictures = 1;
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+    pictures = 2;
+  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+    pictures = 1;
   chafa_term_info_unref(info);
   return pictures;
 }
 
 constexpr int kCellSize = 8;
 
-int matchSymbols(const uint8_t* rgba, int columns, int rows, int ascii, int thorough, uint32_t* symbols, int32_t* fg,
-                 int32_t* bg) {
+int matchSymbols(const uint8_t* rgba, int columns, int rows, int ascii, int thorough, uint32_t* symbols,
+                 int32_t* fg, int32_t* bg) {
   chafa_set_n_threads(1);
   ChafaSymbolMap* map = chafa_symbol_map_new();
   chafa_symbol_map_add_by_tags(map, ascii ? ChafaSymbolTags(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE)
@@ -42,8 +44,8 @@ int matchSymbols(const uint8_t* rgba, int columns, int rows, int ascii, int thor
   chafa_symbol_map_unref(map);
   if (canvas == nullptr) return -1;
   // Each cell arrives at chafa's own cell size, so chafa never resamples across cells.
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, columns * kCellSize, rows * kCellSize,
-                               columns * kCellSize * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, columns * kCellSize,
+                               rows * kCellSize, columns * kCellSize * 4);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       const int i = r * columns + c;
@@ -58,9 +60,13 @@ int matchSymbols(const uint8_t* rgba, int columns, int rows, int ascii, int thor
 }
 
 const DrawbankSymbolModule kModule = {
-    DRAWBANK_GRAPHICS_MODULE_VERSION, terminalPictures, matchSymbols,
+    DRAWBANK_GRAPHICS_MODULE_VERSION,
+    terminalPictures,
+    matchSymbols,
 };
 
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] const DrawbankSymbolModule* drawbank_symbol_module(void) { return &kModule; }
+extern "C" [[gnu::visibility("default")]] const DrawbankSymbolModule* drawbank_symbol_module(void) {
+  return &kModule;
+}
