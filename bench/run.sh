@@ -1,5 +1,5 @@
 #!/bin/bash
-# Builds numpick and the benchmarks as they ship (RelWithDebInfo) and prints the figures: Google
+# Builds numpick and the benchmarks optimised (the preset bench) and prints the figures: Google
 # Benchmark's report, then the summary tables: the terminal figures beside their floors (the
 # programs started in alternating order, round after round), and the work behind the screens
 # beside its floors over interleaved repetitions (Google Benchmark's random interleaving), each
@@ -12,8 +12,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DRAWBANK_BENCH_BUILD:-$root/build-bench}
-generator=()
-if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
-cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDRAWBANK_BENCH=ON >/dev/null
+(cd "$root" && cmake --preset bench -B "$build" >/dev/null)
 cmake --build "$build" --target drawbank_bench >/dev/null
 exec "$build/bin/drawbank_bench" --benchmark_enable_random_interleaving=true --benchmark_repetitions=9 "$@"
