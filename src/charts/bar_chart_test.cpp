@@ -37,7 +37,7 @@ struct Rig {
   testing::RecordingLauncher launcher;
   testing::MemoryFiles files;
   Machine machine{keyboard, display, printer, clock, launcher, files};
-  Numpick state;
+  testing::ChartParts state;
 
   explicit Rig(std::string_view name) {
     if (name == "vga") state.chart.adapter = DisplayAdapter::Vga;

@@ -6,8 +6,16 @@
 #include <string_view>
 
 #include "charts/chart_settings.h"
+#include "charts/frequency.h"
 
 namespace drawbank::testing {
+
+// The parts of the program's state that a chart reads and writes, and nothing else.
+struct ChartParts {
+  FrequencyState frequency;
+  ChartSettings chart;
+  ChartCarryOver carry;
+};
 
 // "low", "average", "high", "all", or "" for none.
 inline ChartSelection selectionNamed(std::string_view name) {

@@ -5,7 +5,6 @@
 #include "charts/chart_settings_test_support.h"
 #include "core/credits.h"
 #include "core/failure.h"
-#include "numpick/numpick_state.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
@@ -17,8 +16,8 @@ using testing::TestMachine;
 
 // Number n drawn n % 7 times as a main number; 7 twelve times as a main number and 3 times
 // as the bonus number.
-Numpick countedState(const char* bonusFlag) {
-  Numpick state;
+testing::ChartParts countedState(const char* bonusFlag) {
+  testing::ChartParts state;
   for (size_t n = 1; n <= 49; ++n) state.frequency.mainCounts[n] = static_cast<float>(n % 7);
   state.frequency.mainCounts[7] = 12;
   state.frequency.bonusCounts[7] = 3;
@@ -42,7 +41,7 @@ const char* const kWithoutBonus[] = {
 
 TEST(PatternChart, ScreenWithoutBonusNumbers) {
   TestMachine t;
-  Numpick state = countedState("N");
+  testing::ChartParts state = countedState("N");
   state.frequency.chartValues.fill(9);
   t.type("n\n ");
   patternChart(t.machine, state.frequency, state.chart, state.carry);
@@ -87,7 +86,7 @@ TEST(PatternChart, ScreenWithoutBonusNumbers) {
 
 TEST(PatternChart, PrintedCopyWithBonusNumbers) {
   TestMachine t;
-  Numpick state = countedState("Y");
+  testing::ChartParts state = countedState("Y");
   t.type("Y\n ");
   patternChart(t.machine, state.frequency, state.chart, state.carry);
   std::string lines[10];
@@ -115,7 +114,7 @@ TEST(PatternChart, PrinterAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("answer \"") + c.answer + "\"");
     TestMachine t;
-    Numpick state = countedState("N");
+    testing::ChartParts state = countedState("N");
     t.type(std::string(c.answer) + "\n ");
     patternChart(t.machine, state.frequency, state.chart, state.carry);
     EXPECT_EQ(!t.printer.bytes.empty(), c.printed);
@@ -126,7 +125,7 @@ TEST(PatternChart, EmptyTableShowsZerosInBothVariants) {
   for (const char* flag : {"N", "Y"}) {
     SCOPED_TRACE(flag);
     TestMachine t;
-    Numpick state;
+    testing::ChartParts state;
     state.chart.bonusFlag = bonusFlagNamed(flag);
     t.type("\n ");
     patternChart(t.machine, state.frequency, state.chart, state.carry);
@@ -140,7 +139,7 @@ TEST(PatternChart, EmptyTableShowsZerosInBothVariants) {
 
 TEST(PatternChart, PrinterNotReadyIsARunTimeFailure) {
   TestMachine t;
-  Numpick state = countedState("N");
+  testing::ChartParts state = countedState("N");
   t.printer.failAtWrite = 1;
   t.type("y\n ");
   EXPECT_THROW(patternChart(t.machine, state.frequency, state.chart, state.carry), RuntimeFailure);

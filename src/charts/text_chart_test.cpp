@@ -8,7 +8,6 @@
 #include "charts/chart_menu.h"
 #include "charts/chart_settings_test_support.h"
 #include "core/failure.h"
-#include "numpick/numpick_state.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
@@ -19,7 +18,7 @@ using testing::selectionNamed;
 using testing::TestMachine;
 
 // Shows the text chart as the chart menu does (on a cleared screen) and takes the space bar.
-void show(TestMachine& t, Numpick& state) {
+void show(TestMachine& t, testing::ChartParts& state) {
   t.type(" ");
   t.machine.screen.clear();
   textChart(t.machine, state.frequency, state.chart, state.carry);
@@ -64,7 +63,7 @@ TEST(TextChart, ColumnHeightsWhileWaitingForTheSpaceBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "count " << c.count);
     TestMachine t;
-    Numpick state;
+    testing::ChartParts state;
     state.frequency.chartValues[49] = c.count;
     ASSERT_NO_THROW(show(t, state));
     EXPECT_EQ(markRows(t, 60), c.visible);
@@ -76,7 +75,7 @@ TEST(TextChart, ColumnHeightsWhileWaitingForTheSpaceBar) {
 
 TEST(TextChart, WholeScreenOfAnEmptyChart) {
   TestMachine t;
-  Numpick state;
+  testing::ChartParts state;
   show(t, state);
   std::vector<std::string> expected(25);
   expected[1] = "   Frequency Distribution Chart";
@@ -114,7 +113,7 @@ TEST(TextChart, TitleAndPeriodLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     TestMachine t;
-    Numpick state;
+    testing::ChartParts state;
     state.chart.selection = selectionNamed(c.selection);
     state.chart.bonusFlag = bonusFlagNamed(c.bonusFlag);
     state.chart.bonusOnly = std::string_view(c.bonusOnlyMark) == "N";
@@ -134,7 +133,7 @@ TEST(TextChart, MonthsWithoutANameShowAnEmptyName) {
   for (float month : {0.0f, 0.4f, 12.6f, 13.0f, -1.0f, 1e9f}) {
     SCOPED_TRACE(::testing::Message() << "month " << month);
     TestMachine t;
-    Numpick state;
+    testing::ChartParts state;
     state.frequency.range = {1991, month, 1992, month};
     ASSERT_NO_THROW(show(t, state));
     EXPECT_EQ(t.row(3), "   Covering the period from  1991  to  1992");
@@ -151,7 +150,7 @@ TEST(TextChart, SelectionLeavesNumbersOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selection);
     TestMachine t;
-    Numpick state;
+    testing::ChartParts state;
     for (int n = 1; n <= 49; ++n)
       state.frequency.chartValues[static_cast<size_t>(n)] = static_cast<float>(n % 10);
     state.chart.selection = selectionNamed(c.selection);
@@ -170,7 +169,7 @@ TEST(TextChart, SelectionLeavesNumbersOut) {
 
 TEST(TextChart, AverageWithNoRoomShowsNoNumber) {
   TestMachine t;
-  Numpick state;
+  testing::ChartParts state;
   for (int n = 1; n <= 49; ++n)
     state.frequency.chartValues[static_cast<size_t>(n)] = static_cast<float>(n % 3);
   state.chart.selection = ChartSelection::Average;
@@ -185,7 +184,7 @@ TEST(TextChart, AverageWithNoRoomShowsNoNumber) {
 
 TEST(TextChart, TallMarksUnderTheTitleAreOverwritten) {
   TestMachine t;
-  Numpick state;
+  testing::ChartParts state;
   state.frequency.chartValues[7] = 79;  // column 18, inside both heading lines
   show(t, state);
   std::vector<int> rows = markRows(t, 18);
@@ -203,7 +202,7 @@ TEST(TextChart, AFitChartWhoseColumnsFitIsTheSameChart) {
     TestMachine specified, fit;
     fit.machine.settings.charts = ChartFit::Fit;
     for (TestMachine* t : {&specified, &fit}) {
-      Numpick state;
+      testing::ChartParts state;
       for (size_t n = 1; n <= 49; ++n)
         state.frequency.chartValues[n] = std::floor(highest * static_cast<float>(n - 1) / 48);
       state.chart.selection = ChartSelection::All;
@@ -222,7 +221,7 @@ TEST(TextChart, AFitChartWhoseColumnsFitIsTheSameChart) {
 TEST(TextChart, AFitChartFitsTheCountsOfALongHistory) {
   TestMachine t;
   t.machine.settings.charts = ChartFit::Fit;
-  Numpick state;
+  testing::ChartParts state;
   for (size_t n = 1; n <= 49; ++n) state.frequency.chartValues[n] = 100;
   state.frequency.chartValues[49] = 172;
   state.frequency.chartValues[48] = 86;
@@ -250,7 +249,7 @@ TEST(TextChart, AFitChartFitsTheCountsOfALongHistory) {
 
 TEST(TextChart, WaitsForTheSpaceBar) {
   TestMachine t;
-  Numpick state;
+  testing::ChartParts state;
   state.chart.selection = ChartSelection::All;
   t.type("q\n");
   EXPECT_THROW(textChart(t.machine, state.frequency, state.chart, state.carry), ProgramStop)

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/failure.h"
-#include "numpick/numpick_state.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
@@ -22,18 +21,18 @@ std::string lines(int n) {
   return s;
 }
 
-DrawTable& load(TestMachine& t, Numpick& state, const std::string& file) {
+DrawTable& load(TestMachine& t, DrawTable& draws, const std::string& file) {
   t.dir.write("numbers2.dat", file);
-  loadDrawTable(t.machine, state.draws);
-  return state.draws;
+  loadDrawTable(t.machine, draws);
+  return draws;
 }
 
 TEST(DrawTable, AnEmptyFileHoldsNoDraw) {
   TestMachine t;
-  Numpick state;
-  state.draws.last.monthName = "May";
-  state.draws.last.fields.fill(5);
-  DrawTable& table = load(t, state, "");
+  DrawTable draws;
+  draws.last.monthName = "May";
+  draws.last.fields.fill(5);
+  DrawTable& table = load(t, draws, "");
   EXPECT_EQ(table.count, 0);
   EXPECT_EQ(table.last.monthName, "");
   EXPECT_EQ(table.last.fields, DrawRecord{});
@@ -88,8 +87,8 @@ TEST(DrawTable, LinesInFileOrder) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    DrawTable& table = load(t, state, c.file);
+    DrawTable draws;
+    DrawTable& table = load(t, draws, c.file);
     EXPECT_EQ(table.count, c.count) << c.name;
     EXPECT_EQ(table.last.fields, c.last) << c.name;
     EXPECT_EQ(table.last.monthName, c.monthName) << c.name;
@@ -99,8 +98,8 @@ TEST(DrawTable, LinesInFileOrder) {
 
 TEST(DrawTable, FieldsOfDrawsNotInUseReadAsZero) {
   TestMachine t;
-  Numpick state;
-  DrawTable& table = load(t, state, std::string(kNovember) + kMarch);
+  DrawTable draws;
+  DrawTable& table = load(t, draws, std::string(kNovember) + kMarch);
   EXPECT_EQ(table.field(1, Month), 11.0f);
   EXPECT_EQ(table.field(1, Year), 1993.0f);
   EXPECT_EQ(table.field(2, Bonus), 9.0f);
@@ -121,48 +120,48 @@ TEST(DrawTable, FilesThatEndInsideADrawFail) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
+    DrawTable draws;
     t.dir.write("numbers2.dat", c.file);
-    EXPECT_THROW(loadDrawTable(t.machine, state.draws), RuntimeFailure) << c.name;
+    EXPECT_THROW(loadDrawTable(t.machine, draws), RuntimeFailure) << c.name;
   }
 }
 
 TEST(DrawTable, AMissingFileOrADirectoryFails) {
   TestMachine t;
-  Numpick state;
-  EXPECT_THROW(loadDrawTable(t.machine, state.draws), RuntimeFailure);
+  DrawTable draws;
+  EXPECT_THROW(loadDrawTable(t.machine, draws), RuntimeFailure);
   t.dir.makeFolder("numbers2.dat");
-  EXPECT_THROW(loadDrawTable(t.machine, state.draws), RuntimeFailure);
+  EXPECT_THROW(loadDrawTable(t.machine, draws), RuntimeFailure);
 }
 
 TEST(DrawTable, ThousandDrawsFitAndOneMoreFails) {
   TestMachine t;
-  Numpick state;
-  DrawTable& table = load(t, state, lines(999) + kMarch);
+  DrawTable draws;
+  DrawTable& table = load(t, draws, lines(999) + kMarch);
   EXPECT_EQ(table.count, 1000);
   EXPECT_EQ(table.field(1000, Year), 1992.0f);
   EXPECT_EQ(table.last.monthName, "March");
 
   t.dir.write("numbers2.dat", lines(1000) + kMarch);
-  EXPECT_THROW(loadDrawTable(t.machine, state.draws), RuntimeFailure);
+  EXPECT_THROW(loadDrawTable(t.machine, draws), RuntimeFailure);
 }
 
 TEST(DrawTable, LoadingAgainClearsEveryRow) {
   TestMachine t;
-  Numpick state;
-  load(t, state, lines(5));
-  DrawTable& table = load(t, state, kMarch);
+  DrawTable draws;
+  load(t, draws, lines(5));
+  DrawTable& table = load(t, draws, kMarch);
   EXPECT_EQ(table.count, 1);
   for (int number = 2; number <= 5; ++number) EXPECT_EQ(table.draw(number), DrawRecord{}) << number;
 
-  load(t, state, "");
+  load(t, draws, "");
   EXPECT_EQ(table.draw(1), DrawRecord{});
   EXPECT_EQ(table.last.monthName, "");
 
   // The same file twice gives the same table.
-  load(t, state, std::string(kNovember) + kMarch);
+  load(t, draws, std::string(kNovember) + kMarch);
   DrawTable first = table;
-  load(t, state, std::string(kNovember) + kMarch);
+  load(t, draws, std::string(kNovember) + kMarch);
   EXPECT_EQ(table.count, first.count);
   EXPECT_TRUE(table == first);
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "draws/draw_table.h"
 #include "draws/draw_table_test_support.h"
-#include "numpick/numpick_state.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
@@ -16,9 +16,9 @@ using testing::TestMachine;
 // A draw as the table holds it: month, day, four-digit year, six numbers, bonus.
 TEST(SearchByDate, RefusesMonthsAndDaysOutsideTheirRanges) {
   TestMachine t;
-  Numpick state;
+  DrawTable draws;
   t.type("0\n13\n-1\n4\n0\n32\n31\n91\n ");
-  searchByDate(t.machine, state.draws);
+  searchByDate(t.machine, draws);
   // Months are refused with a message, days silently; no screen is cleared in between.
   EXPECT_EQ(t.row(2), "Search for Winning Numbers by Date");
   EXPECT_EQ(t.row(3), "----------------------------------");
@@ -53,12 +53,12 @@ TEST(SearchByDate, NoDrawLineShowsTheDateAsTyped) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    addDraw(state.draws, {3, 15, 1992, 1, 2, 3, 4, 5, 6, 7});
-    addDraw(state.draws, {2, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
+    DrawTable draws;
+    addDraw(draws, {3, 15, 1992, 1, 2, 3, 4, 5, 6, 7});
+    addDraw(draws, {2, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
     t.type(c.keys);
     t.type(" ");
-    searchByDate(t.machine, state.draws);
+    searchByDate(t.machine, draws);
     std::string expected = "\n" + c.line + "\n\nPress spacebar to continue ....\n";
     const std::string& out = t.transcript();
     ASSERT_GE(out.size(), expected.size()) << c.name;
@@ -70,22 +70,22 @@ TEST(SearchByDate, NoDrawLineShowsTheDateAsTyped) {
 
 TEST(SearchByDate, EmptyTableEndsWithTheNoDrawMessage) {
   TestMachine t;
-  Numpick state;
+  DrawTable draws;
   t.type("1\n1\n90\n ");
-  searchByDate(t.machine, state.draws);
+  searchByDate(t.machine, draws);
   EXPECT_EQ(t.row(9), "There was no draw on :  1  1  1990");
   EXPECT_EQ(t.row(11), "Press spacebar to continue ....");
 }
 
 TEST(SearchByDate, ResultScreenPutsEveryValueAtColumn15) {
   TestMachine t;
-  Numpick state;
-  addDraw(state.draws, {1, 2, 1991, 9, 9, 9, 9, 9, 9, 9});
-  addDraw(state.draws, {3, 15, 1991, 3, 12, 25, 33, 41, 47, 9});
+  DrawTable draws;
+  addDraw(draws, {1, 2, 1991, 9, 9, 9, 9, 9, 9, 9});
+  addDraw(draws, {3, 15, 1991, 3, 12, 25, 33, 41, 47, 9});
   t.type("3\n15\n91\n");
   t.keyboard.press('x');  // only the space bar ends the result screen
   t.type(" ");
-  searchByDate(t.machine, state.draws);
+  searchByDate(t.machine, draws);
   std::string expected =
       "\n"
       "Winning Numbers List\n"
@@ -122,14 +122,14 @@ TEST(SearchByDate, ResultScreenPutsEveryValueAtColumn15) {
 
 TEST(SearchByDate, TwoDrawsOfTheSameDateShowTwoScreensInTableOrder) {
   TestMachine t;
-  Numpick state;
-  addDraw(state.draws, {3, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
-  addDraw(state.draws, {3, 15, 1992, 40, 41, 42, 43, 44, 45, 46});  // another year
-  addDraw(state.draws, {3, 16, 1991, 40, 41, 42, 43, 44, 45, 46});  // another day
-  addDraw(state.draws, {4, 15, 1991, 40, 41, 42, 43, 44, 45, 46});  // another month
-  addDraw(state.draws, {3, 15, 1991, 11, 12, 13, 14, 15, 16, 17});
+  DrawTable draws;
+  addDraw(draws, {3, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(draws, {3, 15, 1992, 40, 41, 42, 43, 44, 45, 46});  // another year
+  addDraw(draws, {3, 16, 1991, 40, 41, 42, 43, 44, 45, 46});  // another day
+  addDraw(draws, {4, 15, 1991, 40, 41, 42, 43, 44, 45, 46});  // another month
+  addDraw(draws, {3, 15, 1991, 11, 12, 13, 14, 15, 16, 17});
   t.type("3\n15\n91\n  ");
-  searchByDate(t.machine, state.draws);
+  searchByDate(t.machine, draws);
   const std::string& out = t.transcript();
   EXPECT_EQ(countOf(out, "\f\nWinning Numbers List\n"), 2u);
   size_t first = out.find("1st   :        1 \n");

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "draws/date_range.h"
+#include "draws/draw_table.h"
 #include "draws/draw_table_test_support.h"
-#include "numpick/numpick_state.h"
 #include "testing/test_machine.h"
 
 namespace drawbank {
@@ -39,10 +40,11 @@ std::string listedPart(const TestMachine& t) {
 
 TEST(WinningList, PrinterThenScreenForASmallList) {
   TestMachine t;
-  Numpick state;
-  addDraw(state.draws, {3, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
-  addDraw(state.draws, {12, 31, 1992, 10, 20, 30, 40, 45, 49, 11});
-  state.frequency.range = DateRange{.startYear = 1991, .startMonth = 4, .endYear = 1991, .endMonth = 5};
+  DrawTable draws;
+  DateRange range;
+  addDraw(draws, {3, 15, 1991, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(draws, {12, 31, 1992, 10, 20, 30, 40, 45, 49, 11});
+  range = DateRange{.startYear = 1991, .startMonth = 4, .endYear = 1991, .endMonth = 5};
   t.type("y\nA\n c\n");
   const std::string row1 = "    3 |  15 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     7";
   const std::string row2 = "   12 |  31 | 1992 |   10 |  20 |  30 |  40 |  45 |  49 |    11";
@@ -51,7 +53,7 @@ TEST(WinningList, PrinterThenScreenForASmallList) {
   t.printer.afterWrite = [&] {
     printerWritesAfterScreenRows += t.transcript().find(row1) != std::string::npos;
   };
-  winningNumbersList(t.machine, state.draws, state.frequency.range);
+  winningNumbersList(t.machine, draws, range);
   EXPECT_GT(t.printer.writes, 0);
   EXPECT_EQ(printerWritesAfterScreenRows, 0) << "the printer's list comes before the screen's";
   EXPECT_EQ(row1.size(), 63u);
@@ -64,10 +66,10 @@ TEST(WinningList, PrinterThenScreenForASmallList) {
   EXPECT_NE(t.transcript().find("Your choice is: ? A\n" + kHeadings + row1 + "\n" + row2 + "\n" + kPause),
             std::string::npos);
   // The entire list uses no range and leaves the one that stood.
-  EXPECT_EQ(state.frequency.range.startYear, 1991);
-  EXPECT_EQ(state.frequency.range.startMonth, 4);
-  EXPECT_EQ(state.frequency.range.endYear, 1991);
-  EXPECT_EQ(state.frequency.range.endMonth, 5);
+  EXPECT_EQ(range.startYear, 1991);
+  EXPECT_EQ(range.startMonth, 4);
+  EXPECT_EQ(range.endYear, 1991);
+  EXPECT_EQ(range.endMonth, 5);
   EXPECT_TRUE(t.keyboard.keys.empty());
 }
 
@@ -79,10 +81,11 @@ TEST(WinningList, OnlyTheListedAnswersMeanAPrinter) {
                {"Y", true}, {"N", false},  {"no", false}, {"", false},   {"yeS", false}, {"ye", false}};
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    addDraw(state.draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
+    DrawTable draws;
+    DateRange range;
+    addDraw(draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
     t.type(std::string(c.answer) + "\nA\n C\n");
-    winningNumbersList(t.machine, state.draws, state.frequency.range);
+    winningNumbersList(t.machine, draws, range);
     EXPECT_EQ(!t.printer.bytes.empty(), c.printed) << "answer [" << c.answer << "]";
     EXPECT_EQ(countOf(t.transcript(), "    6 |   1 | 1991 |"), 1u) << "answer [" << c.answer << "]";
   }
@@ -90,17 +93,18 @@ TEST(WinningList, OnlyTheListedAnswersMeanAPrinter) {
 
 TEST(WinningList, EntireListIsEveryDrawInTableOrder) {
   TestMachine t;
-  Numpick state;
-  addDraw(state.draws, {1, 5, 1993, 1, 2, 3, 4, 5, 6, 7});
-  addDraw(state.draws, {6, 8, 1991, 11, 12, 13, 14, 15, 16, 17});
-  addDraw(state.draws, {12, 30, 1989, 1, 2, 3, 4, 5, 6, 7});
-  addDraw(state.draws, {1, 1, 1990, 21, 22, 23, 24, 25, 26, 27});
-  addDraw(state.draws, {12, 31, 1992, 31, 32, 33, 34, 35, 36, 37});
-  addDraw(state.draws, {3, 2, 2006, 41, 42, 43, 44, 45, 46, 47});
+  DrawTable draws;
+  DateRange range;
+  addDraw(draws, {1, 5, 1993, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(draws, {6, 8, 1991, 11, 12, 13, 14, 15, 16, 17});
+  addDraw(draws, {12, 30, 1989, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(draws, {1, 1, 1990, 21, 22, 23, 24, 25, 26, 27});
+  addDraw(draws, {12, 31, 1992, 31, 32, 33, 34, 35, 36, 37});
+  addDraw(draws, {3, 2, 2006, 41, 42, 43, 44, 45, 46, 47});
   // A range that would leave out every draw: the entire list does not look at it.
-  state.frequency.range = DateRange{.startYear = 1995, .startMonth = 1, .endYear = 1994, .endMonth = 12};
+  range = DateRange{.startYear = 1995, .startMonth = 1, .endYear = 1994, .endMonth = 12};
   t.type("n\na\n C\n");
-  winningNumbersList(t.machine, state.draws, state.frequency.range);
+  winningNumbersList(t.machine, draws, range);
   EXPECT_EQ(listedPart(t), kHeadings +
                                "    1 |   5 | 1993 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n"
                                "    6 |   8 | 1991 |   11 |  12 |  13 |  14 |  15 |  16 |    17\n"
@@ -110,21 +114,22 @@ TEST(WinningList, EntireListIsEveryDrawInTableOrder) {
                                "    3 |   2 | 2006 |   41 |  42 |  43 |  44 |  45 |  46 |    47\n" +
                                kPause);
   EXPECT_TRUE(t.printer.bytes.empty());
-  EXPECT_EQ(state.frequency.range.startYear, 1995);
-  EXPECT_EQ(state.frequency.range.endYear, 1994);
+  EXPECT_EQ(range.startYear, 1995);
+  EXPECT_EQ(range.endYear, 1994);
 }
 
 TEST(WinningList, PartialListIsWholeMonthsWhateverTheDay) {
   TestMachine t;
-  Numpick state;
-  addDraw(state.draws, {5, 31, 1991, 1, 2, 3, 4, 5, 6, 7});
-  addDraw(state.draws, {2, 28, 1991, 9, 9, 9, 9, 9, 9, 9});
-  addDraw(state.draws, {3, 1, 1991, 1, 2, 3, 4, 5, 6, 8});
-  addDraw(state.draws, {6, 1, 1991, 9, 9, 9, 9, 9, 9, 9});
-  addDraw(state.draws, {4, 17, 1991, 1, 2, 3, 4, 5, 6, 9});
-  addDraw(state.draws, {4, 17, 1990, 9, 9, 9, 9, 9, 9, 9});
+  DrawTable draws;
+  DateRange range;
+  addDraw(draws, {5, 31, 1991, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(draws, {2, 28, 1991, 9, 9, 9, 9, 9, 9, 9});
+  addDraw(draws, {3, 1, 1991, 1, 2, 3, 4, 5, 6, 8});
+  addDraw(draws, {6, 1, 1991, 9, 9, 9, 9, 9, 9, 9});
+  addDraw(draws, {4, 17, 1991, 1, 2, 3, 4, 5, 6, 9});
+  addDraw(draws, {4, 17, 1990, 9, 9, 9, 9, 9, 9, 9});
   t.type("n\nB\n3\n91\n5\n91\n c\n");
-  winningNumbersList(t.machine, state.draws, state.frequency.range);
+  winningNumbersList(t.machine, draws, range);
   EXPECT_EQ(listedPart(t), kHeadings +
                                "    5 |  31 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     7\n"
                                "    3 |   1 | 1991 |    1 |   2 |   3 |   4 |   5 |   6 |     8\n"
@@ -163,32 +168,34 @@ TEST(WinningList, PartialListPrompts) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    state.frequency.range = before;
+    DrawTable draws;
+    DateRange range;
+    range = before;
     t.type(std::string("n\nB\n") + c.keys);
     if (c.listed) t.type(" C\n");
-    winningNumbersList(t.machine, state.draws, state.frequency.range);
+    winningNumbersList(t.machine, draws, range);
     const std::string& out = t.transcript();
     EXPECT_EQ(out.find("List of Drawbank Winning Numbers") != std::string::npos, c.listed) << c.name;
     EXPECT_EQ(countOf(out, "\fStart  Month: ? "), c.promptRounds) << c.name;
     EXPECT_EQ(countOf(out, "Drawbank Print Menu"), c.listed ? 2u : 1u) << c.name;
-    EXPECT_EQ(state.frequency.range.startYear, c.range.startYear) << c.name;
-    EXPECT_EQ(state.frequency.range.startMonth, c.range.startMonth) << c.name;
-    EXPECT_EQ(state.frequency.range.endYear, c.range.endYear) << c.name;
-    EXPECT_EQ(state.frequency.range.endMonth, c.range.endMonth) << c.name;
+    EXPECT_EQ(range.startYear, c.range.startYear) << c.name;
+    EXPECT_EQ(range.startMonth, c.range.startMonth) << c.name;
+    EXPECT_EQ(range.endYear, c.range.endYear) << c.name;
+    EXPECT_EQ(range.endMonth, c.range.endMonth) << c.name;
     EXPECT_TRUE(t.keyboard.keys.empty()) << c.name;
   }
 }
 
 TEST(WinningList, EmptyListShowsHeadingsAndThePause) {
   TestMachine t;
-  Numpick state;
-  addDraw(state.draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
-  addDraw(state.draws, {6, 1, 1992, 1, 2, 3, 4, 5, 6, 7});
+  DrawTable draws;
+  DateRange range;
+  addDraw(draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
+  addDraw(draws, {6, 1, 1992, 1, 2, 3, 4, 5, 6, 7});
   t.type("yes\nB\n1\n92\n12\n91\n");
   t.keyboard.press('\r');  // only the space bar ends the pause
   t.type(" C\n");
-  winningNumbersList(t.machine, state.draws, state.frequency.range);
+  winningNumbersList(t.machine, draws, range);
   EXPECT_EQ(listedPart(t), kHeadings + kPause);
   std::string paper =
       "\r\nList of Drawbank Winning Numbers\r\n---------------------------------\r\n\r\n"
@@ -200,10 +207,11 @@ TEST(WinningList, EmptyListShowsHeadingsAndThePause) {
 
 TEST(WinningList, PauseLeadsToThePrintMenuWithoutThePrinterQuestion) {
   TestMachine t;
-  Numpick state;
-  addDraw(state.draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
+  DrawTable draws;
+  DateRange range;
+  addDraw(draws, {6, 1, 1991, 1, 2, 3, 4, 5, 6, 7});
   t.type("y\nx\n6\n91\n6\n91\n A\n \n");
-  winningNumbersList(t.machine, state.draws, state.frequency.range);
+  winningNumbersList(t.machine, draws, range);
   const std::string& out = t.transcript();
   EXPECT_EQ(countOf(out, "Do you have a printer on-line [Y] or [N] : ? "), 1u);
   EXPECT_EQ(countOf(out,
@@ -220,9 +228,10 @@ TEST(WinningList, PauseLeadsToThePrintMenuWithoutThePrinterQuestion) {
 
 TEST(WinningList, IntroductionScreen) {
   TestMachine t;
-  Numpick state;
+  DrawTable draws;
+  DateRange range;
   t.type("n\nc\n");
-  winningNumbersList(t.machine, state.draws, state.frequency.range);
+  winningNumbersList(t.machine, draws, range);
   const std::string expected =
       "\f\nThis section prints out the list of Drawbank numbers that\n"
       "is stored in the file 'numbers2.dat'\n\n"
@@ -232,14 +241,14 @@ TEST(WinningList, IntroductionScreen) {
 
 TEST(WinningList, ThousandDrawsGoOutWithoutAPausePerRow) {
   TestMachine t;
-  Numpick state;
+  DrawTable draws;
+  DateRange range;
   for (int i = 0; i < DrawTable::kCapacity; ++i)
-    addDraw(state.draws,
-            {static_cast<float>(i % 12 + 1), static_cast<float>(i % 28 + 1), static_cast<float>(1990 + i % 3),
-             1, 2, 3, 4, 5, 6, static_cast<float>(i % 49 + 1)});
-  state.draws.draw(1000)[Day] = 9;
+    addDraw(draws, {static_cast<float>(i % 12 + 1), static_cast<float>(i % 28 + 1),
+                    static_cast<float>(1990 + i % 3), 1, 2, 3, 4, 5, 6, static_cast<float>(i % 49 + 1)});
+  draws.draw(1000)[Day] = 9;
   t.type("y\nA\n");
-  EXPECT_THROW(winningNumbersList(t.machine, state.draws, state.frequency.range),
+  EXPECT_THROW(winningNumbersList(t.machine, draws, range),
                ProgramStop);                               // stopped at the pause
   EXPECT_EQ(countOf(t.printer.bytes, "\r\n") - 8, 1000u);  // 7 heading lines and the form feed line
   EXPECT_EQ(countOf(t.transcript(), " |    1 |   2 |   3 |   4 |   5 |   6 | "), 1000u);
@@ -260,14 +269,14 @@ std::string pagedRow(int i) {
 
 struct PagedList {
   TestMachine t;
-  Numpick state;
+  DrawTable draws;
+  DateRange range;
   std::vector<std::vector<std::string>> pauses;  // the rows 1 to 25 at each wait for the space bar
-  PagedList(int draws, int pageLength, const std::string& printer, int spaces) {
+  PagedList(int count, int pageLength, const std::string& printer, int spaces) {
     t.machine.settings.list = ListPaging::Paged;
     t.machine.settings.pageLength = pageLength;
-    for (int i = 1; i <= draws; ++i)
-      addDraw(state.draws,
-              {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
+    for (int i = 1; i <= count; ++i)
+      addDraw(draws, {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
     const std::string before = printer + "\nA\n";
     t.type(before + std::string(static_cast<size_t>(spaces), ' ') + "C\n");
     for (int k = 0; k < spaces; ++k)
@@ -276,7 +285,7 @@ struct PagedList {
         for (int r = 1; r <= 25; ++r) rows.push_back(t.row(r));
         pauses.push_back(rows);
       });
-    winningNumbersList(t.machine, state.draws, state.frequency.range);
+    winningNumbersList(t.machine, draws, range);
   }
 };
 
@@ -313,17 +322,17 @@ TEST(WinningList, APagedListStopsEveryScreenful) {
 // list=paged: a list that fills one screenful or less is the list as it always was, with its one
 // prompt; one more row makes a second screenful.
 TEST(WinningList, APagedListOfOneScreenfulIsTheSameList) {
-  for (int draws : {0, 13}) {
-    PagedList paged(draws, 66, "y", 1);
+  for (int count : {0, 13}) {
+    PagedList paged(count, 66, "y", 1);
     TestMachine plain;
-    Numpick state;
-    for (int i = 1; i <= draws; ++i)
-      addDraw(state.draws,
-              {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
+    DrawTable draws;
+    DateRange range;
+    for (int i = 1; i <= count; ++i)
+      addDraw(draws, {static_cast<float>(i % 12 + 1), 1, 1991, 1, 2, 3, 4, 5, 6, static_cast<float>(i)});
     plain.type("y\nA\n C\n");
-    winningNumbersList(plain.machine, state.draws, state.frequency.range);
-    EXPECT_EQ(paged.t.transcript(), plain.transcript()) << draws << " draws";
-    EXPECT_EQ(paged.t.printer.bytes, plain.printer.bytes) << draws << " draws";
+    winningNumbersList(plain.machine, draws, range);
+    EXPECT_EQ(paged.t.transcript(), plain.transcript()) << count << " draws";
+    EXPECT_EQ(paged.t.printer.bytes, plain.printer.bytes) << count << " draws";
   }
   PagedList fourteen(14, 66, "n", 2);
   EXPECT_EQ(fourteen.pauses.size(), 2u);
