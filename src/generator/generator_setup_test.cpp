@@ -35,11 +35,12 @@ TEST(GeneratorSetup, PrinterAnswers) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    state.menu.generatorMode = GeneratorMode::RandomSets;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
+    mode = GeneratorMode::RandomSets;
     t.type(std::string(c.typed) + "\n1\n ");
-    generatorRun(t.machine, state.menu.generatorMode, state.generator);
-    EXPECT_EQ(state.generator.printer, std::string(c.flag) == "Y" ? PrinterUse::On : PrinterUse::Off)
+    generatorRun(t.machine, mode, generator);
+    EXPECT_EQ(generator.printer, std::string(c.flag) == "Y" ? PrinterUse::On : PrinterUse::Off)
         << "answer [" << c.typed << "]";
     bool printed = !t.printer.bytes.empty();
     EXPECT_EQ(printed, std::string(c.flag) == "Y") << "answer [" << c.typed << "]";
@@ -59,12 +60,13 @@ TEST(GeneratorSetup, IntroductionAndQuestionsOfEachMode) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
     const bool fourteen = std::string(c.mode) == "no";
-    state.menu.generatorMode = fourteen ? GeneratorMode::FourteenNumbers : GeneratorMode::RandomSets;
+    mode = fourteen ? GeneratorMode::FourteenNumbers : GeneratorMode::RandomSets;
     t.type("n\n12.5\n");  // the keys run out at the next wait
-    EXPECT_THROW(generatorRun(t.machine, state.menu.generatorMode, state.generator), ProgramStop);
-    EXPECT_EQ(state.generator.budget, 12.5f);
+    EXPECT_THROW(generatorRun(t.machine, mode, generator), ProgramStop);
+    EXPECT_EQ(generator.budget, 12.5f);
     std::string questions = std::string("\f\n") + c.line2 + "\n" + c.line3 +
                             "\n\nDo you have a printer online [Y]es or [N]o? n\n\n"
                             "How much money do you wish to spend  $12.5\n\f";
@@ -103,12 +105,13 @@ TEST(GeneratorSetup, EntryRefusals) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
+    mode = GeneratorMode::FourteenNumbers;
     t.type("n\n0\n" + c.typed + "y\n ");
-    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    generatorRun(t.machine, mode, generator);
     EXPECT_NE(t.transcript().find(c.shown), std::string::npos) << c.name << "\n" << t.transcript();
-    EXPECT_EQ(state.generator.chosen[1], c.first) << c.name;
+    EXPECT_EQ(generator.chosen[1], c.first) << c.name;
     EXPECT_NE(t.transcript().find("You have picked the following numbers: "), std::string::npos) << c.name;
     EXPECT_TRUE(t.keyboard.keys.empty()) << c.name;
   }
@@ -117,11 +120,12 @@ TEST(GeneratorSetup, EntryRefusals) {
 TEST(GeneratorSetup, ZeroOrEmptyEntryLeavesAtOnce) {
   for (const char* leave : {"0", "", "  ", "-0", "0.0"}) {
     TestMachine t;
-    Numpick state;
-    state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
+    mode = GeneratorMode::FourteenNumbers;
     t.machine.random.setState(5);
     t.type("Y\n3\n1\n2\n3\n4\n5\n6\n7\n8\n" + std::string(leave) + "\n");
-    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    generatorRun(t.machine, mode, generator);
     EXPECT_TRUE(t.keyboard.keys.empty()) << "[" << leave << "]";
     EXPECT_EQ(t.transcript().find("Drawbank Number List"), std::string::npos) << "[" << leave << "]";
     EXPECT_NE(t.transcript().find("Entry # 9  ? "), std::string::npos);
@@ -132,18 +136,19 @@ TEST(GeneratorSetup, ZeroOrEmptyEntryLeavesAtOnce) {
 
 TEST(GeneratorSetup, ReviewScreenAndConfirmation) {
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::FourteenNumbers;
   std::string numbers = "5\n12\n3\n4\n7.5\n6\n1\n8\n9\n49\n11\n2\n13\n14\n";
   t.type("n\n0\n" + numbers + "");
   t.type("N\n" + fourteen(20) + "n\n" + numbers + "no\n ");
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
   EXPECT_EQ(count(t.transcript(), "\fEntry # 1  ? "), 3u);
   EXPECT_EQ(count(t.transcript(), "Is this all correct [Y]es or [N]o ? "), 3u);
   EXPECT_NE(t.transcript().find("Is this all correct [Y]es or [N]o ? no\n\f\nDrawbank Number List"),
             std::string::npos);
-  EXPECT_EQ(state.generator.chosen[5], 7.5f);
-  EXPECT_EQ(state.generator.chosen[10], 49.0f);
+  EXPECT_EQ(generator.chosen[5], 7.5f);
+  EXPECT_EQ(generator.chosen[10], 49.0f);
 
   // The last review, exactly as it was shown.
   size_t review = t.transcript().rfind("\f\nYou have picked");
@@ -165,18 +170,19 @@ TEST(GeneratorSetup, ConfirmationAnswers) {
                {"y", false}, {"Y", false}, {"nN", false}, {" n ", true}};
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
+    mode = GeneratorMode::FourteenNumbers;
     t.type("n\n1\n" + fourteen() + c.answer + "\n");
     if (c.asksAgain)
       t.type("0\n");
     else
       t.type(" ");
-    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    generatorRun(t.machine, mode, generator);
     EXPECT_TRUE(t.keyboard.keys.empty()) << "[" << c.answer << "]";
     EXPECT_EQ(t.transcript().find("Drawbank Number List") != std::string::npos, !c.asksAgain)
         << "[" << c.answer << "]";
-    EXPECT_EQ(state.generator.budget, 1.0f);
+    EXPECT_EQ(generator.budget, 1.0f);
   }
 }
 

@@ -134,11 +134,12 @@ TEST(SetCount, OnePerWholeUnitCountedExactly) {
 
 TEST(SetGeneration, RandomRunScreenAndPrinterBytes) {
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::RandomSets;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::RandomSets;
   t.machine.random.setState(12345);
   t.type("Y\n3\n ");
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
 
   const std::vector<std::string> lines = {" 8 17 21 31 38 43", "21 22 28 40 42 44", "13 21 40 42 45 49"};
   EXPECT_EQ(t.transcript(),
@@ -155,12 +156,13 @@ TEST(SetGeneration, RandomRunScreenAndPrinterBytes) {
 
 TEST(SetGeneration, FourteenNumberRunScreenAndPrinterBytes) {
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::FourteenNumbers;
   t.machine.random.setState(777);
   const float chosen[15] = {0, 5, 12, 49, 7.5f, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13};
   typeFourteen(t, chosen, "yes", "2.99");
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
 
   const std::vector<std::string> lines = {" 1  3  4  5  8 13", " 2  3  8  9 12 13"};
   size_t header = t.transcript().rfind('\f');
@@ -171,7 +173,7 @@ TEST(SetGeneration, FourteenNumberRunScreenAndPrinterBytes) {
                                  " 5   12   49   7.5   1   2   3   4   6   8   9   10   11   13  \r\n" +
                                  printerEnd());
   EXPECT_EQ(t.machine.random.state(), 13154087u);
-  for (int j = 1; j <= 14; ++j) EXPECT_EQ(state.generator.chosen[j], chosen[j]) << "position " << j;
+  for (int j = 1; j <= 14; ++j) EXPECT_EQ(generator.chosen[j], chosen[j]) << "position " << j;
 }
 
 TEST(SetGeneration, GivenSeedGivesItsSetsInBothModes) {
@@ -211,14 +213,15 @@ TEST(SetGeneration, GivenSeedGivesItsSetsInBothModes) {
   };
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    state.menu.generatorMode = c.random ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
+    mode = c.random ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
     t.machine.random.setState(c.seed);
     if (c.random)
       t.type("n\n4\n ");
     else
       typeFourteen(t, reverse, "n", "4");
-    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    generatorRun(t.machine, mode, generator);
     const std::string name =
         std::string(c.random ? "random" : "14 numbers") + ", seed " + std::to_string(c.seed);
     EXPECT_EQ(shownSets(t.transcript()), c.sets) << name;
@@ -269,14 +272,15 @@ TEST(SetGeneration, LongRunsKeepToTheRandomNumbersInBothModes) {
                         {false, " 1  8 12 26 37 49", " 2 12 13 25 38 47", 12768487}};
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    state.menu.generatorMode = c.random ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
+    mode = c.random ? GeneratorMode::RandomSets : GeneratorMode::FourteenNumbers;
     t.machine.random.setState(0xABCDEF);
     if (c.random)
       t.type("n\n20000\n ");
     else
       typeFourteen(t, chosen, "n", "20000");
-    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    generatorRun(t.machine, mode, generator);
     std::vector<std::string> sets = shownSets(t.transcript());
     ASSERT_EQ(sets.size(), 20000u) << c.first;
     EXPECT_EQ(sets.front(), c.first);
@@ -287,12 +291,13 @@ TEST(SetGeneration, LongRunsKeepToTheRandomNumbersInBothModes) {
 
 TEST(SetGeneration, FourteenDownToOneGivesAscendingSetsOfThem) {
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::FourteenNumbers;
   t.machine.random.setState(4242);
   const float reverse[15] = {0, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
   typeFourteen(t, reverse, "n", "200");
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
   std::vector<std::string> sets = shownSets(t.transcript());
   ASSERT_EQ(sets.size(), 200u);
   for (const std::string& line : sets) {
@@ -307,17 +312,18 @@ TEST(SetGeneration, FourteenDownToOneGivesAscendingSetsOfThem) {
       }
     }
   }
-  EXPECT_EQ(state.generator.sortedSet[1], static_cast<float>(std::atoi(sets.back().c_str())));
+  EXPECT_EQ(generator.sortedSet[1], static_cast<float>(std::atoi(sets.back().c_str())));
 }
 
 TEST(SetGeneration, FractionalChosenNumberRoundsUpInTheSetLine) {
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::FourteenNumbers;
   t.machine.random.setState(99);
   const float chosen[15] = {0, 7.5f, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
   typeFourteen(t, chosen, "n", "30");
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
   // The sets (counted from 0) that hold the chosen number 7.5; 8 is no chosen number.
   const std::vector<size_t> withSevenAndAHalf = {1, 2, 5, 6, 10, 14, 17, 18, 23, 26, 27, 28, 29};
   std::vector<std::string> sets = shownSets(t.transcript());
@@ -333,28 +339,30 @@ TEST(SetGeneration, FractionalChosenNumberRoundsUpInTheSetLine) {
 
 TEST(SetGeneration, StateWhosePrecisionDecidesTheFirstNumber) {
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::RandomSets;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::RandomSets;
   // The state whose next one is 4451098: 49 x r is a hair below 13, the sum rounds up to 14.
   t.machine.random.setState(2883555);
   t.type("n\n1\n ");
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
   std::vector<std::string> sets = shownSets(t.transcript());
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0], " 6 14 19 26 28 32");
   const float expected[6] = {6, 14, 19, 26, 28, 32};
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(state.generator.sortedSet[k + 1], expected[k]) << "place " << k + 1;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(generator.sortedSet[k + 1], expected[k]) << "place " << k + 1;
 }
 
 TEST(SetGeneration, FourteenNumberStateWhoseSumRoundsUp) {
   // The first draw takes 14 x r = 1.99999988: position 3, not position 2.
   const float chosen[15] = {0, 11, 22, 33, 44, 5, 16, 27, 38, 49, 1, 2, 3, 4, 6};
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::FourteenNumbers;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::FourteenNumbers;
   t.machine.random.setState(10518910);  // the state whose next one is 2396745
   typeFourteen(t, chosen, "n", "1");
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
   std::vector<std::string> sets = shownSets(t.transcript());
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0], " 2  4 27 33 38 44");
@@ -369,10 +377,11 @@ TEST(SetGeneration, BudgetsGiveOneSetPerWholeUnit) {
   } cases[] = {{"", 0}, {"0", 0}, {"-4", 0}, {".99", 0}, {"1", 1}, {"2.99", 2}, {"7", 7}, {"1E1", 10}};
   for (const Case& c : cases) {
     TestMachine t;
-    Numpick state;
-    state.menu.generatorMode = GeneratorMode::RandomSets;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
+    mode = GeneratorMode::RandomSets;
     t.type(std::string("Y\n") + c.typed + "\n ");
-    generatorRun(t.machine, state.menu.generatorMode, state.generator);
+    generatorRun(t.machine, mode, generator);
     std::vector<std::string> sets = shownSets(t.transcript());
     EXPECT_EQ(sets.size(), c.sets) << "budget " << c.typed;
     EXPECT_NE(t.transcript().find(std::string("How much money do you wish to spend  $") + c.typed + "\n"),
@@ -385,10 +394,11 @@ TEST(SetGeneration, BudgetsGiveOneSetPerWholeUnit) {
 
 TEST(SetGeneration, ClosingLinesStayAtTheBottomAfterALongList) {
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::RandomSets;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::RandomSets;
   t.type("n\n40\n ");
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
   EXPECT_EQ(t.row(20), "");
   EXPECT_EQ(t.row(21), kCredit);
   EXPECT_EQ(t.row(22), "");
@@ -398,11 +408,12 @@ TEST(SetGeneration, ClosingLinesStayAtTheBottomAfterALongList) {
 
 TEST(SetGeneration, HundredThousandSetsScrollPastQuickly) {
   TestMachine t;
-  Numpick state;
-  state.menu.generatorMode = GeneratorMode::RandomSets;
+  GeneratorMode mode = GeneratorMode::FourteenNumbers;
+  GeneratorState generator;
+  mode = GeneratorMode::RandomSets;
   t.type("Y\n100000\n ");
   auto start = std::chrono::steady_clock::now();
-  generatorRun(t.machine, state.menu.generatorMode, state.generator);
+  generatorRun(t.machine, mode, generator);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(shownSets(t.transcript()).size(), 100000u);
   size_t printedLines = 0;
@@ -426,10 +437,11 @@ TEST(SetGeneration, HugeBudgetStopsAtAStopSignal) {
     StoppingKeyboard keys;
     Machine m(keys, t.display, t.printer, t.clock, t.launcher, t.dir);
     m.screen.keepTranscript(true);
-    Numpick state;
-    state.menu.generatorMode = GeneratorMode::RandomSets;
+    GeneratorMode mode = GeneratorMode::FourteenNumbers;
+    GeneratorState generator;
+    mode = GeneratorMode::RandomSets;
     keys.type(printer + "\n1E30\n ");
-    EXPECT_THROW(generatorRun(m, state.menu.generatorMode, state.generator), ProgramStop);
+    EXPECT_THROW(generatorRun(m, mode, generator), ProgramStop);
     EXPECT_EQ(shownSets(m.screen.transcript()).size(), 3 * kSetsBetweenStopChecks - 1) << printer;
     EXPECT_EQ(keys.asked, 3);
   }
