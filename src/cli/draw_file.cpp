@@ -15,16 +15,6 @@
 namespace drawbank::cli {
 namespace {
 
-// A channel that keeps what is printed to it.
-class TextChannel : public ByteChannel {
- public:
-  TextChannel() : ByteChannel(0) {}
-  std::string text;
-
- protected:
-  void emit(std::string_view bytes, bool) override { text.append(bytes); }
-};
-
 // The items of one line as the file item reading separates them: blanks and commas.
 std::vector<std::string_view> itemsOf(std::string_view line) {
   std::vector<std::string_view> items;

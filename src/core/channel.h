@@ -1,5 +1,6 @@
 #pragma once
 // An output channel: the screen, the printer or a text file. It keeps its own column count.
+#include <string>
 #include <string_view>
 
 namespace drawbank {
@@ -33,6 +34,16 @@ class ByteChannel : public Channel {
  private:
   int width_;
   int column_ = 0;
+};
+
+// A channel that keeps what is printed to it, lines as the draw file holds them.
+class TextChannel : public ByteChannel {
+ public:
+  TextChannel() : ByteChannel(0) {}
+  std::string text;
+
+ protected:
+  void emit(std::string_view bytes, bool) override { text.append(bytes); }
 };
 
 }  // namespace drawbank

@@ -1,7 +1,9 @@
 #pragma once
 // The programs' settings: the data folder's stored ones (drawbank.db), then the environment as a
 // one-run override. Parsed once in main/ and handed down: nothing below main/ reads the environment.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/year_window.h"
@@ -24,5 +26,21 @@ struct Settings {
   std::string tiers;                          // stored "tiers": the ticket checker's tiers and prizes
   std::vector<std::string> problems;          // what was ignored, one line each, told once by main/
 };
+
+// The bounds of the settings that are numbers, wherever they are given.
+constexpr int kFirstWindowYear = 1000, kLastWindowYear = 9900;
+constexpr int kShortestPage = 10, kLongestPage = 999;
+
+// A setting's number: digits alone, from `low` to `high`.
+inline std::optional<int> settingNumber(std::string_view text, int low, int high) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
 
 }  // namespace drawbank

@@ -1,22 +1,6 @@
 #include "history/stored_settings.h"
 
 namespace drawbank::history {
-namespace {
-
-constexpr int kShortestPage = 10, kLongestPage = 999;
-
-std::optional<int> number(std::string_view text, int low, int high) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 const std::vector<std::string_view>& settingKeys() {
   static const std::vector<std::string_view> keys = {"years", "charts", "list", "page-length", "tiers"};
@@ -25,13 +9,16 @@ const std::vector<std::string_view>& settingKeys() {
 
 std::string settingProblem(std::string_view key, std::string_view value) {
   const std::string shown = std::string(key) + "=" + std::string(value);
-  if (key == "years") return number(value, 1000, 9900) ? "" : shown + " is not a year from 1000 to 9900";
+  if (key == "years")
+    return settingNumber(value, kFirstWindowYear, kLastWindowYear)
+               ? ""
+               : shown + " is not a year from 1000 to 9900";
   if (key == "charts")
     return value == "fit" || value == "as-specified" ? "" : shown + " is not fit or as-specified";
   if (key == "list")
     return value == "paged" || value == "as-specified" ? "" : shown + " is not paged or as-specified";
   if (key == "page-length")
-    return number(value, kShortestPage, kLongestPage)
+    return settingNumber(value, kShortestPage, kLongestPage)
                ? ""
                : shown + " is not a number of lines from " + std::to_string(kShortestPage) + " to " +
                      std::to_string(kLongestPage);
@@ -53,10 +40,10 @@ Settings storedSettings(const std::map<std::string, std::string>& stored) {
       s.problems.push_back("drawbank.db: the setting " + problem + "; it is left aside");
       continue;
     }
-    if (key == "years") s.years.first = *number(value, 1000, 9900);
+    if (key == "years") s.years.first = *settingNumber(value, kFirstWindowYear, kLastWindowYear);
     if (key == "charts") s.charts = value == "fit" ? ChartFit::Fit : ChartFit::AsSpecified;
     if (key == "list") s.list = value == "paged" ? ListPaging::Paged : ListPaging::AsSpecified;
-    if (key == "page-length") s.pageLength = *number(value, kShortestPage, kLongestPage);
+    if (key == "page-length") s.pageLength = *settingNumber(value, kShortestPage, kLongestPage);
     if (key == "tiers") s.tiers = value;
   }
   return s;
@@ -65,7 +52,7 @@ Settings storedSettings(const std::map<std::string, std::string>& stored) {
 std::optional<int> storedYears(const std::map<std::string, std::string>& stored) {
   const auto at = stored.find("years");
   if (at == stored.end()) return std::nullopt;
-  return number(at->second, 1000, 9900);
+  return settingNumber(at->second, kFirstWindowYear, kLastWindowYear);
 }
 
 }  // namespace drawbank::history

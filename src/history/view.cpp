@@ -14,16 +14,6 @@
 namespace drawbank::history {
 namespace {
 
-// A channel that keeps what is printed to it.
-class TextChannel : public ByteChannel {
- public:
-  TextChannel() : ByteChannel(0) {}
-  std::string text;
-
- protected:
-  void emit(std::string_view bytes, bool) override { text.append(bytes); }
-};
-
 std::string wholeFile(Files& files) {
   std::unique_ptr<File> file = files.open(kDrawFile, FileAccess::Read);
   std::string bytes;

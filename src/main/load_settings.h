@@ -23,18 +23,6 @@ inline const char* environmentValue(const char* const* environment, std::string_
   return nullptr;
 }
 
-// Digits alone, from `low` to `high`.
-inline std::optional<int> settingNumber(std::string_view text, int low, int high) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
 // One of two words of a setting.
 template <typename Value>
 std::optional<Value> settingWord(std::string_view text, std::string_view first, Value firstValue,
@@ -53,8 +41,6 @@ inline std::optional<ListPaging> listPagingFromWord(std::string_view text) {
 }
 
 // The lines a printed page may have.
-constexpr int kShortestPage = 10;
-constexpr int kLongestPage = 999;
 
 // `folderStored` (the data folder's own settings; defaults where it has none) with the overrides
 // of `environment` on top. Text that names no value is left aside with one line in `problems`,
@@ -68,7 +54,7 @@ inline Settings loadSettings(Settings folderStored, const char* const* environme
     return std::string(value);
   };
   if (std::optional<std::string> text = given("NUMPICK_YEARS")) {
-    if (std::optional<int> year = settingNumber(*text, 1000, 9900))
+    if (std::optional<int> year = settingNumber(*text, kFirstWindowYear, kLastWindowYear))
       s.years.first = *year;
     else
       s.problems.push_back("NUMPICK_YEARS=" + *text +
