@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "charts/chart_menu.h"
+#include "charts/frequency.h"
+#include "core/display_adapter.h"
+#include "draws/draw_table.h"
+#include "numpick/numpick_state.h"
+
 namespace drawbank::bench {
 
 std::string drawFile(int count) {
@@ -66,6 +72,18 @@ std::string programPath(const std::string& name) {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   return (self.parent_path() / name).string();
+}
+
+std::unique_ptr<Numpick> chartState(BenchMachine& b) {
+  auto state = std::make_unique<Numpick>();
+  loadDrawTable(b.machine, state->draws);
+  state->menu.display = displayModeOf(1);
+  state->frequency.chartFlag = ChartScope::AllDraws;
+  frequencyCount(state->frequency, state->draws);
+  state->chart.adapter = DisplayAdapter::Vga;
+  applyChartAnswer("D", state->chart);
+  prepareChart(state->frequency, state->chart);
+  return state;
 }
 
 }  // namespace drawbank::bench

@@ -2,11 +2,16 @@
 // What the benchmarks run on: draw files of any length, data folders, the machine of the
 // in-process figures, and the count of characters a screen shows.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/machine.h"
 #include "terminal/posix_files.h"
 #include "testing/test_machine.h"
+
+namespace drawbank {
+struct Numpick;
+}
 
 namespace drawbank::bench {
 
@@ -44,5 +49,8 @@ int visibleCharacters(const Screen& screen);
 
 // The programs beside this benchmark's own file.
 std::string programPath(const std::string& name);
+
+// The state of chart menu answer D over all the draws of the machine's folder, in VGA, ready to draw.
+std::unique_ptr<Numpick> chartState(BenchMachine& b);
 
 }  // namespace drawbank::bench

@@ -44,14 +44,7 @@ const Screen& vgaChart() {
     static const DataDir data(1000, 1);
     ChartCapture capture;
     BenchMachine b(data, &capture);
-    auto state = std::make_unique<Numpick>();
-    loadDrawTable(b.machine, state->draws);
-    state->menu.display = displayModeOf(1);
-    state->frequency.chartFlag = ChartScope::AllDraws;
-    frequencyCount(state->frequency, state->draws);
-    state->chart.adapter = DisplayAdapter::Vga;
-    applyChartAnswer("D", state->chart);
-    prepareChart(state->frequency, state->chart);
+    auto state = chartState(b);
     b.keyboard.type(" ");
     b.machine.screen.enterMode(static_cast<float>(adapterValues(state->chart.adapter).screenMode));
     barChart(b.machine, state->frequency, state->chart, state->carry);

@@ -47,18 +47,6 @@ void drawChart(BenchMachine& b, Numpick& state) {
   barChart(b.machine, state.frequency, state.chart, state.carry);
 }
 
-std::unique_ptr<Numpick> chartState(BenchMachine& b) {
-  auto state = std::make_unique<Numpick>();
-  loadDrawTable(b.machine, state->draws);
-  state->menu.display = displayModeOf(1);
-  state->frequency.chartFlag = ChartScope::AllDraws;
-  frequencyCount(state->frequency, state->draws);
-  state->chart.adapter = DisplayAdapter::Vga;
-  applyChartAnswer("D", state->chart);
-  prepareChart(state->frequency, state->chart);
-  return state;
-}
-
 const Screen& chartScreen() {
   static const Screen screen = [] {
     CapturingDisplay capture;

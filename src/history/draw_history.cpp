@@ -287,6 +287,20 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
   sqlite3* db = nullptr;
   int version = 0;
   bool read = false;
+  // The layout version and the settings in one query; false when it fails.
+  auto readAll = [&](sqlite3* open) {
+    Statement s(
+        open, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
+    if (!s.ok()) return false;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+      if (sqlite3_column_type(s.handle(), 0) == SQLITE_NULL)
+        version = s.integer(1);
+      else
+        all[s.text(0)] = s.text(1);
+    }
+    return rc == SQLITE_DONE;
+  };
   // Without a WAL beside it the file holds every committed change: read as it stands, with no
   // lock or shared memory to set up, which keeps numpick's start-up short. Any fault, and a
   // WAL, take the full way.
@@ -304,18 +318,7 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
     uri += "?immutable=1";
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
                         nullptr) == SQLITE_OK) {
-      Statement s(
-          db, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
-      if (s.ok()) {
-        int rc;
-        while ((rc = s.step()) == SQLITE_ROW) {
-          if (sqlite3_column_type(s.handle(), 0) == SQLITE_NULL)
-            version = s.integer(1);
-          else
-            all[s.text(0)] = s.text(1);
-        }
-        read = rc == SQLITE_DONE;
-      }
+      read = readAll(db);
     }
     sqlite3_close(db);
     db = nullptr;
@@ -325,19 +328,7 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
   }
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyMilliseconds);
-    // The layout version and the settings in one query.
-    Statement s(
-        db, "SELECT NULL, user_version FROM pragma_user_version UNION ALL SELECT key, value FROM settings");
-    if (s.ok()) {
-      int rc;
-      while ((rc = s.step()) == SQLITE_ROW) {
-        if (sqlite3_column_type(s.handle(), 0) == SQLITE_NULL)
-          version = s.integer(1);
-        else
-          all[s.text(0)] = s.text(1);
-      }
-      read = rc == SQLITE_DONE;
-    }
+    read = readAll(db);
   }
   sqlite3_close(db);
   if (read && version == kSchemaVersion) return all;

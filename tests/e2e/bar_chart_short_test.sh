@@ -12,20 +12,7 @@ expect_label_row() {
   [[ ${text:0:12} == "         $2 " && ${text:62:2} == "$2" ]] || fail "row $1 is [$text], not the labels $2"
 }
 # Marks in the bar columns 13 to 61 from $2 to $3 only, whatever stands beside them.
-expect_bar_marks() {
-  local LC_ALL=C.UTF-8
-  local n=$1 from=$2 to=$3 text c mark
-  text=$(row "$n")
-  for ((c = 13; c <= 61; c++)); do
-    mark=" "
-    ((c <= ${#text})) && mark=${text:c-1:1}
-    if ((c >= from && c <= to)); then
-      [[ $mark != " " ]] || fail "row $n column $c is empty: [$text]"
-    else
-      [[ $mark == " " ]] || fail "row $n column $c is not empty: [$text]"
-    fi
-  done
-}
+expect_bar_marks() { expect_marks "$1" "$2" "$3" 13 61; }
 
 # Text rows 3, 4, 7 to 19 (the scale, at equal steps), 22 (the bar feet), 23, 24 and 26 of the
 # chart on a terminal of 25 rows.

@@ -383,11 +383,13 @@ sets_to_printer() {
 digits_upper="0000000001111111111222222222233333333334444444444"
 digits_lower="1234567890123456789012345678901234567890123456789"
 
+# expect_marks ROW FROM TO [FIRST LAST]: marks in columns FROM to TO only, of columns FIRST to LAST
+# (1 to 80 unless given).
 expect_marks() {
   local LC_ALL=C.UTF-8  # a block symbol is one character of several bytes
-  local n=$1 from=$2 to=$3 text c mark
+  local n=$1 from=$2 to=$3 first=${4:-1} last=${5:-80} text c mark
   text=$(row "$n")
-  for ((c = 1; c <= 80; c++)); do
+  for ((c = first; c <= last; c++)); do
     mark=" "
     ((c <= ${#text})) && mark=${text:c-1:1}
     if ((c >= from && c <= to)); then
