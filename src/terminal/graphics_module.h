@@ -1,10 +1,9 @@
 #pragma once
 // The picture libraries are reached through modules of their own, each opened when the first
-// picture of its form is made: chafa with glib for the block symbols (and the terminal's
-// entry in chafa's table), libsixel for sixel pictures, libpng for kitty pictures and the
-// snapshots. The title, the text screens and vidsel load none of them, and a form loads only
-// its own. Each module's face is plain C, so that nothing of either side's C++ runtime
-// crosses it.
+// picture of its form is made: chafa with glib for the ASCII symbols and the terminal's entry
+// in chafa's table (block symbols need no library), libsixel for sixel pictures, libpng for
+// kitty pictures and the snapshots. The title, the text screens and vidsel load none of them, and a form
+// loads only its own. Each module's face is plain C, so that nothing of either side's C++ runtime crosses it.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -23,8 +22,8 @@ struct DrawbankSymbolModule {
 
   // The symbol of each cell of `columns` x `rows` cells of 8 x 8 pixels (RGBA, row by row):
   // a Unicode code point and its foreground and background as 0xRRGGBB (-1: none). Block
-  // symbols, or ASCII with `ascii`; `thorough` searches every pair of colours of a cell.
-  // Returns 0, or -1 when chafa cannot start.
+  // symbols (to compare the program's own matcher with), or ASCII with `ascii`; `thorough` searches every
+  // pair of colours of a cell. Returns 0, or -1 when chafa cannot start.
   int (*matchSymbols)(const uint8_t* rgba, int columns, int rows, int ascii, int thorough, uint32_t* symbols,
                       int32_t* fg, int32_t* bg);
 };

@@ -1,6 +1,8 @@
 #include "terminal/graphics_render.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +20,7 @@
 namespace drawbank {
 namespace {
 
-constexpr int kSymbolCellSize = 8;  // chafa matches each terminal cell as 8 x 8 pixels
+constexpr int kSymbolCellSize = 8;  // each terminal cell is matched as 8 x 8 dots
 
 // The colour that most of the pixel rows from `from` to `to` show in column x other than black:
 // a picture with fewer pixel rows than the screen loses no line one pixel high.
@@ -40,10 +42,11 @@ int reducedPixel(const Screen& screen, int x, int from, int to) {
 // The screen's pixels as RGBA for the symbols, each terminal row as 8 pixel rows made of the
 // pixel rows of the text rows it shows (`place`: the terminal row of each text row).
 std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<int>& place, int terminalRows,
-                                       std::vector<std::uint8_t>& entries) {
+                                       std::vector<std::uint8_t>& entries, bool withRgba) {
   const ModeInfo& mode = screen.mode();
   const int height = terminalRows * kSymbolCellSize;
-  std::vector<std::uint8_t> rgba(static_cast<size_t>(mode.width) * static_cast<size_t>(height) * 4);
+  std::vector<std::uint8_t> rgba(withRgba ? static_cast<size_t>(mode.width) * static_cast<size_t>(height) * 4
+                                          : 0);
   entries.assign(static_cast<size_t>(mode.width) * static_cast<size_t>(height), 0);
   std::vector<int> first(static_cast<size_t>(terminalRows), mode.rows),
       count(static_cast<size_t>(terminalRows), 0);
@@ -62,9 +65,9 @@ std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<i
     const int top = first[t] * mode.cellHeight, length = count[t] * mode.cellHeight;
     const int from = top + j * length / kSymbolCellSize;
     const int to = std::max(from + 1, top + (j + 1) * length / kSymbolCellSize);
-    std::uint8_t* p = &rgba[static_cast<size_t>(y) * width * 4];
+    std::uint8_t* p = withRgba ? &rgba[static_cast<size_t>(y) * width * 4] : nullptr;
     const std::uint8_t* upper = &pixels[static_cast<size_t>(from) * width];
-    for (size_t x = 0; x < width; ++x, p += 4) {
+    for (size_t x = 0; x < width; ++x) {
       // One or two pixel rows (the usual case): the upper one unless it is black.
       int a = upper[x] & 15;
       if (to - from == 2) {
@@ -79,11 +82,13 @@ std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<i
         a = reducedPixel(screen, static_cast<int>(x), from, to);
       }
       entries[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>(a);
+      if (p == nullptr) continue;
       const Rgb& c = colours[a];
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;
       p[3] = 255;
+      p += 4;
     }
   }
   return rgba;
@@ -183,8 +188,13 @@ void keepThinLine(SymbolCell& cell, const std::vector<std::uint8_t>& entries, in
     const int line = at(0, y);
     bool across = true;
     for (int x = 1; x < kSymbolCellSize && across; ++x) across = at(x, y) == line;
-    if (!across || line == cell.fg || line == cell.bg) continue;
-    if (line == 0) continue;
+    if (!across || line == 0) continue;
+    // Shown already where the line's colour is more than the line; otherwise as the line alone,
+    // not as a band thicker than it.
+    bool elsewhere = false;
+    for (int yy = 0; yy < kSymbolCellSize && !elsewhere; ++yy)
+      for (int x = 0; x < kSymbolCellSize && yy != y && !elsewhere; ++x) elsewhere = at(x, yy) == line;
+    if ((line == cell.fg || line == cell.bg) && elsewhere) continue;
     // Beside it, the colour the rest of the cell shows most, other than black where there is one.
     int counts[16] = {}, fill = 0;
     for (int yy = 0; yy < kSymbolCellSize; ++yy)
@@ -207,6 +217,102 @@ void colourInFront(SymbolCell& cell) {
   cell.glyph = std::string(other);
   cell.fg = cell.bg;
   cell.bg = 0;
+}
+
+// The block elements as the dots of a cell they cover (bit 8 y + x): the blank, the lower and
+// left eighths, the halves and eighths of the other sides, the quadrants.
+struct BlockShape {
+  std::uint32_t codePoint;
+  std::uint64_t dots;
+};
+
+constexpr std::uint64_t dotsWhere(bool (*covers)(int x, int y, int n), int n) {
+  std::uint64_t dots = 0;
+  for (int y = 0; y < kSymbolCellSize; ++y)
+    for (int x = 0; x < kSymbolCellSize; ++x)
+      if (covers(x, y, n)) dots |= std::uint64_t{1} << (y * kSymbolCellSize + x);
+  return dots;
+}
+
+constexpr std::uint64_t quadrants(
+    unsigned which) {  // 1 upper left, 2 upper right, 4 lower left, 8 lower right
+  return dotsWhere(
+      [](int x, int y, int n) { return ((n >> ((y >= 4 ? 2 : 0) + (x >= 4 ? 1 : 0))) & 1) != 0; },
+      static_cast<int>(which));
+}
+
+constexpr auto kBlockShapes = [] {
+  std::array<BlockShape, 30> shapes{};
+  size_t k = 0;
+  shapes[k++] = {0x20, 0};
+  for (int n = 1; n <= 8; ++n)  // ▁ to █
+    shapes[k++] = {0x2580u + static_cast<std::uint32_t>(n),
+                   dotsWhere([](int, int y, int m) { return y >= 8 - m; }, n)};
+  for (int n = 7; n >= 1; --n)  // ▉ to ▏
+    shapes[k++] = {0x2590u - static_cast<std::uint32_t>(n),
+                   dotsWhere([](int x, int, int m) { return x < m; }, n)};
+  shapes[k++] = {0x2580, dotsWhere([](int, int y, int) { return y < 4; }, 0)};   // ▀
+  shapes[k++] = {0x2590, dotsWhere([](int x, int, int) { return x >= 4; }, 0)};  // ▐
+  shapes[k++] = {0x2594, dotsWhere([](int, int y, int) { return y < 1; }, 0)};   // ▔
+  shapes[k++] = {0x2595, dotsWhere([](int x, int, int) { return x >= 7; }, 0)};  // ▕
+  const unsigned quads[] = {4, 8, 1, 13, 9, 7, 11, 2, 6, 14};                    // ▖ to ▟
+  for (unsigned i = 0; i < std::size(quads); ++i) shapes[k++] = {0x2596u + i, quadrants(quads[i])};
+  return shapes;
+}();
+
+// Each cell's block element and colours, straight from its dots (palette entries): the two
+// colours most of its dots show (`thorough`: every pair of colours it holds), tried against
+// every block element either way round; the fewest dots shown wrong wins, and of those the
+// element first in the table. A chart's cells hold one or two flat colours, which this shows
+// exactly.
+void matchBlocks(const std::vector<std::uint8_t>& entries, int columns, int rows, bool thorough,
+                 bool twoColours, std::vector<SymbolCell>& cells) {
+  const auto width = static_cast<size_t>(columns * kSymbolCellSize);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint64_t of[16] = {};  // the dots of each colour
+      const std::uint8_t* top = &entries[static_cast<size_t>(r * kSymbolCellSize) * width +
+                                         static_cast<size_t>(c * kSymbolCellSize)];
+      for (int y = 0; y < kSymbolCellSize; ++y)
+        for (int x = 0; x < kSymbolCellSize; ++x)
+          of[top[static_cast<size_t>(y) * width + static_cast<size_t>(x)] & 15] |=
+              std::uint64_t{1} << (y * kSymbolCellSize + x);
+      int first = -1, second = -1, held[16], colours = 0;
+      for (int a = 0; a < 16; ++a) {
+        if (of[a] == 0) continue;
+        held[colours++] = a;
+        const int n = std::popcount(of[a]);
+        if (first < 0 || n > std::popcount(of[first]))
+          second = first, first = a;
+        else if (second < 0 || n > std::popcount(of[second]))
+          second = a;
+      }
+      SymbolCell& cell = cells[static_cast<size_t>(r * columns + c)];
+      const auto shown = [twoColours](int a) { return twoColours && a != 0 ? 15 : a; };
+      if (second < 0) {
+        cell = {" ", shown(first), shown(first)};
+        continue;
+      }
+      int pairs[2 + 16 * 15][2] = {{first, second}, {second, first}}, pairCount = 2;
+      if (thorough)
+        for (int i = 0; i < colours; ++i)
+          for (int j = 0; j < colours; ++j)
+            if (i != j) pairs[pairCount][0] = held[i], pairs[pairCount++][1] = held[j];
+      int bestWrong = 65;
+      std::uint32_t bestCode = 0x20;
+      int bestFg = first, bestBg = second;
+      for (const BlockShape& shape : kBlockShapes)
+        for (int p = 0; p < pairCount; ++p) {
+          const int fg = pairs[p][0], bg = pairs[p][1];
+          // Dots of either colour on the wrong side; dots of any other colour are wrong anyway.
+          const int wrong = 64 - std::popcount((of[fg] & shape.dots) | (of[bg] & ~shape.dots));
+          if (wrong < bestWrong) bestWrong = wrong, bestCode = shape.codePoint, bestFg = fg, bestBg = bg;
+        }
+      if (bestCode == 0x2588) bestCode = 0x20, bestBg = bestFg;  // one colour: a blank in it
+      cell.glyph = utf8(bestCode);
+      cell.bg = shown(bestBg);
+      cell.fg = bestCode == 0x20 ? cell.bg : shown(bestFg);
+    }
 }
 
 }  // namespace
@@ -357,14 +463,27 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
   const std::vector<int> place = textRowPlaces(screen, rows);
 
   const auto count = static_cast<size_t>(columns * rows);
-  std::vector<std::uint32_t> symbols(count);
-  std::vector<std::int32_t> fgs(count), bgs(count);
   std::vector<std::uint8_t> entries;
-  const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries);
-  if (symbolModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
-                                  search == SymbolSearch::Thorough ? 1 : 0, symbols.data(), fgs.data(),
-                                  bgs.data()) != 0)
-    throw RuntimeFailure("the symbols of the graphics screen could not be found");
+  const bool library = set == SymbolSet::Ascii || search == SymbolSearch::Library;
+  const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries, library);
+
+  std::vector<SymbolCell> cells(count);
+  if (library) {
+    std::vector<std::uint32_t> symbols(count);
+    std::vector<std::int32_t> fgs(count), bgs(count);
+    if (symbolModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
+                                    set == SymbolSet::Ascii ? 1 : 0, symbols.data(), fgs.data(),
+                                    bgs.data()) != 0)
+      throw RuntimeFailure("the symbols of the graphics screen could not be found");
+    for (size_t i = 0; i < count; ++i) {
+      SymbolCell& cell = cells[i];
+      cell.glyph = utf8(symbols[i]);
+      cell.bg = nearestColour(mode, bgs[i]);
+      cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
+    }
+  } else {
+    matchBlocks(entries, columns, rows, search == SymbolSearch::Thorough, paletteSize(mode) == 2, cells);
+  }
 
   // The characters of the text rows, a later row's over an earlier one's on a shared row.
   std::vector<char> text(count, ' ');
@@ -373,16 +492,12 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
       if (const char ch = screen.cell(r + 1, c + 1); isCharacter(ch))
         text[static_cast<size_t>(place[static_cast<size_t>(r)] * columns + c)] = ch;
 
-  std::vector<SymbolCell> cells(count);
   for (size_t i = 0; i < count; ++i) {
     SymbolCell& cell = cells[i];
     if (const char ch = text[i]; ch != ' ') {
       cell = {std::string(1, ch), 15, 0};
       continue;
     }
-    cell.glyph = utf8(symbols[i]);
-    cell.bg = nearestColour(mode, bgs[i]);
-    cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
     if (set == SymbolSet::Blocks) {
       keepThinLine(cell, entries, mode.width, static_cast<int>(i) % columns, static_cast<int>(i) / columns);
       colourInFront(cell);

@@ -26,9 +26,10 @@ struct SymbolCell {
 
 enum class SymbolSet { Blocks, Ascii };  // Unicode block elements, or ASCII only
 
-// How hard the symbols are searched for: the quick search the terminal gets, or every pair of
-// colours in every cell.
-enum class SymbolSearch { Quick, Thorough };
+// How the block symbols are found: the quick search the terminal gets (the two colours most of a
+// cell's dots show), every pair of colours in every cell, or the search of the symbol library
+// (chafa), which the others are measured against. ASCII symbols always take the library's.
+enum class SymbolSearch { Quick, Thorough, Library };
 
 // The cells of the terminal rows, 80 to a row, row by row: rows 1 to screen.rows(), or, when
 // `terminalRows` is fewer, the whole screen reduced to that many rows (the text rows placed by

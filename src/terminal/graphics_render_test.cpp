@@ -384,6 +384,54 @@ TEST(SymbolCells, QuickSearchFindsTheCellsOfTheThoroughOneOnEveryChart) {
   EXPECT_GE(compared, 3 * 9 * 2);
 }
 
+// The direct matcher of the block symbols gives the cells the symbol library's search gives, on
+// every chart of every graphics display mode, row for row and reduced to 25 rows, and on
+// drawbank's chart with its band lines.
+TEST(SymbolCells, DirectMatchFindsTheLibrarysCellsOnEveryChart) {
+  const std::string draws = variedDraws(300);
+  std::vector<std::pair<std::string, Screen>> screens;
+  for (int displayMode = 1; displayMode <= 3; ++displayMode)
+    for (const char* answer : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"}) {
+      testing::TestMachine t;
+      t.dir.write("vidsel.dat", " " + std::to_string(displayMode) + " \r\n");
+      t.dir.write("numbers2.dat", draws);
+      t.type(std::string("F\n") + answer + "\n");
+      Numpick state;
+      testing::runNumpickWith(t, state);  // stops at the pause under the chart
+      if (t.machine.screen.graphics())
+        screens.emplace_back("display mode " + std::to_string(displayMode) + ", chart " + answer,
+                             t.machine.screen);
+    }
+  cli::DrawStats stats;
+  stats.draws = 1000;
+  stats.bandLow = 100;
+  stats.bandHigh = 145;
+  stats.expected = 122.4;
+  for (int n = 1; n <= 49; ++n) stats.counts[static_cast<size_t>(n)] = 95 + (n * 37) % 60;
+  Screen band;
+  cli::drawStatsChart(band, stats, "1000 draws");
+  screens.emplace_back("drawbank's chart", band);
+  ASSERT_GE(screens.size(), 3u * 9u + 1u);
+  for (const auto& [name, s] : screens)
+    for (int rows : {s.mode().rows, 27, 25}) {
+      const std::vector<SymbolCell> direct = symbolCells(s, SymbolSet::Blocks, rows, SymbolSearch::Quick);
+      const std::vector<SymbolCell> library = symbolCells(s, SymbolSet::Blocks, rows, SymbolSearch::Library);
+      ASSERT_EQ(direct.size(), library.size());
+      int differ = 0;
+      std::string first;
+      for (size_t i = 0; i < direct.size(); ++i)
+        if (direct[i].glyph != library[i].glyph || direct[i].fg != library[i].fg ||
+            direct[i].bg != library[i].bg) {
+          if (differ++ == 0)
+            first = "row " + std::to_string(i / 80 + 1) + " column " + std::to_string(i % 80 + 1) + ": [" +
+                    direct[i].glyph + "] " + std::to_string(direct[i].fg) + "/" +
+                    std::to_string(direct[i].bg) + " against [" + library[i].glyph + "] " +
+                    std::to_string(library[i].fg) + "/" + std::to_string(library[i].bg);
+        }
+      EXPECT_EQ(differ, 0) << name << " on " << rows << " rows, first " << first;
+    }
+}
+
 TEST(SymbolCells, VgaBarChartOnTwentyFiveToTwentyNineRows) {
   testing::TestMachine t;
   t.dir.write("vidsel.dat", " 1 \r\n");

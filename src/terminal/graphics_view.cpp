@@ -24,7 +24,7 @@
 
 extern char** environ;
 
-// The graphics screen through chafa: real pixels where the terminal takes sixel or kitty
+// The graphics screen on the terminal: real pixels where the terminal takes sixel or kitty
 // images, block symbols in colour elsewhere, one column of text cells to one terminal column.
 namespace drawbank {
 namespace {

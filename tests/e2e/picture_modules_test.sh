@@ -1,7 +1,7 @@
 #!/bin/bash
-# Each picture form loads only its own library: after a chart, numpick has mapped chafa (with
-# glib) for block symbols alone, libsixel for sixel alone, libpng for kitty alone; the title
-# screen maps none of them.
+# Each picture form loads only its own library: after a chart, numpick has mapped libsixel for
+# sixel alone, libpng for kitty alone, and none for block symbols (matched by the program
+# itself); the title screen maps none of them.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -20,7 +20,7 @@ put_file "$dir" vidsel.dat ' 1 \r\n'
 put_chart_draws "$dir"
 for form in symbols sixel kitty; do
   case $form in
-    symbols) want="libchafa libglib " ;;
+    symbols) want="" ;;
     sixel) want="libsixel " ;;
     kitty) want="libpng " ;;
   esac
@@ -30,6 +30,8 @@ for form in symbols sixel kitty; do
   send_line "F"
   wait_for "View Charts Menu"
   send_line "D"
+  # The symbols' texts are characters: the whole chart is there when its prompt is.
+  [[ $form == symbols ]] && wait_for "Press spacebar to continue"
   for ((i = 0; i < 100; i++)); do
     [[ $(mapped) == "$want" ]] && break
     sleep 0.05

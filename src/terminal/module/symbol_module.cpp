@@ -1,4 +1,4 @@
-// chafa behind the block symbols and its table of terminals, opened with the first symbol chart.
+// chafa behind the ASCII symbols and its table of terminals, opened when first asked for either.
 // Plain C inside as well: the module carries no C++ runtime of its own.
 #include <chafa.h>
 
