@@ -17,6 +17,14 @@ namespace {
 using history::HistoryDraw;
 using Mode = HistorySession::Mode;
 
+// The same six numbers in any order and the same bonus.
+bool sameNumbers(const ResultRow& a, const ResultRow& b) {
+  auto x = a.numbers, y = b.numbers;
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  return x == y && a.bonus == b.bonus;
+}
+
 std::string windowText(int first) { return std::to_string(first) + " to " + std::to_string(first + 99); }
 
 // "3,622 draws from 1982-06-12 to 2025-11-19 kept; the newest 1000, from 2012-11-21, are in numbers2.dat"
@@ -268,28 +276,39 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
     return a.day != b.day ? a.day < b.day : a.line < b.line;
   });
   std::vector<history::Conflict> conflicts;
-  int repeated = 0;
+  size_t repeated = 0;
   size_t kept = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (kept > 0 && rows[kept - 1].day == rows[i].day) {
-      const HistoryDraw first = historyDraw(rows[kept - 1].draw()), again = historyDraw(rows[i].draw());
-      if (history::sameNumbers(first, again))
+      if (sameNumbers(rows[kept - 1], rows[i]))
         ++repeated;
       else
-        conflicts.push_back({source + ":" + std::to_string(rows[i].line), rows[i].line, again, first,
+        conflicts.push_back({source + ":" + std::to_string(rows[i].line), rows[i].line,
+                             historyDraw(rows[i].draw()), historyDraw(rows[kept - 1].draw()),
                              source + ":" + std::to_string(rows[kept - 1].line)});
       continue;
     }
     rows[kept++] = rows[i];
   }
   rows.resize(kept);
-  std::vector<history::Incoming> offered;
-  offered.reserve(rows.size());
-  for (const ResultRow& r : rows)
-    offered.push_back({historyDraw(r.draw()), source + ":" + std::to_string(r.line), r.line});
-  history::Merge m = history::mergeDraws(session.draws(), offered);
-  m.repeated += repeated;
-  conflicts.insert(conflicts.end(), m.conflicts.begin(), m.conflicts.end());
+  // Against the history, both in date order and one a date: one pass over each.
+  const std::vector<HistoryDraw>& held = session.draws();
+  std::vector<HistoryDraw> added;
+  size_t alreadyThere = 0, at = 0;
+  long heldDay = held.empty() ? 0 : held.front().dayNumber();
+  for (const ResultRow& r : rows) {
+    while (at < held.size() && heldDay < r.day)
+      if (++at < held.size()) heldDay = held[at].dayNumber();
+    const HistoryDraw offered = historyDraw(r.draw());
+    if (at < held.size() && heldDay == r.day) {
+      if (history::sameNumbers(held[at], offered))
+        ++alreadyThere;
+      else
+        conflicts.push_back({source + ":" + std::to_string(r.line), r.line, offered, held[at], ""});
+      continue;
+    }
+    added.push_back(offered);
+  }
   std::stable_sort(conflicts.begin(), conflicts.end(),
                    [](const history::Conflict& a, const history::Conflict& b) { return a.line < b.line; });
   for (const history::Conflict& c : conflicts)
@@ -301,12 +320,11 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
                 << source << " cannot be imported; nothing written\n";
     return kProblems;
   }
-  const std::vector<HistoryDraw> all = history::merged(session.draws(), m.added);
-  if (!fitWindow(all, session, context)) return kProblems;
-  session.commit(m.added);
-  context.out << "imported " << withThousands(m.added.size()) << ", already there "
-              << withThousands(static_cast<size_t>(m.alreadyThere + m.repeated))
-              << (dryRun ? " (dry run: nothing written)" : "") << "\n"
+  if (!fitWindow(history::merged(held, added), session, context)) return kProblems;
+  session.commit(added);
+  context.out << "imported " << withThousands(added.size()) << ", already there "
+              << withThousands(alreadyThere + repeated) << (dryRun ? " (dry run: nothing written)" : "")
+              << "\n"
               << spanSentence(session.draws(), session.viewName()) << "\n"
               << chartFitHint(viewDraws(session.draws()), context.settings.charts);
   return kFine;

@@ -96,9 +96,12 @@ void HistorySession::commit(const std::vector<history::HistoryDraw>& added) {
   draws_ = all;
   if (mode_ == Mode::DryRun) return;
   const std::string text = history::viewText(all, window);
-  if (!db_) {
+  const bool creating = !db_ && !history::databaseExists(path_);
+  if (!db_ && !creating) {
     db_ = std::make_unique<history::Database>(path_, history::Database::Access::Write);
     db_->begin();
+  }
+  if (creating) {
     context_.out << "drawbank: " << path_ << " created";
     if (!view_.draws.empty())
       context_.out << ", from the " << view_.draws.size()
@@ -116,14 +119,18 @@ void HistorySession::commit(const std::vector<history::HistoryDraw>& added) {
                    << window.first + 99 << ") is now stored with this folder; drawbank years changes it\n";
     }
   }
-  for (const auto& [key, value] : settings_) {
-    db_->putSetting(key, value);
-    if (key == "years") context_.yearsStored = true;
+  if (creating) {
+    // A folder without a database: the whole of it made beside and put in place in one step.
+    history::createWhole(path_, settings_, all);
+  } else {
+    for (const auto& [key, value] : settings_) db_->putSetting(key, value);
+    for (const history::HistoryDraw& d : fromView_) db_->addDraw(d);
+    for (const history::HistoryDraw& d : added) db_->addDraw(d);
+    db_->commit();
   }
+  for (const auto& [key, value] : settings_)
+    if (key == "years") context_.yearsStored = true;
   settings_.clear();
-  for (const history::HistoryDraw& d : fromView_) db_->addDraw(d);
-  for (const history::HistoryDraw& d : added) db_->addDraw(d);
-  db_->commit();
   fromView_.clear();
   // The database first: a view left behind by a fault here is brought up by the next command.
   if (text != lock_->bytes()) lock_->replace(text);

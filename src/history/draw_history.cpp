@@ -1,11 +1,16 @@
 #include "history/draw_history.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "core/failure.h"
@@ -25,6 +30,11 @@ constexpr const char* kSchema =
     "  bonus INTEGER NOT NULL CHECK (bonus BETWEEN 1 AND 49)\n"
     ") WITHOUT ROWID;\n"
     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;\n";
+
+constexpr const char* kAddDraw =
+    "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+constexpr const char* kPutSetting =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2";
 
 // One prepared statement, finalized on every way out.
 class Statement {
@@ -80,7 +90,159 @@ std::string faultText(const std::string& path, int code, const char* message) {
   return path + ": " + why;
 }
 
+// The draw's date as the table keeps it ("2026-12-24"), written without printf: an import
+// stores every draw of its file.
+std::string_view dateText(const HistoryDraw& d, char (&text)[32]) {
+  if (d.year < 0 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return std::string_view(text, static_cast<size_t>(std::max(0, n)));
+  }
+  const auto digit = [](int v) { return static_cast<char>('0' + v); };
+  text[0] = digit(d.year / 1000);
+  text[1] = digit(d.year / 100 % 10);
+  text[2] = digit(d.year / 10 % 10);
+  text[3] = digit(d.year % 10);
+  text[4] = '-';
+  text[5] = digit(d.month / 10);
+  text[6] = digit(d.month % 10);
+  text[7] = '-';
+  text[8] = digit(d.day / 10);
+  text[9] = digit(d.day % 10);
+  return std::string_view(text, 10);
+}
+
+// Stores one draw with the prepared INSERT: SQLite's result (SQLITE_DONE when stored).
+int storeDraw(sqlite3_stmt* add, const HistoryDraw& d) {
+  sqlite3_reset(add);
+  char text[32];
+  const std::string_view date = dateText(d, text);
+  sqlite3_bind_text(add, 1, date.data(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
+  for (int i = 0; i < 6; ++i) sqlite3_bind_int(add, 2 + i, d.numbers[static_cast<size_t>(i)]);
+  sqlite3_bind_int(add, 8, d.bonus);
+  return sqlite3_step(add);
+}
+
+// Draws stored kBatch to a statement: most of SQLite's time per row goes on running the
+// statement, not on the row.
+constexpr int kBatch = 100;  // 800 parameters, below the 999 of SQLite's oldest limit
+
+std::string batchInsert() {
+  std::string sql = "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES ";
+  for (int i = 0; i < kBatch; ++i) sql += i ? ",(?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?)";
+  return sql;
+}
+
+// Stores `d`, kBatch draws, with the batch INSERT: SQLite's result (SQLITE_DONE when stored).
+int storeBatch(sqlite3_stmt* batch, const HistoryDraw* d) {
+  sqlite3_reset(batch);
+  char dates[kBatch][32];
+  for (int i = 0; i < kBatch; ++i) {
+    const std::string_view date = dateText(d[i], dates[i]);
+    sqlite3_bind_text(batch, 8 * i + 1, date.data(), static_cast<int>(date.size()), SQLITE_STATIC);
+    for (int k = 0; k < 6; ++k) sqlite3_bind_int(batch, 8 * i + 2 + k, d[i].numbers[static_cast<size_t>(k)]);
+    sqlite3_bind_int(batch, 8 * i + 8, d[i].bonus);
+  }
+  const int rc = sqlite3_step(batch);
+  sqlite3_clear_bindings(batch);  // the dates bound in place go with this call
+  return rc;
+}
+
+// fsync of the file or folder at `path`; false, with errno, when it fails.
+bool syncPath(const std::string& path, bool folder) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
+// `from` renamed to `to` unless a file is there: RENAME_NOREPLACE where the file system has it,
+// else a look first (the draw file's lock keeps other writers of the folder out meanwhile).
+int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+void createWhole(const std::string& path, const std::vector<std::pair<std::string, std::string>>& settings,
+                 const std::vector<HistoryDraw>& draws) {
+  const std::string fresh = path + ".part";
+  const auto removeFresh = [&fresh] {
+    for (const char* tail : {"", "-journal", "-wal", "-shm"}) std::remove((fresh + tail).c_str());
+  };
+  removeFresh();  // what a run cut short left
+  sqlite3* db = nullptr;
+  sqlite3_stmt* add = nullptr;
+  const auto fault = [&](int code, const char* message) {
+    std::string why = faultText(path, code, message ? message : (db ? sqlite3_errmsg(db) : nullptr));
+    sqlite3_finalize(add);
+    sqlite3_close(db);
+    removeFresh();
+    throw RuntimeFailure(why);
+  };
+  const auto exec = [&](const std::string& sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return;
+    std::string text = message ? message : "";
+    sqlite3_free(message);
+    fault(rc, text.empty() ? nullptr : text.c_str());
+  };
+  int rc = sqlite3_open_v2(
+      fresh.c_str(), &db,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) fault(rc, nullptr);
+  sqlite3_extended_result_codes(db, 1);
+  // No journal and no syncs while it is built: until it is renamed in, the file is no one's.
+  exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; BEGIN;");
+  exec(std::string(kSchema) + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";");
+  if ((rc = sqlite3_prepare_v2(db, kPutSetting, -1, &add, nullptr)) != SQLITE_OK) fault(rc, nullptr);
+  for (const auto& [key, value] : settings) {
+    sqlite3_bind_text(add, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(add, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if ((rc = sqlite3_step(add)) != SQLITE_DONE) fault(rc, nullptr);
+    sqlite3_reset(add);
+  }
+  sqlite3_finalize(add);
+  add = nullptr;
+  size_t stored = 0;
+  if (draws.size() >= static_cast<size_t>(kBatch)) {
+    if ((rc = sqlite3_prepare_v2(db, batchInsert().c_str(), -1, &add, nullptr)) != SQLITE_OK)
+      fault(rc, nullptr);
+    for (; draws.size() - stored >= static_cast<size_t>(kBatch); stored += kBatch)
+      if ((rc = storeBatch(add, draws.data() + stored)) != SQLITE_DONE) fault(rc, nullptr);
+    sqlite3_finalize(add);
+    add = nullptr;
+  }
+  if ((rc = sqlite3_prepare_v2(db, kAddDraw, -1, &add, nullptr)) != SQLITE_OK) fault(rc, nullptr);
+  for (; stored < draws.size(); ++stored)
+    if ((rc = storeDraw(add, draws[stored])) != SQLITE_DONE) fault(rc, nullptr);
+  sqlite3_finalize(add);
+  add = nullptr;
+  exec("COMMIT");
+  // In WAL mode as every database of a folder is: only the header changes.
+  exec("PRAGMA journal_mode=WAL");
+  if ((rc = sqlite3_close(db)) != SQLITE_OK) fault(rc, nullptr);
+  db = nullptr;
+  if (!syncPath(fresh, false)) fault(SQLITE_IOERR, std::strerror(errno));
+  if (const int error = renameNoReplace(fresh, path); error != 0) {
+    removeFresh();
+    throw RuntimeFailure(path + (error == EEXIST ? ": made by another program meanwhile; nothing written"
+                                                 : ": " + std::string(std::strerror(error))));
+  }
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (!syncPath(folder, true))
+    throw RuntimeFailure(path + ": the folder cannot be synced (" + std::strerror(errno) + ")");
+}
 
 long HistoryDraw::dayNumber() const {
   const std::chrono::year_month_day ymd{std::chrono::year{year},
@@ -237,25 +399,15 @@ std::map<std::string, std::string> Database::settings() {
 
 void Database::addDraw(const HistoryDraw& d) {
   // One statement for all the draws of an import: preparing it again for each is most of the cost.
-  if (addDraw_ == nullptr &&
-      sqlite3_prepare_v2(
-          db_,
-          "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-          -1, &addDraw_, nullptr) != SQLITE_OK) {
+  if (addDraw_ == nullptr && sqlite3_prepare_v2(db_, kAddDraw, -1, &addDraw_, nullptr) != SQLITE_OK) {
     addDraw_ = nullptr;
     fail("");
   }
-  sqlite3_reset(addDraw_);
-  const std::string date = isoDate(d);
-  sqlite3_bind_text(addDraw_, 1, date.data(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
-  for (int i = 0; i < 6; ++i) sqlite3_bind_int(addDraw_, 2 + i, d.numbers[static_cast<size_t>(i)]);
-  sqlite3_bind_int(addDraw_, 8, d.bonus);
-  if (sqlite3_step(addDraw_) != SQLITE_DONE) fail(date);
+  if (storeDraw(addDraw_, d) != SQLITE_DONE) fail(isoDate(d));
 }
 
 void Database::putSetting(std::string_view key, std::string_view value) {
-  Statement s(db_,
-              "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
+  Statement s(db_, kPutSetting);
   if (!s.ok()) fail("");
   s.bind(1, key);
   s.bind(2, value);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -46,6 +47,14 @@ bool databaseExists(const std::string& path);
 // The stored settings of the database at `path`, read only and in one query; none when there is
 // no file there. A damaged database is a RuntimeFailure naming the file.
 std::map<std::string, std::string> readSettings(const std::string& path);
+
+// A database for a folder that has none, holding `settings` and `draws` (oldest first, one a
+// date): made whole in a fresh file beside `path`, which nothing reads before it is complete
+// and so needs no journal, synced once and put at `path` in one step, the folder synced. A crash
+// at any point leaves either no database or the whole new one. A file that is at `path` by then
+// is left alone: a RuntimeFailure.
+void createWhole(const std::string& path, const std::vector<std::pair<std::string, std::string>>& settings,
+                 const std::vector<HistoryDraw>& draws);
 
 // One open database. Changes go in one transaction: begin, the changes, commit; a database
 // closed without commit keeps what it held.

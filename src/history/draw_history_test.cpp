@@ -65,6 +65,62 @@ TEST(DrawHistory, KeepsDrawsBySettingsAndDateAcrossOpens) {
       << "date unique";
 }
 
+std::vector<std::string> filesIn(const testing::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A database made whole beside its place: every draw (past the batches of the INSERT and its
+// rest), the settings, the layout version and WAL mode, read back by the ordinary open; nothing
+// left beside it, a stale fresh file of a run cut short replaced, a file already there untouched.
+TEST(DrawHistory, CreatedWholeHoldsEverythingAndNeverReplacesAFile) {
+  for (const size_t count : {0u, 1u, 99u, 100u, 250u}) {
+    testing::TempDir dir;
+    const std::string path = dbPath(dir);
+    std::ofstream(path + ".part") << "half a database of a run cut short";
+    std::vector<HistoryDraw> draws;
+    long day = draw(1926, 1, 1).dayNumber();
+    for (size_t i = 0; i < count; ++i, day += 3) {
+      const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{day}}};
+      const int n = static_cast<int>(i % 43) + 1;
+      draws.push_back(draw(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                           static_cast<int>(static_cast<unsigned>(ymd.day())),
+                           {n + 6, n + 1, n + 2, n + 3, n + 4, n}, n + 5));
+    }
+    createWhole(path, {{"years", "1926"}, {"charts", "fit"}, {"years", "1930"}}, draws);
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"drawbank.db"}) << count << " draws";
+    EXPECT_EQ(allDraws(path), draws) << count << " draws";
+    EXPECT_EQ(readSettings(path), (std::map<std::string, std::string>{{"charts", "fit"}, {"years", "1930"}}))
+        << "the last value of a key kept";
+    {
+      sqlite3* raw = nullptr;
+      ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &s, nullptr);
+      ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+      EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+      sqlite3_finalize(s);
+      sqlite3_close(raw);
+    }
+    Database db(path, Database::Access::Write);
+    EXPECT_TRUE(db.integrityProblems().empty()) << count << " draws";
+  }
+  testing::TempDir dir;
+  const std::string path = dbPath(dir);
+  fill(path, 3);
+  const std::string before = [&] {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  EXPECT_THROW(createWhole(path, {}, {draw(2001, 1, 1)}), RuntimeFailure);
+  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"drawbank.db"}) << "the fresh file removed";
+  std::ifstream f(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), before) << "the database there untouched";
+}
+
 TEST(DrawHistory, ChangesWithoutCommitAreNotKept) {
   testing::TempDir dir;
   const std::string path = dbPath(dir);

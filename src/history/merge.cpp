@@ -1,7 +1,9 @@
 #include "history/merge.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <tuple>
 
 namespace drawbank::history {
 
@@ -39,10 +41,21 @@ Merge mergeDraws(const std::vector<HistoryDraw>& history, const std::vector<Inco
 
 std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history,
                                 const std::vector<HistoryDraw>& added) {
-  std::vector<HistoryDraw> all = history;
+  // Real dates: their fields in turn give the order of their days.
+  const auto earlier = [](const HistoryDraw& a, const HistoryDraw& b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+  };
+  std::vector<HistoryDraw> all;
+  all.reserve(history.size() + added.size());
+  // Both in order already, as a history and a merge's additions are: one pass.
+  if (std::is_sorted(history.begin(), history.end(), earlier) &&
+      std::is_sorted(added.begin(), added.end(), earlier)) {
+    std::merge(history.begin(), history.end(), added.begin(), added.end(), std::back_inserter(all), earlier);
+    return all;
+  }
+  all = history;
   all.insert(all.end(), added.begin(), added.end());
-  std::stable_sort(all.begin(), all.end(),
-                   [](const HistoryDraw& a, const HistoryDraw& b) { return a.dayNumber() < b.dayNumber(); });
+  std::stable_sort(all.begin(), all.end(), earlier);
   return all;
 }
 
