@@ -172,6 +172,10 @@ void textReport(std::ostream& err, const Wheel& wheel, const Checked& c, int bud
   if (wheel.origin == WheelOrigin::Shipped)
     err << "from the table of wheels prepared ahead (proved again now)\n";
   if (wheel.origin == WheelOrigin::Constructed) err << "built by construction (proved now)\n";
+  if (wheel.origin == WheelOrigin::Searched && wheel.start == WheelOrigin::Shipped)
+    err << "searched from a wheel of the table prepared ahead (proved now)\n";
+  if (wheel.origin == WheelOrigin::Searched && wheel.start == WheelOrigin::Constructed)
+    err << "searched from a constructed wheel (proved now)\n";
   if (wheel.newRecord) err << "new record: fewer tickets than the best known\n";
 }
 
@@ -211,6 +215,7 @@ void jsonReport(std::ostream& out, const Wheel& wheel, const Checked& c, int bud
   else
     j << ",\"best_known\":null";
   j << ",\"lower_bound\":" << wheel.lowerBound << ",\"origin\":\"" << originText(wheel.origin) << "\""
+    << ",\"start\":\"" << originText(wheel.start) << "\""
     << ",\"new_record\":" << (wheel.newRecord ? "true" : "false") << "}\n";
   out << j.str();
 }

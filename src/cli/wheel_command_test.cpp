@@ -134,6 +134,21 @@ TEST(WheelCommand, ConstructedWheelWithItsProofTable) {
       << run.err;
 }
 
+TEST(WheelCommand, SearchFromAShippedWheelSaysSo) {
+  const WheelRun run = runWheel({"1-17", "--guarantee", "4 if 4", "--seconds", "0.2", "--threads", "2"});
+  ASSERT_EQ(run.status, kFine) << run.err;
+  EXPECT_LE(ticketsOf(run.out).size(), 200u);
+  EXPECT_NE(run.err.find("guarantee \"4 if 4\": proved over all C(17,4) = 2,380 cases\n"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("searched from a wheel of the table prepared ahead (proved now)\n"),
+            std::string::npos)
+      << run.err;
+  const WheelRun json =
+      runWheel({"1-17", "--guarantee", "4 if 4", "--seconds", "0.1", "--threads", "2", "--json"});
+  ASSERT_EQ(json.status, kFine) << json.err;
+  EXPECT_NE(json.out.find("\"origin\":\"searched\",\"start\":\"shipped\""), std::string::npos) << json.out;
+}
+
 TEST(WheelCommand, JsonHoldsTicketsAndReport) {
   const WheelRun run = runWheel({"1-22", "--guarantee", "3 if 3", "--json"});
   ASSERT_EQ(run.status, kFine) << run.err;

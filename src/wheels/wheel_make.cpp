@@ -76,9 +76,10 @@ Wheel makeWheel(const WheelRequest& request) {
     settings.seconds = request.seconds;
     settings.seed = request.seed;
     settings.threads = request.threads;
-    if (ready)
+    if (ready) {
       settings.start = std::move(*ready);  // shrunk to the budget, or bettered
-    else if (request.keys == 0) {
+      wheel.start = wheel.origin;
+    } else if (request.keys == 0) {
       if (auto start = derivedStart(v, request.g))
         settings.start = std::move(*start);
       else if (auto split = splitStart(v, request.g))

@@ -26,6 +26,8 @@ struct WheelRequest {
 struct Wheel {
   std::vector<Mask> tickets;  // over pool places
   WheelOrigin origin = WheelOrigin::Searched;
+  WheelOrigin start =
+      WheelOrigin::Searched;  // a searched wheel's start: a constructed or shipped one, or its own
   Proof proof;
   std::optional<KnownCell> known;
   int lowerBound = 0;

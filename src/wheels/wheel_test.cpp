@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <set>
@@ -190,10 +191,44 @@ TEST(WheelShipped, EveryPreparedWheelProvedAgain) {
       EXPECT_EQ(ticket >> v, 0u) << v;
     }
     EXPECT_TRUE(proveWheel(v, *wheel, 2).holds(g)) << v << ": " << g.t << " if " << g.m;
+    // Within a tenth of the best known where one is listed; never below the lower bound.
     const auto known = knownCell(v, g);
-    ASSERT_TRUE(known) << v;
-    EXPECT_LE(wheel->size(), static_cast<size_t>(known->best)) << v;
+    if (known) {
+      EXPECT_LE(wheel->size() * 10, static_cast<size_t>(known->best) * 11) << v;
+    }
+    EXPECT_GE(wheel->size(), static_cast<size_t>(lowerBound(v, g))) << v;
   }
+}
+
+TEST(WheelShipped, OrbitsOfAGroupExpandToTheWholeWheel) {
+  // 4 if 4 on 17: four orbits under the affine maps of GF(16) with multipliers of order 5 (80
+  // maps), number 17 fixed by all of them.
+  const auto wheel = shippedWheel(17, {4, 4});
+  ASSERT_TRUE(wheel);
+  EXPECT_EQ(wheel->size(), 200u);
+  EXPECT_TRUE(std::is_sorted(wheel->begin(), wheel->end()));
+  EXPECT_EQ(std::adjacent_find(wheel->begin(), wheel->end()), wheel->end());
+  // The one base ticket through 17 has a whole orbit of 80, each through 17 still.
+  size_t with17 = 0;
+  for (Mask ticket : *wheel) with17 += ticket >> 16 & 1;
+  EXPECT_EQ(with17, 80u);
+}
+
+TEST(WheelMake, ShippedStartIsSearchedFromAndSaysSo) {
+  // A shipped wheel above the best known is the search's start: never worse, and the start named.
+  WheelRequest request;
+  for (int n = 1; n <= 17; ++n) request.pool.push_back(n + 30);
+  request.g = {4, 4};
+  request.seconds = 0.2;
+  request.threads = 2;
+  const Wheel wheel = makeWheel(request);
+  EXPECT_EQ(wheel.origin, WheelOrigin::Searched);
+  EXPECT_EQ(wheel.start, WheelOrigin::Shipped);
+  EXPECT_LE(wheel.tickets.size(), 200u);
+  EXPECT_TRUE(wheel.proof.holds(request.g));
+  request.keys = 1;  // with a key the shipped wheel does not serve
+  request.seconds = 0.05;
+  EXPECT_EQ(makeWheel(request).start, WheelOrigin::Searched);
 }
 
 TEST(WheelTable, LowerBoundsOfTheTable) {

@@ -1,0 +1,239 @@
+// Wheels invariant under a group of permutations of the pool, found offline: the t-subsets and the
+// tickets fall into orbits under the group; a set of ticket orbits that holds a member of every
+// t-subset orbit is a wheel of t if t. The choice is a weighted set cover (weight: the orbit's
+// size), written as an integer programme for an LP solver (coinor-cbc, a Debian package), whose
+// answer is read back, expanded, checked against every t-subset and printed as base tickets.
+//
+// Build: g++ -O2 -std=c++20 -o wheel_orbits tools/wheel_orbits.cpp
+// Use:   wheel_orbits V T SECONDS GENERATOR...   (needs cbc on the path; writes in the current folder)
+// Generators, each a permutation of places 0 to V-1 (places not named stay put):
+//   shift:N          x -> x + 1 mod N on places 0..N-1
+//   mult:N:A         x -> A x mod N on places 0..N-1
+//   shift2:N         x -> x + 1 mod N on 0..N-1 and on N..2N-1 alike
+//   mult2:N:A        x -> A x mod N on both copies
+//   shiftk:N:K, multk:N:K:A  the same on K copies
+//   swap2:N          place x <-> place x + N
+//   inv:Q            x -> -1/x on GF(Q) and the point Q (infinity), Q prime
+//   xor:N:C          x -> x xor C on places 0..N-1
+//   gf16:A           x -> A x in GF(16) on places 0..15
+//   cycle:a,b,c/d,e  explicit cycles
+// Prints the size reached, the generators as the images of 1 to V, and the base tickets (numbers 1
+// to V), one orbit per line.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using Perm = std::vector<int>;
+
+static Perm identity(int v) {
+  Perm p(static_cast<size_t>(v));
+  for (int i = 0; i < v; ++i) p[static_cast<size_t>(i)] = i;
+  return p;
+}
+
+static std::vector<std::string> split(const std::string& s, char c) {
+  std::vector<std::string> parts;
+  std::stringstream in(s);
+  for (std::string part; std::getline(in, part, c);) parts.push_back(part);
+  return parts;
+}
+
+static Perm parseGenerator(int v, const std::string& text) {
+  Perm p = identity(v);
+  const auto parts = split(text, ':');
+  const std::string& kind = parts[0];
+  auto num = [&](size_t i) { return std::atoi(parts.at(i).c_str()); };
+  if (kind == "shift" || kind == "shift2") {
+    const int n = num(1);
+    for (int copy = 0; copy < (kind == "shift2" ? 2 : 1); ++copy)
+      for (int x = 0; x < n; ++x) p[static_cast<size_t>(copy * n + x)] = copy * n + (x + 1) % n;
+  } else if (kind == "mult" || kind == "mult2") {
+    const int n = num(1), a = num(2);
+    for (int copy = 0; copy < (kind == "mult2" ? 2 : 1); ++copy)
+      for (int x = 0; x < n; ++x) p[static_cast<size_t>(copy * n + x)] = copy * n + (a * x) % n;
+  } else if (kind == "shiftk" || kind == "multk") {
+    // on K copies of 0..N-1 alike (places c N + x)
+    const int n = num(1), copies = num(2), a = kind == "multk" ? num(3) : 1;
+    for (int copy = 0; copy < copies; ++copy)
+      for (int x = 0; x < n; ++x)
+        p[static_cast<size_t>(copy * n + x)] = copy * n + (kind == "multk" ? a * x : x + 1) % n;
+  } else if (kind == "swap2") {
+    const int n = num(1);
+    for (int x = 0; x < n; ++x) {
+      p[static_cast<size_t>(x)] = x + n;
+      p[static_cast<size_t>(x + n)] = x;
+    }
+  } else if (kind == "inv") {
+    const int q = num(1);
+    p[0] = q;
+    p[static_cast<size_t>(q)] = 0;
+    for (int x = 1; x < q; ++x)
+      for (int y = 1; y < q; ++y)
+        if (x * y % q == 1) p[static_cast<size_t>(x)] = (q - y) % q;
+  } else if (kind == "xor") {
+    const int n = num(1), c = num(2);
+    for (int x = 0; x < n; ++x) p[static_cast<size_t>(x)] = x ^ c;
+  } else if (kind == "gf16") {
+    // x -> A x in GF(16) (x^4 = x + 1) on places 0..15, 0 fixed.
+    const int a = num(1);
+    for (int x = 0; x < 16; ++x) {
+      int product = 0;
+      for (int i = 0, y = x; i < 4; ++i, y = (y << 1 & 15) ^ (y & 8 ? 3 : 0))
+        if (a >> i & 1) product ^= y;
+      p[static_cast<size_t>(x)] = product;
+    }
+  } else if (kind == "cycle") {
+    for (const auto& cycle : split(parts.at(1), '/')) {
+      const auto items = split(cycle, ',');
+      for (size_t i = 0; i < items.size(); ++i)
+        p[static_cast<size_t>(std::atoi(items[i].c_str()))] =
+            std::atoi(items[(i + 1) % items.size()].c_str());
+    }
+  } else {
+    std::fprintf(stderr, "unknown generator %s\n", text.c_str());
+    std::exit(2);
+  }
+  return p;
+}
+
+static std::vector<Perm> closure(int v, const std::vector<Perm>& gens) {
+  std::set<Perm> seen{identity(v)};
+  std::vector<Perm> all{identity(v)};
+  for (size_t i = 0; i < all.size(); ++i)
+    for (const Perm& g : gens) {
+      Perm h(static_cast<size_t>(v));
+      for (int x = 0; x < v; ++x)
+        h[static_cast<size_t>(x)] = g[static_cast<size_t>(all[i][static_cast<size_t>(x)])];
+      if (seen.insert(h).second) all.push_back(h);
+    }
+  return all;
+}
+
+static uint32_t image(const Perm& p, uint32_t mask) {
+  uint32_t out = 0;
+  for (; mask; mask &= mask - 1) out |= 1u << p[static_cast<size_t>(std::countr_zero(mask))];
+  return out;
+}
+
+template <typename F>
+static void forSubsets(int v, int k, F&& f) {
+  uint32_t mask = (1u << k) - 1;
+  while (mask < (1u << v)) {
+    f(mask);
+    const uint32_t low = mask & (~mask + 1), ripple = mask + low;
+    mask = (((ripple ^ mask) >> 2) / low) | ripple;
+  }
+}
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "use: wheel_orbits V T SECONDS GENERATOR...\n");
+    return 2;
+  }
+  const int v = std::atoi(argv[1]), t = std::atoi(argv[2]);
+  const std::string seconds = argv[3];
+  std::vector<Perm> gens;
+  for (int i = 4; i < argc; ++i) gens.push_back(parseGenerator(v, argv[i]));
+  const auto group = closure(v, gens);
+  std::fprintf(stderr, "group of order %zu\n", group.size());
+  std::vector<int32_t> orbit(size_t{1} << v, -1);
+  auto orbits = [&](int k, std::vector<uint32_t>& reps, std::vector<int>& sizes) {
+    forSubsets(v, k, [&](uint32_t mask) {
+      if (orbit[mask] >= 0) return;
+      const int id = static_cast<int>(reps.size());
+      reps.push_back(mask);
+      int size = 0;
+      for (const Perm& g : group) {
+        const uint32_t im = image(g, mask);
+        if (orbit[im] < 0) {
+          orbit[im] = id;
+          ++size;
+        }
+      }
+      sizes.push_back(size);
+    });
+  };
+  std::vector<uint32_t> rowReps, colReps;
+  std::vector<int> rowSizes, colSizes;
+  orbits(t, rowReps, rowSizes);
+  orbits(6, colReps, colSizes);
+  std::fprintf(stderr, "%zu orbits of %d-subsets, %zu of tickets\n", rowReps.size(), t, colReps.size());
+  std::vector<std::vector<int>> rows(rowReps.size());
+  for (size_t j = 0; j < colReps.size(); ++j) {
+    std::set<int> held;
+    forSubsets(6, t, [&](uint32_t pick) {
+      uint32_t sub = 0;
+      int i = 0;
+      for (uint32_t b = colReps[j]; b; b &= b - 1, ++i)
+        if (pick >> i & 1) sub |= b & (~b + 1);
+      held.insert(orbit[sub]);
+    });
+    for (int r : held) rows[static_cast<size_t>(r)].push_back(static_cast<int>(j));
+  }
+  {
+    std::ofstream lp("orbits.lp");
+    lp << "Minimize\n obj:";
+    for (size_t j = 0; j < colReps.size(); ++j)
+      lp << " + " << colSizes[j] << " x" << j << (j % 10 == 9 ? "\n" : "");
+    lp << "\nSubject To\n";
+    for (size_t r = 0; r < rows.size(); ++r) {
+      lp << " r" << r << ":";
+      for (int j : rows[r]) lp << " + x" << j;
+      lp << " >= 1\n";
+    }
+    lp << "Binary\n";
+    for (size_t j = 0; j < colReps.size(); ++j) lp << " x" << j << "\n";
+    lp << "End\n";
+  }
+  const std::string command =
+      "cbc orbits.lp sec " + seconds + " threads 4 solve solu orbits.sol > orbits.log 2>&1";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cbc failed\n");
+  std::ifstream sol("orbits.sol");
+  std::string line;
+  std::getline(sol, line);
+  std::fprintf(stderr, "cbc: %s\n", line.c_str());
+  std::vector<uint32_t> chosen;
+  while (std::getline(sol, line)) {
+    std::istringstream in(line);
+    int index;
+    std::string name;
+    double value;
+    if (!(in >> index >> name >> value)) continue;
+    if (value > 0.5) chosen.push_back(colReps[static_cast<size_t>(std::atoi(name.c_str() + 1))]);
+  }
+  std::set<uint32_t> blocks;
+  for (uint32_t base : chosen)
+    for (const Perm& g : group) blocks.insert(image(g, base));
+  std::vector<bool> held(size_t{1} << v, false);
+  for (uint32_t b : blocks)
+    forSubsets(6, t, [&](uint32_t pick) {
+      uint32_t sub = 0;
+      int i = 0;
+      for (uint32_t c = b; c; c &= c - 1, ++i)
+        if (pick >> i & 1) sub |= c & (~c + 1);
+      held[sub] = true;
+    });
+  size_t missing = 0;
+  forSubsets(v, t, [&](uint32_t mask) { missing += !held[mask]; });
+  std::printf("size %zu, %zu base tickets, %zu %d-subsets not held\n", blocks.size(), chosen.size(), missing,
+              t);
+  for (const Perm& g : gens) {
+    std::printf("group");
+    for (int x : g) std::printf(" %d", x + 1);
+    std::printf("\n");
+  }
+  for (uint32_t base : chosen) {
+    for (uint32_t b = base; b; b &= b - 1) std::printf("%d ", std::countr_zero(b) + 1);
+    std::printf("\n");
+  }
+  return missing == 0 ? 0 : 1;
+}
