@@ -238,11 +238,15 @@ void BarChartSymbols(benchmark::State& st) {
 }
 BENCHMARK(BarChartSymbols)->Name("work/bar_chart_for_the_terminal_symbols")->Unit(benchmark::kMicrosecond);
 
+// As numpick sends them on the chart benchmark's 80 x 30 pseudo-terminal of 8 x 16 cells, its
+// screen cleared before.
+constexpr int kPtyRows = 30;
+
 void BarChartSixel(benchmark::State& st) {
   const Screen& screen = chartScreen();
   std::size_t bytes = 0;
   for (auto _ : st) {
-    std::string out = sixelPicture(screen, 8, 16);
+    std::string out = sixelPicture(screen, 8, 16, kPtyRows, true);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -254,7 +258,7 @@ void BarChartKitty(benchmark::State& st) {
   const Screen& screen = chartScreen();
   std::size_t bytes = 0;
   for (auto _ : st) {
-    std::string out = kittyPicture(screen);
+    std::string out = kittyPicture(screen, kPtyRows);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -621,54 +622,106 @@ std::vector<int> pixelGroups(const Screen& screen, bool down, int size) {
 
 // Sixel without its black: the terminal leaves the pixels that no colour sets as they are
 // (P2 = 1), and it is cleared to black. Each band of six pixel rows sends each colour it holds
-// other than black, runs of one sixel counted.
+// other than black, runs of one sixel counted. The band is read once: each pixel sets its bit in
+// its colour's row of sixels.
 std::string sixelLeavingBlack(const std::vector<unsigned char>& indexed, int width, int height,
                               const std::vector<unsigned char>& palette) {
-  std::string out = "\033P0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
-  const int colours = static_cast<int>(palette.size() / 3);
-  bool used[256] = {};
-  for (unsigned char a : indexed) used[a] = true;
-  for (int a = 1; a < colours; ++a) {
-    if (!used[a]) continue;
-    out += "#" + std::to_string(a) + ";2";
-    for (int k = 0; k < 3; ++k)
-      out += ";" + std::to_string((palette[static_cast<size_t>(3 * a + k)] * 100 + 127) / 255);
-  }
-  std::vector<unsigned char> sixels(static_cast<size_t>(width));
-  auto run = [&out](unsigned char c, int n) {
-    if (n > 3)
-      out += "!" + std::to_string(n) + static_cast<char>(c);
-    else
-      out.append(static_cast<size_t>(n), static_cast<char>(c));
+  char digits[16];
+  auto number = [&digits](std::string& to, int n) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    to.append(digits, end);
   };
+  const int colours = std::min(static_cast<int>(palette.size() / 3), 256);
+  // An entry outside the palette is left black, as black is.
+  unsigned char entry[256] = {};
+  for (int a = 1; a < colours; ++a) entry[a] = static_cast<unsigned char>(a);
+  bool used[256] = {};
+  std::string bands;
+  bands.reserve(indexed.size() / 8 + 64);
+  const auto w = static_cast<size_t>(width);
+  // sixels[a * width + x]: the bits of colour a in column x of the band (row 0: black).
+  std::vector<unsigned char> sixels(static_cast<size_t>(std::max(colours, 1)) * w, 0);
   for (int top = 0; top < height; top += 6) {
-    bool first = true;
-    for (int a = 1; a < colours; ++a) {
-      if (!used[a]) continue;
-      int last = -1;
-      for (int x = 0; x < width; ++x) {
-        unsigned bits = 0;
-        for (int k = 0; k < 6 && top + k < height; ++k)
-          if (indexed[static_cast<size_t>(top + k) * static_cast<size_t>(width) + static_cast<size_t>(x)] ==
-              a)
-            bits |= 1u << k;
-        sixels[static_cast<size_t>(x)] = static_cast<unsigned char>('?' + bits);
-        if (bits != 0) last = x;
-      }
-      if (last < 0) continue;
-      if (!first) out += '$';
-      first = false;
-      out += "#" + std::to_string(a);
-      for (int x = 0; x <= last;) {
-        int n = 1;
-        while (x + n <= last && sixels[static_cast<size_t>(x + n)] == sixels[static_cast<size_t>(x)]) ++n;
-        run(sixels[static_cast<size_t>(x)], n);
-        x += n;
+    bool inBand[256] = {};
+    const int bandRows = std::min(6, height - top);
+    const unsigned char* rows[6] = {};
+    for (int k = 0; k < bandRows; ++k) rows[k] = &indexed[static_cast<size_t>(top + k) * w];
+    auto set = [&](size_t at, int k, unsigned bits) {
+      const unsigned char a = entry[rows[k][at]];
+      sixels[a * w + at] |= static_cast<unsigned char>(bits);
+      inBand[a] = true;
+    };
+    size_t x = 0;
+    if (bandRows == 6) {
+      // Eight columns at a time where the six rows agree (a chart's bars and its black): each
+      // pixel of the top row then sets all six bits, and black sets none.
+      for (; x + 8 <= w; x += 8) {
+        std::uint64_t word[6];
+        for (int k = 0; k < 6; ++k) std::memcpy(&word[k], rows[k] + x, 8);
+        if (word[0] == word[1] && word[0] == word[2] && word[0] == word[3] && word[0] == word[4] &&
+            word[0] == word[5]) {
+          if (word[0] != 0)
+            for (size_t i = x; i < x + 8; ++i) set(i, 0, 63);
+          continue;
+        }
+        for (int k = 0; k < 6; ++k)
+          for (size_t i = x; i < x + 8; ++i) set(i, k, 1u << k);
       }
     }
-    if (top + 6 < height) out += '-';
+    for (; x < w; ++x)
+      for (int k = 0; k < bandRows; ++k) set(x, k, 1u << k);
+    bool first = true;
+    for (int a = 1; a < colours; ++a) {
+      if (!inBand[a]) continue;
+      used[a] = true;
+      unsigned char* bits = &sixels[static_cast<size_t>(a) * w];
+      size_t end = w;
+      while (end > 0 && bits[end - 1] == 0) --end;
+      if (!first) bands += '$';
+      first = false;
+      bands += '#';
+      number(bands, a);
+      for (size_t at = 0; at < end;) {
+        const unsigned char b = bits[at];
+        size_t n = 1;
+        const std::uint64_t eight = b * 0x0101010101010101u;
+        for (std::uint64_t word = 0;
+             at + n + 8 <= end && (std::memcpy(&word, bits + at + n, 8), word == eight);)
+          n += 8;
+        while (at + n < end && bits[at + n] == b) ++n;
+        const char c = static_cast<char>('?' + b);
+        if (n > 3) {
+          bands += '!';
+          number(bands, static_cast<int>(n));
+          bands += c;
+        } else {
+          bands.append(n, c);
+        }
+        at += n;
+      }
+      std::memset(bits, 0, w);
+    }
+    if (top + 6 < height) bands += '-';
   }
-  while (!out.empty() && out.back() == '-') out.pop_back();  // empty bands at the foot: the size is told
+  while (!bands.empty() && bands.back() == '-')
+    bands.pop_back();  // empty bands at the foot: the size is told
+
+  std::string out = "\033P0;1;0q\"1;1;";
+  out.reserve(bands.size() + 32 * static_cast<size_t>(colours) + 32);
+  number(out, width);
+  out += ';';
+  number(out, height);
+  for (int a = 1; a < colours; ++a) {
+    if (!used[a]) continue;
+    out += '#';
+    number(out, a);
+    out += ";2";
+    for (int k = 0; k < 3; ++k) {
+      out += ';';
+      number(out, (palette[static_cast<size_t>(3 * a + k)] * 100 + 127) / 255);
+    }
+  }
+  out += bands;
   out += "\033\\";
   return out;
 }
@@ -710,6 +763,12 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
     const std::uint8_t* source = screen.pixelRow(sy);
     unsigned char* out = &indexed[static_cast<size_t>(y) * static_cast<size_t>(width)];
     const bool reduce = columnsWide || sEnd - sy > 1;
+    if (!reduce && width == mode.width) {
+      // The screen's own width: the row as it stands.
+      for (int x = 0; x < width; ++x)
+        out[x] = static_cast<unsigned char>(twoColours ? (source[x] != 0 ? 1 : 0) : (source[x] & 15));
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       const auto [sx, sxEnd] = across[static_cast<size_t>(x)];
       const int a = reduce ? reducedBlock(screen, sx, sxEnd, sy, sEnd) : source[sx];
