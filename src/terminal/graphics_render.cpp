@@ -25,19 +25,26 @@ constexpr int kSymbolCellSize = 8;  // each terminal cell is matched as 8 x 8 do
 
 // The colour that most of the pixel rows from `from` to `to` show in column x other than black:
 // a picture with fewer pixel rows than the screen loses no line one pixel high.
-int reducedPixel(const Screen& screen, int x, int from, int to) {
+int reducedPixel(const std::uint8_t* pixels, int width, int height, int x, int from, int to) {
+  const auto at = [pixels, width, x](int y) {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 15;
+  };
   int counts[16] = {};
   int best = 0;
   // A line one pixel high inside the rows, across what goes on above and below, stays.
-  for (int y = std::max(from, 1); y < to && y + 1 < screen.mode().height; ++y) {
-    const int a = screen.pixel(x, y) & 15, above = screen.pixel(x, y - 1) & 15;
-    if (a != 0 && a != above && above != 0 && (screen.pixel(x, y + 1) & 15) != a) return a;
+  for (int y = std::max(from, 1); y < to && y + 1 < height; ++y) {
+    const int a = at(y), above = at(y - 1);
+    if (a != 0 && a != above && above != 0 && at(y + 1) != a) return a;
   }
   for (int y = from; y < to; ++y) {
-    int a = screen.pixelRow(y)[x] & 15;
+    const int a = at(y);
     if (a != 0 && ++counts[a] > counts[best]) best = a;
   }
   return best;
+}
+
+int reducedPixel(const Screen& screen, int x, int from, int to) {
+  return reducedPixel(screen.pixels().data(), screen.mode().width, screen.mode().height, x, from, to);
 }
 
 // The screen's pixels as RGBA for the symbols, each terminal row as 8 pixel rows made of the
@@ -66,30 +73,53 @@ std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<i
     const int top = first[t] * mode.cellHeight, length = count[t] * mode.cellHeight;
     const int from = top + j * length / kSymbolCellSize;
     const int to = std::max(from + 1, top + (j + 1) * length / kSymbolCellSize);
-    std::uint8_t* p = withRgba ? &rgba[static_cast<size_t>(y) * width * 4] : nullptr;
     const std::uint8_t* upper = &pixels[static_cast<size_t>(from) * width];
-    for (size_t x = 0; x < width; ++x) {
-      // One or two pixel rows (the usual case): the upper one unless it is black.
-      int a = upper[x] & 15;
-      if (to - from == 2) {
-        // The lower one where the upper is black, or where the lower is a line one pixel high (a
-        // band line through a bar) and the upper one goes on past the two.
-        const int b = upper[x + width] & 15;
-        const int below = from + 2 < mode.height ? upper[x + 2 * width] & 15 : -1;
-        if (a == 0 ||
-            (b != 0 && b != a && below != b && ((from > 0 && (upper[x - width] & 15) == a) || below == a)))
+    std::uint8_t* out = &entries[static_cast<size_t>(y) * width];
+    if (to - from == 1) {
+      for (size_t x = 0; x < width; ++x) out[x] = upper[x] & 15;
+    } else if (to - from == 2) {
+      // Two pixel rows (the usual case): the upper one, or the lower one where the upper is
+      // black, or where the lower is a line one pixel high (a band line through a bar) and the
+      // upper one goes on past the two.
+      const std::uint8_t* lower = upper + width;
+      const std::uint8_t* after = from + 2 < mode.height ? lower + width : nullptr;
+      const std::uint8_t* before = from > 0 ? upper - width : nullptr;
+      for (size_t x = 0; x < width; ++x) {
+        if (x % 8 == 0 && x + 8 <= width) {
+          // Eight pixels at a time where both rows agree, as most do.
+          std::uint64_t u, l;
+          std::memcpy(&u, upper + x, sizeof u);
+          std::memcpy(&l, lower + x, sizeof l);
+          if (u == l) {
+            u &= 0x0F0F0F0F0F0F0F0Fu;
+            std::memcpy(out + x, &u, sizeof u);
+            x += 7;
+            continue;
+          }
+        }
+        int a = upper[x] & 15;
+        const int b = lower[x] & 15;
+        if (a == b) {
+          out[x] = static_cast<std::uint8_t>(a);
+          continue;
+        }
+        const int below = after != nullptr ? after[x] & 15 : -1;
+        if (a == 0 || (b != 0 && below != b && ((before != nullptr && (before[x] & 15) == a) || below == a)))
           a = b;
-      } else if (to - from > 2) {
-        a = reducedPixel(screen, static_cast<int>(x), from, to);
+        out[x] = static_cast<std::uint8_t>(a);
       }
-      entries[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>(a);
-      if (p == nullptr) continue;
-      const Rgb& c = colours[a];
+    } else {
+      for (size_t x = 0; x < width; ++x)
+        out[x] = static_cast<std::uint8_t>(reducedPixel(screen, static_cast<int>(x), from, to));
+    }
+    if (!withRgba) continue;
+    std::uint8_t* p = &rgba[static_cast<size_t>(y) * width * 4];
+    for (size_t x = 0; x < width; ++x, p += 4) {
+      const Rgb& c = colours[out[x]];
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;
       p[3] = 255;
-      p += 4;
     }
   }
   return rgba;
@@ -266,35 +296,61 @@ constexpr auto kBlockShapes = [] {
 // every block element either way round; the fewest dots shown wrong wins, and of those the
 // element first in the table. A chart's cells hold one or two flat colours, which this shows
 // exactly.
+// The dots set in a mask, inline: without a processor's own count the library's is a call.
+constexpr int dotCount(std::uint64_t dots) {
+  dots -= (dots >> 1) & 0x5555555555555555u;
+  dots = (dots & 0x3333333333333333u) + ((dots >> 2) & 0x3333333333333333u);
+  dots = (dots + (dots >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((dots * 0x0101010101010101u) >> 56);
+}
+
 void matchBlocks(const std::vector<std::uint8_t>& entries, int columns, int rows, bool thorough,
                  bool twoColours, std::vector<SymbolCell>& cells) {
   const auto width = static_cast<size_t>(columns * kSymbolCellSize);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
-      std::uint64_t of[16] = {};  // the dots of each colour
       const std::uint8_t* top = &entries[static_cast<size_t>(r * kSymbolCellSize) * width +
                                          static_cast<size_t>(c * kSymbolCellSize)];
-      for (int y = 0; y < kSymbolCellSize; ++y)
-        for (int x = 0; x < kSymbolCellSize; ++x)
-          of[top[static_cast<size_t>(y) * width + static_cast<size_t>(x)] & 15] |=
-              std::uint64_t{1} << (y * kSymbolCellSize + x);
-      int first = -1, second = -1, held[16], colours = 0;
-      for (int a = 0; a < 16; ++a) {
-        if (of[a] == 0) continue;
-        held[colours++] = a;
-        const int n = std::popcount(of[a]);
-        if (first < 0 || n > std::popcount(of[first]))
-          second = first, first = a;
-        else if (second < 0 || n > std::popcount(of[second]))
-          second = a;
-      }
       SymbolCell& cell = cells[static_cast<size_t>(r * columns + c)];
       const auto shown = [twoColours](int a) { return twoColours && a != 0 ? 15 : a; };
+      // Most cells are of one colour: eight dots at a time.
+      std::uint64_t rowDots[kSymbolCellSize];
+      bool flat = true;
+      for (int y = 0; y < kSymbolCellSize; ++y) {
+        std::memcpy(&rowDots[y], top + static_cast<size_t>(y) * width, sizeof rowDots[y]);
+        flat = flat && rowDots[y] == rowDots[0];
+      }
+      if (flat && rowDots[0] == (rowDots[0] & 0xFF) * 0x0101010101010101u) {
+        const int a = top[0] & 15;
+        cell = {" ", shown(a), shown(a)};
+        continue;
+      }
+      std::uint64_t of[16] = {};  // the dots of each colour
+      int counts[16] = {};
+      for (int y = 0; y < kSymbolCellSize; ++y) {
+        const std::uint8_t* dot = top + static_cast<size_t>(y) * width;
+        for (int x = 0; x < kSymbolCellSize; ++x) {
+          const int a = dot[x] & 15;
+          of[a] |= std::uint64_t{1} << (y * kSymbolCellSize + x);
+          ++counts[a];
+        }
+      }
+      int first = -1, second = -1, held[16], colours = 0;
+      for (int a = 0; a < 16; ++a) {
+        if (counts[a] == 0) continue;
+        held[colours++] = a;
+        if (first < 0 || counts[a] > counts[first])
+          second = first, first = a;
+        else if (second < 0 || counts[a] > counts[second])
+          second = a;
+      }
       if (second < 0) {
         cell = {" ", shown(first), shown(first)};
         continue;
       }
-      int pairs[2 + 16 * 15][2] = {{first, second}, {second, first}}, pairCount = 2;
+      int pairs[2 + 16 * 15][2], pairCount = 2;  // fore- and background colours
+      pairs[0][0] = pairs[1][1] = first;
+      pairs[0][1] = pairs[1][0] = second;
       if (thorough)
         for (int i = 0; i < colours; ++i)
           for (int j = 0; j < colours; ++j)
@@ -302,11 +358,26 @@ void matchBlocks(const std::vector<std::uint8_t>& entries, int columns, int rows
       int bestWrong = 65;
       std::uint32_t bestCode = 0x20;
       int bestFg = first, bestBg = second;
-      for (const BlockShape& shape : kBlockShapes)
+      if (colours == 2) {
+        // Two colours: the first element that shows them exactly, where one does, as the
+        // search below would find it.
+        for (const BlockShape& shape : kBlockShapes) {
+          if (shape.dots == of[first]) {
+            bestWrong = 0, bestCode = shape.codePoint, bestFg = first, bestBg = second;
+            break;
+          }
+          if (shape.dots == of[second]) {
+            bestWrong = 0, bestCode = shape.codePoint, bestFg = second, bestBg = first;
+            break;
+          }
+        }
+      }
+      for (size_t k = 0; k < kBlockShapes.size() && bestWrong > 0; ++k)
         for (int p = 0; p < pairCount; ++p) {
+          const BlockShape& shape = kBlockShapes[k];
           const int fg = pairs[p][0], bg = pairs[p][1];
           // Dots of either colour on the wrong side; dots of any other colour are wrong anyway.
-          const int wrong = 64 - std::popcount((of[fg] & shape.dots) | (of[bg] & ~shape.dots));
+          const int wrong = 64 - dotCount((of[fg] & shape.dots) | (of[bg] & ~shape.dots));
           if (wrong < bestWrong) bestWrong = wrong, bestCode = shape.codePoint, bestFg = fg, bestBg = bg;
         }
       if (bestCode == 0x2588) bestCode = 0x20, bestBg = bestFg;  // one colour: a blank in it
@@ -504,6 +575,91 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
       colourInFront(cell);
     }
   }
+  return cells;
+}
+
+std::vector<SymbolCell> grownSymbolCells(const Screen& screen, SymbolSet set, int columns, int rows) {
+  if (!screen.graphics()) throw std::logic_error("symbol cells of the text screen");
+  const ModeInfo& mode = screen.mode();
+  columns = std::max(columns, Screen::kColumns);
+  rows = std::max(rows, mode.rows);
+  // The characters stand as characters: their cells' pixels are left out of the dots.
+  std::vector<std::uint8_t> pixels = screen.pixels();
+  const auto screenWidth = static_cast<size_t>(mode.width);
+  for (int r = 0; r < mode.rows; ++r)
+    for (int c = 0; c < Screen::kColumns; ++c)
+      if (isCharacter(screen.cell(r + 1, c + 1)))
+        for (int y = r * mode.cellHeight; y < (r + 1) * mode.cellHeight; ++y)
+          std::fill_n(&pixels[static_cast<size_t>(y) * screenWidth + static_cast<size_t>(c * 8)], 8,
+                      std::uint8_t{0});
+
+  // Each dot column shows the screen column under its middle (the grid is at least as wide as
+  // the screen); each dot row the screen rows it spans, reduced as for fewer rows.
+  const int width = columns * kSymbolCellSize, height = rows * kSymbolCellSize;
+  std::vector<int> across(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x)
+    across[static_cast<size_t>(x)] = static_cast<int>((2L * x + 1) * mode.width / (2L * width));
+  std::vector<std::uint8_t> entries(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const int from = static_cast<int>(static_cast<long>(y) * mode.height / height);
+    const int to = std::max(from + 1, static_cast<int>((static_cast<long>(y) + 1) * mode.height / height));
+    std::uint8_t* out = &entries[static_cast<size_t>(y) * static_cast<size_t>(width)];
+    const std::uint8_t* source = &pixels[static_cast<size_t>(from) * screenWidth];
+    for (int x = 0; x < width; ++x) {
+      const int sx = across[static_cast<size_t>(x)];
+      out[x] = static_cast<std::uint8_t>(
+          to - from == 1 ? source[sx] & 15
+                         : reducedPixel(pixels.data(), mode.width, mode.height, sx, from, to));
+    }
+  }
+
+  const auto count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+  std::vector<SymbolCell> cells(count);
+  if (set == SymbolSet::Ascii) {
+    std::vector<std::uint8_t> rgba(entries.size() * 4);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Rgb c = paletteColour(mode, entries[i]);
+      rgba[4 * i] = c.r, rgba[4 * i + 1] = c.g, rgba[4 * i + 2] = c.b, rgba[4 * i + 3] = 255;
+    }
+    std::vector<std::uint32_t> symbols(count);
+    std::vector<std::int32_t> fgs(count), bgs(count);
+    if (symbolModule().matchSymbols(rgba.data(), columns, rows, 1, 1, symbols.data(), fgs.data(),
+                                    bgs.data()) != 0)
+      throw RuntimeFailure("the symbols of the graphics screen could not be found");
+    for (size_t i = 0; i < count; ++i) {
+      SymbolCell& cell = cells[i];
+      cell.glyph = utf8(symbols[i]);
+      cell.bg = nearestColour(mode, bgs[i]);
+      cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
+    }
+  } else {
+    matchBlocks(entries, columns, rows, false, paletteSize(mode) == 2, cells);
+    for (size_t i = 0; i < count; ++i) {
+      const int column = static_cast<int>(i % static_cast<size_t>(columns)),
+                row = static_cast<int>(i / static_cast<size_t>(columns));
+      keepThinLine(cells[i], entries, width, column, row);
+      colourInFront(cells[i]);
+    }
+  }
+  // Each text cell's grown cells are those from the one that holds its top left pixel to the
+  // next text cell's: where it holds a character, that stands in the first, white on black, the
+  // others its black ground. Texts stay where the chart puts them, with nothing of the rows
+  // around them between their characters.
+  const auto grownRow = [&](int r) { return static_cast<int>(static_cast<long>(r) * rows / mode.rows); };
+  const auto grownColumn = [&](int c) {
+    return static_cast<int>(static_cast<long>(c) * columns / Screen::kColumns);
+  };
+  for (int r = 0; r < mode.rows; ++r)
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      const char ch = screen.cell(r + 1, c + 1);
+      if (!isCharacter(ch)) continue;
+      for (int gr = grownRow(r); gr < grownRow(r + 1); ++gr)
+        for (int gc = grownColumn(c); gc < grownColumn(c + 1); ++gc)
+          cells[static_cast<size_t>(gr) * static_cast<size_t>(columns) + static_cast<size_t>(gc)] = {" ", 0,
+                                                                                                     0};
+      cells[static_cast<size_t>(grownRow(r)) * static_cast<size_t>(columns) +
+            static_cast<size_t>(grownColumn(c))] = {std::string(1, ch), 15, 0};
+    }
   return cells;
 }
 

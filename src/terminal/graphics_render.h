@@ -38,6 +38,12 @@ enum class SymbolSearch { Quick, Thorough, Library };
 std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int terminalRows = 0,
                                     SymbolSearch search = SymbolSearch::Quick);
 
+// The cells of the whole screen grown to `gridColumns` x `gridRows` terminal cells (at least 80 x
+// screen.rows(): fewer are taken as that), row by row, each cell's 8 x 8 dots showing the
+// screen's pixels under them. Each printed character stands, white on black, in the grown cell
+// that holds the top left pixel of its text cell; the rest of its text cell shows black.
+std::vector<SymbolCell> grownSymbolCells(const Screen& screen, SymbolSet set, int gridColumns, int gridRows);
+
 // The terminal row (from 0) of each text row (index 0 for row 1) when the screen is shown on
 // `terminalRows` rows: rows in order, each terminal row showing one or more whole text rows.
 // As many rows as the screen has: row for row. Fewer: text rows that share a terminal row hide

@@ -123,7 +123,8 @@ SymbolCodes SymbolCodes::named(const char* term) {
 // The colours and boldness curses would give each cell; but a colour is sent only when it
 // changes (curses sends both colours of a cell whenever one of them changes).
 std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell>& cells,
-                          const std::vector<SymbolCell>& before, int rows, bool inFlow) {
+                          const std::vector<SymbolCell>& before, int rows, bool inFlow, int rowLength,
+                          int left, int top) {
   std::string out;
   int fg = -1, bg = -1;
   bool bold = false;
@@ -166,25 +167,25 @@ std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell
   };
   for (int r = 0; r < rows; ++r) {
     int at = inFlow ? 0 : -1;  // the column the terminal's cursor is at on this row, -1 elsewhere
-    for (int c = 0; c < Screen::kColumns; ++c) {
-      const auto i = static_cast<size_t>(r * Screen::kColumns + c);
+    for (int c = 0; c < rowLength; ++c) {
+      const auto i = static_cast<size_t>(r * rowLength + c);
       const SymbolCell cell = asShown(codes, cells[i]);
       if (!inFlow && sameShown(cell, shownBefore(i))) continue;
       if (at >= 0 && at < c) {
         // Over the cells between: written again where that is shorter than a move and they
         // are black blanks already in the colours set, moved over otherwise.
         const int gap = c - at;
-        const std::string move = tiparm(codes.cup.c_str(), r, c);
+        const std::string move = tiparm(codes.cup.c_str(), top + r, left + c);
         const std::string right = codes.right.empty() ? move : std::string(tiparm(codes.right.c_str(), gap));
         bool blanks = bg == 0;
         for (int k = at; k < c && blanks; ++k)
-          blanks = sameShown(shownBefore(static_cast<size_t>(r * Screen::kColumns + k)), blank);
+          blanks = sameShown(shownBefore(static_cast<size_t>(r * rowLength + k)), blank);
         if (blanks && gap <= static_cast<int>(std::min(move.size(), right.size())))
           out.append(static_cast<size_t>(gap), ' ');
         else
           out += right.size() < move.size() ? right : move;
       } else if (at != c) {
-        out += tiparm(codes.cup.c_str(), r, c);
+        out += tiparm(codes.cup.c_str(), top + r, left + c);
       }
       colours(cell);
       out += cell.glyph;
@@ -244,7 +245,15 @@ TerminalPicture::TerminalPicture(GraphicsChoice choice, SymbolCodes codes)
 std::string TerminalPicture::show(const Screen& screen, const PicturePlace& place, bool cleared) {
   const int rows = std::min(place.rows, screen.rows());
   if (choice_.method == GraphicsMethod::Symbols) {
-    std::vector<SymbolCell> cells = symbolCells(screen, place.symbols, rows);
+    // Grown as the pictures grow, where the terminal's codes can place the cells.
+    GrownPlace grown;
+    grown.rowCount = rows;
+    if (!place.inFlow && codes_.usable) grown = grownPlace(place, rows, 0);
+    const bool grows = grown.columnCount > Screen::kColumns || grown.rowCount > rows;
+    if (!grows) grown = GrownPlace{Screen::kColumns, rows, 0, 0, place.cellWidth, place.cellHeight};
+    std::vector<SymbolCell> cells =
+        grows ? grownSymbolCells(screen, place.symbols, grown.columnCount, grown.rowCount)
+              : symbolCells(screen, place.symbols, rows);
     if (!codes_.usable) {
       // Glyphs alone: their shapes still draw the chart.
       std::string out;
@@ -254,10 +263,22 @@ std::string TerminalPicture::show(const Screen& screen, const PicturePlace& plac
       }
       return out;
     }
-    if (cleared || shownCells_.size() != cells.size()) shownCells_.clear();
-    std::string out = encodeSymbols(codes_, cells, place.inFlow ? std::vector<SymbolCell>{} : shownCells_,
-                                    rows, place.inFlow);
+    std::string out;
+    const bool moved = grown.columnCount != shownPlace_.columnCount ||
+                       grown.rowCount != shownPlace_.rowCount || grown.left != shownPlace_.left ||
+                       grown.top != shownPlace_.top;
+    if (!cleared && !place.inFlow && !shownCells_.empty() && moved) {
+      // The last picture stood elsewhere: none of it may stay beside the new one.
+      out += codes_.normal;
+      out += codes_.bg[0];
+      out += codes_.clear;
+      cleared = true;
+    }
+    if (cleared || moved) shownCells_.clear();
+    out += encodeSymbols(codes_, cells, place.inFlow ? std::vector<SymbolCell>{} : shownCells_,
+                         grown.rowCount, place.inFlow, grown.columnCount, grown.left, grown.top);
     shownCells_ = std::move(cells);
+    shownPlace_ = grown;
     return out;
   }
   std::string picture;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen.h"
 #include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 
@@ -78,6 +79,7 @@ class TerminalPicture {
   GraphicsChoice choice_;
   SymbolCodes codes_;
   std::vector<SymbolCell> shownCells_;  // what the terminal shows of the symbols, row by row
+  GrownPlace shownPlace_;               // where they stand
   bool kittyShown_ = false;
 };
 
@@ -85,7 +87,9 @@ class TerminalPicture {
 // was cleared): only cells that differ from it are sent, by cursor address from the top left;
 // in the flow, every row is sent and ends with a line end. A full cell is sent as a blank in
 // its colour where the terminal has that colour as a background, which every font shows.
+// `rowLength` cells a row; a grown picture's first cell at terminal column `left`, row `top`.
 std::string encodeSymbols(const SymbolCodes& codes, const std::vector<SymbolCell>& cells,
-                          const std::vector<SymbolCell>& before, int rows, bool inFlow = false);
+                          const std::vector<SymbolCell>& before, int rows, bool inFlow = false,
+                          int rowLength = Screen::kColumns, int left = 0, int top = 0);
 
 }  // namespace drawbank

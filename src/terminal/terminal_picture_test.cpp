@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -133,8 +134,14 @@ struct TerminalModel {
     std::string glyph = " ";
     int fg = 7, bg = 0;  // ANSI colours 0 to 15 as shown (bold brightens the foreground)
   };
+  int width = Screen::kColumns, height = 30;
   std::vector<Cell> cells = std::vector<Cell>(static_cast<size_t>(30 * Screen::kColumns));
   int row = 0, column = 0, fg = 7, bg = 0;
+
+  TerminalModel() = default;
+  TerminalModel(int columns, int rows)
+      : width(columns), height(rows), cells(static_cast<size_t>(columns) * static_cast<size_t>(rows)) {}
+  const Cell& at(int r, int c) const { return cells[static_cast<size_t>(r * width + c)]; }
   bool bold = false, brightBold = false;
   std::string fault;
 
@@ -162,8 +169,10 @@ struct TerminalModel {
         ++i;
       } else {
         size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (row < 30 && column < Screen::kColumns)
-          cells[static_cast<size_t>(row * Screen::kColumns + column)] = {bytes.substr(i, n), shownFg(), bg};
+        if (row < height && column < width)
+          cells[static_cast<size_t>(row * width + column)] = {bytes.substr(i, n), shownFg(), bg};
+        else
+          fault = "a character past the terminal's cells";
         ++column;
         i += n;
       }
@@ -259,6 +268,111 @@ TEST(EncodeSymbols, WhatIsSentShowsTheCells) {
       EXPECT_EQ(wrong, 0) << term << ", chart " << k;
       before = &charts[k];
     }
+  }
+}
+
+// A chart of each grid size (VGA's 30 rows, EGA's 25) in windows larger than 80 columns: the
+// symbols grow as the pictures do, to the largest grid that keeps the shape, in the middle, every
+// character in the grown cell that holds its text cell's top left pixel, every part of the
+// chart in its place. Where nothing larger fits, the bytes are those of the 80-column window.
+TEST(GrownSymbols, TheLargestGridThatFitsInTheMiddle) {
+  constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  const SymbolCodes codes = SymbolCodes::named("xterm-256color");
+  ASSERT_TRUE(codes.usable);
+  // 120 draws: bars of many heights.
+  std::string draws;
+  for (int i = 0; i < 120; ++i) {
+    char line[64];
+    const int a = 1 + i % 7, b = 8 + (i * 3) % 9;
+    std::snprintf(line, sizeof line, "%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d \r\n", 1 + i % 12, 1 + i % 28, 91, a, b,
+                  20 + i % 5, 30 + (i * 7) % 11, 42 + i % 3, 46 + i % 4, 19);
+    draws += line;
+  }
+  struct Case {
+    const char* vidsel;
+    int columns, rows;
+    GrownPlace want;  // cells, first cell
+  } cases[] = {
+      {" 1 \r\n", 100, 40, {100, 37, 0, 1}}, {" 1 \r\n", 120, 30, {80, 30, 0, 0}},
+      {" 1 \r\n", 81, 25, {80, 25, 0, 0}},   {" 1 \r\n", 200, 60, {160, 60, 20, 0}},
+      {" 2 \r\n", 100, 40, {100, 31, 0, 4}}, {" 2 \r\n", 120, 30, {96, 30, 12, 0}},
+      {" 2 \r\n", 81, 25, {80, 25, 0, 0}},   {" 2 \r\n", 200, 60, {192, 60, 4, 0}},
+  };
+  for (const Case& c : cases) {
+    testing::TestMachine t;
+    t.dir.write("vidsel.dat", c.vidsel);
+    t.dir.write("numbers2.dat", draws);
+    t.type("F\nD\n");
+    Numpick state;
+    ASSERT_TRUE(testing::runNumpickWith(t, state).keysRanOut);
+    const Screen& s = t.machine.screen;
+    ASSERT_TRUE(s.graphics());
+    const ModeInfo& m = s.mode();
+    const std::string name =
+        std::to_string(m.rows) + " rows in " + std::to_string(c.columns) + " x " + std::to_string(c.rows);
+    PicturePlace place;
+    place.rows = std::min(c.rows, s.rows());
+    place.terminalColumns = c.columns;
+    place.terminalRows = c.rows;
+    TerminalPicture picture({GraphicsMethod::Symbols, false}, codes);
+    const std::string out = picture.show(s, place, true);
+    TerminalModel model(c.columns, c.rows);
+    model.feed(out);
+    ASSERT_TRUE(model.fault.empty()) << name << ": " << model.fault;
+
+    const GrownPlace& g = c.want;
+    if (g.columnCount == Screen::kColumns) {
+      // As in a window of 80 columns, byte for byte.
+      PicturePlace narrow = place;
+      narrow.terminalColumns = Screen::kColumns;
+      TerminalPicture plain({GraphicsMethod::Symbols, false}, codes);
+      EXPECT_EQ(out, plain.show(s, narrow, true)) << name;
+      EXPECT_EQ(out, encodeSymbols(codes, symbolCells(s, SymbolSet::Blocks, place.rows), {}, place.rows))
+          << name;
+      continue;
+    }
+    // Nothing outside the grown grid.
+    for (int r = 0; r < c.rows; ++r)
+      for (int col = 0; col < c.columns; ++col)
+        if (r < g.top || r >= g.top + g.rowCount || col < g.left || col >= g.left + g.columnCount) {
+          const TerminalModel::Cell& cell = model.at(r, col);
+          ASSERT_EQ(looks(cell.glyph, cell.fg, cell.bg), "bg0") << name << ": row " << r << " column " << col;
+        }
+    // Every character in its grown cell, white on black.
+    for (int r = 0; r < m.rows; ++r)
+      for (int col = 0; col < Screen::kColumns; ++col)
+        if (const char ch = s.cell(r + 1, col + 1); ch != ' ') {
+          const TerminalModel::Cell& cell =
+              model.at(g.top + r * g.rowCount / m.rows, g.left + col * g.columnCount / Screen::kColumns);
+          EXPECT_EQ(cell.glyph, std::string(1, ch))
+              << name << ": text row " << r + 1 << " column " << col + 1;
+        }
+    // Each grown cell shows the colour that three quarters of the pixels under it have (outside
+    // the characters), where that is not black.
+    int coloured = 0, wrong = 0;
+    for (int r = 0; r < g.rowCount; ++r)
+      for (int col = 0; col < g.columnCount; ++col) {
+        const int x0 = col * m.width / g.columnCount, x1 = (col + 1) * m.width / g.columnCount;
+        const int y0 = r * m.height / g.rowCount, y1 = (r + 1) * m.height / g.rowCount;
+        int counts[17] = {}, all = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x, ++all)
+            ++counts[s.cell(y / m.cellHeight + 1, x / 8 + 1) != ' ' ? 16 : s.pixel(x, y)];
+        const int most = static_cast<int>(std::max_element(counts, counts + 16) - counts);
+        if (most == 0 || counts[16] > 0 || 4 * counts[most] < 3 * all) continue;
+        ++coloured;
+        const TerminalModel::Cell& cell = model.at(g.top + r, g.left + col);
+        const int want = kAnsi[most];
+        if (!((cell.glyph != " " && cell.fg == want) || (cell.glyph != "█" && cell.bg == want))) ++wrong;
+      }
+    EXPECT_GT(coloured, 50) << name << ": the bars";
+    EXPECT_EQ(wrong, 0) << name << ": of " << coloured << " coloured cells";
+    // Another chart in a window of 80 columns: the grown one goes first.
+    PicturePlace narrow = place;
+    narrow.terminalColumns = Screen::kColumns;
+    narrow.terminalRows = m.rows;
+    EXPECT_EQ(picture.show(s, narrow, false).find(codes.clear), codes.normal.size() + codes.bg[0].size())
+        << name;
   }
 }
 
