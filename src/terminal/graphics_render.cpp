@@ -215,11 +215,21 @@ void keepThinLine(SymbolCell& cell, const std::vector<std::uint8_t>& entries, in
     return entries[static_cast<size_t>(row * kSymbolCellSize + y) * static_cast<size_t>(width) +
                    static_cast<size_t>(column * kSymbolCellSize + x)];
   };
+  // Each dot row as one word: a row across is one byte repeated; a cell whose rows are all
+  // alike holds no line of its own.
+  std::uint64_t rows[kSymbolCellSize];
+  bool alike = true;
+  for (int y = 0; y < kSymbolCellSize; ++y) {
+    std::memcpy(&rows[y],
+                &entries[static_cast<size_t>(row * kSymbolCellSize + y) * static_cast<size_t>(width) +
+                         static_cast<size_t>(column * kSymbolCellSize)],
+                sizeof rows[y]);
+    alike = alike && rows[y] == rows[0];
+  }
+  if (alike) return;
   for (int y = 0; y < kSymbolCellSize; ++y) {
     const int line = at(0, y);
-    bool across = true;
-    for (int x = 1; x < kSymbolCellSize && across; ++x) across = at(x, y) == line;
-    if (!across || line == 0) continue;
+    if (rows[y] != static_cast<std::uint64_t>(line) * 0x0101010101010101u || line == 0) continue;
     // Shown already where the line's colour is more than the line; otherwise as the line alone,
     // not as a band thicker than it.
     bool elsewhere = false;
@@ -237,6 +247,31 @@ void keepThinLine(SymbolCell& cell, const std::vector<std::uint8_t>& entries, in
     cell.bg = fill;
     return;
   }
+}
+
+// A cell matched as black that holds a line one dot thin (a bar's foot, the gap of a grown grid
+// between two of its dot rows) keeps its trace: an eighth of the cell in the line's colour at
+// the side nearer the line, across or along whichever way the line runs.
+void keepLitTrace(SymbolCell& cell, const std::vector<std::uint8_t>& entries, int width, int column,
+                  int row) {
+  if (cell.glyph != " " || cell.bg != 0) return;
+  int rowsLit[kSymbolCellSize] = {}, columnsLit[kSymbolCellSize] = {}, counts[16] = {}, colour = 0;
+  for (int y = 0; y < kSymbolCellSize; ++y)
+    for (int x = 0; x < kSymbolCellSize; ++x) {
+      const int a = entries[static_cast<size_t>(row * kSymbolCellSize + y) * static_cast<size_t>(width) +
+                            static_cast<size_t>(column * kSymbolCellSize + x)];
+      if (a == 0) continue;
+      ++rowsLit[y], ++columnsLit[x];
+      if (++counts[a] > counts[colour]) colour = a;
+    }
+  if (colour == 0) return;
+  const int* most = std::max_element(rowsLit, rowsLit + kSymbolCellSize);
+  const int* mostAlong = std::max_element(columnsLit, columnsLit + kSymbolCellSize);
+  if (*most >= *mostAlong)
+    cell.glyph = most - rowsLit < kSymbolCellSize / 2 ? "▔" : "▁";
+  else
+    cell.glyph = mostAlong - columnsLit < kSymbolCellSize / 2 ? "▏" : "▕";
+  cell.fg = colour;
 }
 
 // Colour on black where the symbols allow it: one colour then looks the same in every cell,
@@ -327,12 +362,31 @@ void matchBlocks(const std::vector<std::uint8_t>& entries, int columns, int rows
       }
       std::uint64_t of[16] = {};  // the dots of each colour
       int counts[16] = {};
-      for (int y = 0; y < kSymbolCellSize; ++y) {
-        const std::uint8_t* dot = top + static_cast<size_t>(y) * width;
+      if (flat) {
+        // Every dot row alike (a bar's side): one row's dots, repeated down the cell.
         for (int x = 0; x < kSymbolCellSize; ++x) {
-          const int a = dot[x] & 15;
-          of[a] |= std::uint64_t{1} << (y * kSymbolCellSize + x);
-          ++counts[a];
+          const int a = top[x] & 15;
+          of[a] |= 0x0101010101010101u << x;
+          counts[a] += kSymbolCellSize;
+        }
+      } else {
+        bool rowsFlat = true;
+        for (int y = 0; y < kSymbolCellSize && rowsFlat; ++y)
+          rowsFlat = rowDots[y] == (rowDots[y] & 0xFF) * 0x0101010101010101u;
+        for (int y = 0; y < kSymbolCellSize; ++y) {
+          const std::uint8_t* dot = top + static_cast<size_t>(y) * width;
+          if (rowsFlat) {
+            // Each dot row of one colour (a bar's top): whole rows.
+            const int a = dot[0] & 15;
+            of[a] |= std::uint64_t{0xFF} << (y * kSymbolCellSize);
+            counts[a] += kSymbolCellSize;
+            continue;
+          }
+          for (int x = 0; x < kSymbolCellSize; ++x) {
+            const int a = dot[x] & 15;
+            of[a] |= std::uint64_t{1} << (y * kSymbolCellSize + x);
+            ++counts[a];
+          }
         }
       }
       int first = -1, second = -1, held[16], colours = 0;
@@ -638,6 +692,7 @@ std::vector<SymbolCell> grownSymbolCells(const Screen& screen, SymbolSet set, in
       const int column = static_cast<int>(i % static_cast<size_t>(columns)),
                 row = static_cast<int>(i / static_cast<size_t>(columns));
       keepThinLine(cells[i], entries, width, column, row);
+      keepLitTrace(cells[i], entries, width, column, row);
       colourInFront(cells[i]);
     }
   }
