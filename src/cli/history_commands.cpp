@@ -63,10 +63,24 @@ void tellLeft(const HistorySession& session, std::ostream& out) {
         << " keeps it\n";
 }
 
-// The view of `all` outside the run's window: a window that takes it, set when the folder has
-// none of its own; otherwise told, naming the setting. False when refused.
-bool fitWindow(const std::vector<HistoryDraw>& all, HistorySession& session, ToolContext& context) {
-  const std::vector<HistoryDraw> view = history::newest(all, history::kViewSize);
+// The view of the history `held` with `added` (both oldest first) outside the run's window: a
+// window that takes it, set when the folder has none of its own; otherwise told, naming the
+// setting. False when refused.
+bool fitWindow(const std::vector<HistoryDraw>& held, const std::vector<HistoryDraw>& added,
+               HistorySession& session, ToolContext& context) {
+  // The newest of both hold the newest of all; the whole history is never copied for this.
+  const std::vector<HistoryDraw> view = history::newest(
+      history::merged(history::newest(held, history::kViewSize), history::newest(added, history::kViewSize)),
+      history::kViewSize);
+  const auto earlier = [](const HistoryDraw& a, const HistoryDraw& b) {
+    return a.dayNumber() < b.dayNumber();
+  };
+  const auto ends = [&](bool last) -> const HistoryDraw* {
+    if (held.empty()) return added.empty() ? nullptr : last ? &added.back() : &added.front();
+    if (added.empty()) return last ? &held.back() : &held.front();
+    const HistoryDraw &h = last ? held.back() : held.front(), &a = last ? added.back() : added.front();
+    return earlier(h, a) == last ? &a : &h;
+  };
   const YearWindow window = context.settings.years;
   int outside = 0, low = 0, high = 0;
   for (const HistoryDraw& d : view)
@@ -77,7 +91,7 @@ bool fitWindow(const std::vector<HistoryDraw>& all, HistorySession& session, Too
     high = std::max(high, d.year);
   }
   // The whole history in one window where it can be; the view's years at least.
-  int first = all.empty() ? 0 : windowFor(all.front().year, all.back().year);
+  int first = ends(false) ? windowFor(ends(false)->year, ends(true)->year) : 0;
   if (!first) first = windowFor(low, high);
   if (!context.yearsStored && window.first == 1900 && first) {
     context.settings.years.first = first;
@@ -254,8 +268,7 @@ int addCommand(const std::string& dir, const std::vector<std::string>& words, To
     context.out << history::isoDate(*d) << " is there already with these numbers; nothing written\n";
     return kFine;
   }
-  const std::vector<HistoryDraw> all = history::merged(session.draws(), m.added);
-  if (!fitWindow(all, session, context)) return kProblems;
+  if (!fitWindow(session.draws(), m.added, session, context)) return kProblems;
   session.commit(m.added);
   context.out << history::isoDate(*d) << " added: " << spanSentence(session.draws(), session.viewName())
               << "\n";
@@ -294,6 +307,7 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
   // Against the history, both in date order and one a date: one pass over each.
   const std::vector<HistoryDraw>& held = session.draws();
   std::vector<HistoryDraw> added;
+  added.reserve(rows.size());
   size_t alreadyThere = 0, at = 0;
   long heldDay = held.empty() ? 0 : held.front().dayNumber();
   for (const ResultRow& r : rows) {
@@ -309,6 +323,7 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
     }
     added.push_back(offered);
   }
+  std::vector<ResultRow>().swap(rows);  // what is left of them is in `added`: their room goes back
   std::stable_sort(conflicts.begin(), conflicts.end(),
                    [](const history::Conflict& a, const history::Conflict& b) { return a.line < b.line; });
   for (const history::Conflict& c : conflicts)
@@ -320,9 +335,10 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
                 << source << " cannot be imported; nothing written\n";
     return kProblems;
   }
-  if (!fitWindow(history::merged(held, added), session, context)) return kProblems;
-  session.commit(added);
-  context.out << "imported " << withThousands(added.size()) << ", already there "
+  if (!fitWindow(held, added, session, context)) return kProblems;
+  const size_t imported = added.size();
+  session.commit(std::move(added));
+  context.out << "imported " << withThousands(imported) << ", already there "
               << withThousands(alreadyThere + repeated) << (dryRun ? " (dry run: nothing written)" : "")
               << "\n"
               << spanSentence(session.draws(), session.viewName()) << "\n"

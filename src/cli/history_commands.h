@@ -18,8 +18,8 @@ int settingsCommand(const std::string& dir, const std::vector<std::string>& pair
 int addCommand(const std::string& dir, const std::vector<std::string>& words, ToolContext& context);
 
 // The rows of a result file (`source`) into the database: every one, whatever their number.
-// The faults of the file and the conflicts with the history are told together. `rows` is left
-// in date order, a date repeated with the same numbers kept once.
+// The faults of the file and the conflicts with the history are told together. `rows` is used
+// up: it is left empty, its room given back before the database is written.
 int importIntoDatabase(const std::string& dir, const std::string& source, std::vector<ResultRow>& rows,
                        FaultReport& faults, bool dryRun, ToolContext& context);
 

@@ -82,7 +82,7 @@ int HistorySession::tellBlocked() {
   return kProblems;
 }
 
-void HistorySession::commit(const std::vector<history::HistoryDraw>& added) {
+void HistorySession::commit(std::vector<history::HistoryDraw> added) {
   if (!blocked_.empty()) throw RuntimeFailure("nothing written: " + blocked_.front());
   const YearWindow window = context_.settings.years;
   std::vector<history::HistoryDraw> all = history::merged(draws_, added);
@@ -93,9 +93,9 @@ void HistorySession::commit(const std::vector<history::HistoryDraw>& added) {
           history::isoDate(d) + " is outside the years window " + std::to_string(window.first) + " to " +
           std::to_string(window.first + 99) +
           " that numbers2.dat's two-digit years name (drawbank years sets it); nothing written");
-  draws_ = all;
+  draws_ = std::move(all);
   if (mode_ == Mode::DryRun) return;
-  const std::string text = history::viewText(all, window);
+  const std::string text = history::viewText(draws_, window);
   const bool creating = !db_ && !history::databaseExists(path_);
   if (!db_ && !creating) {
     db_ = std::make_unique<history::Database>(path_, history::Database::Access::Write);
@@ -121,7 +121,8 @@ void HistorySession::commit(const std::vector<history::HistoryDraw>& added) {
   }
   if (creating) {
     // A folder without a database: the whole of it made beside and put in place in one step.
-    history::createWhole(path_, settings_, all);
+    std::vector<history::HistoryDraw>().swap(added);  // in draws_ now: its room goes back first
+    history::createWhole(path_, settings_, draws_);
   } else {
     for (const auto& [key, value] : settings_) db_->putSetting(key, value);
     for (const history::HistoryDraw& d : fromView_) db_->addDraw(d);

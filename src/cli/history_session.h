@@ -51,7 +51,7 @@ class HistorySession {
 
   // Keeps `added` (new dates) and the view's new draws, commits, and writes the view as the
   // newest 1000 when it differs. The view before and after are kept for the command's words.
-  void commit(const std::vector<history::HistoryDraw>& added);
+  void commit(std::vector<history::HistoryDraw> added);
   std::vector<history::HistoryDraw> viewBefore, viewAfter;
   // Stores `value` under `key` with the commit.
   void putSetting(const std::string& key, const std::string& value) { settings_.emplace_back(key, value); }

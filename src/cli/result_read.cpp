@@ -62,11 +62,21 @@ class ByteSource {
 
 // ---- column names ----
 
+// The blanks of the C locale, which drawbank runs in; without a call per byte.
+constexpr bool blankByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string_view trimmed(std::string_view t) {
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+  while (!t.empty() && blankByte(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blankByte(t.back())) t.remove_suffix(1);
   return t;
 }
+
+// The fields of one row as a splitter found them, each cut to kLongestField bytes.
+struct Fields {
+  std::array<std::string_view, kMostColumns> text;
+  std::array<bool, kMostColumns> tooLong{};
+  size_t count = 0;
+};
 
 // Lower case letters and digits only: "Ball 1" and "ball_1" both become "ball1".
 std::string headerKey(std::string_view name) {
@@ -114,11 +124,11 @@ bool allDigits(std::string_view t) {
 
 // A row is a header when nothing in it reads as a date, and either nothing reads as a number
 // or its names give every column ("Date,1,2,3,4,5,6,Bonus"): a row of a draw holds a date.
-bool looksLikeHeader(const std::vector<std::string>& fields, size_t count) {
+bool looksLikeHeader(const Fields& fields) {
   bool number = false;
   std::array<bool, 8> named{};
-  for (size_t i = 0; i < count; ++i) {
-    std::string_view t = trimmed(fields[i]);
+  for (size_t i = 0; i < fields.count; ++i) {
+    std::string_view t = trimmed(fields.text[i]);
     if (splitDate(t).kind != DateText::NotADate) return false;
     if (allDigits(t)) number = true;
     if (int column = columnNamed(headerKey(t)); column >= 0) named[static_cast<size_t>(column)] = true;
@@ -181,32 +191,32 @@ class RowReader {
   bool stopped() const { return !out_.refused.empty(); }
 
   // One row of fields; `fault` is what the splitting found wrong with it (empty: nothing).
-  void row(int line, const std::vector<std::string>& fields, size_t count, const std::vector<bool>& tooLong,
-           std::string_view faultKind, const std::string& fault) {
-    if (blank(fields, count, tooLong)) return;
+  void row(int line, const Fields& fields, std::string_view faultKind, const std::string& fault) {
+    const size_t count = fields.count;
+    if (blank(fields)) return;
     if (!started_) {
       started_ = true;
-      if (looksLikeHeader(fields, count)) {
-        header(line, fields, count);
+      if (looksLikeHeader(fields)) {
+        header(line, fields);
         return;
       }
     }
     if (!faultKind.empty()) return refuse(faultKind, line, fault);
     for (size_t i = 0; i < count; ++i)
-      if (tooLong[i])
+      if (fields.tooLong[i])
         return refuse(kTooLong, line,
                       "a field of more than " + std::to_string(kLongestField) +
-                          " bytes, longer than any date or number: " + quoted(fields[i]));
+                          " bytes, longer than any date or number: " + quoted(fields.text[i]));
     if (!header_) {
       size_t used = count;
-      while (used > 8 && trimmed(fields[used - 1]).empty()) --used;
+      while (used > 8 && trimmed(fields.text[used - 1]).empty()) --used;
       if (used != 8)
         return refuse(kColumns, line,
                       std::to_string(used) + " columns, not 8 (a date, six numbers, a bonus)");
     }
     const auto cell = [&](size_t k) -> std::string_view {
       const size_t f = static_cast<size_t>(column_[k]);
-      return f < count ? trimmed(fields[f]) : std::string_view();
+      return f < count ? trimmed(fields.text[f]) : std::string_view();
     };
     ResultRow r;
     r.line = line;
@@ -226,9 +236,18 @@ class RowReader {
       }
     }
     if (!sound) return;
-    const std::vector<RuleBreak> breaks = brokenRules(seven);
-    for (const RuleBreak& b : breaks) refuse(ruleKind(b.rule), line, ruleText(b));
-    if (!breaks.empty()) return;
+    // Seven numbers 1 to 49 that differ keep every rule; the rules are asked only otherwise.
+    std::uint64_t seen = 0;
+    bool kept = true;
+    for (const long long v : seven) {
+      kept = kept && v >= kLowestNumber && v <= kHighestNumber && !(seen >> v & 1u);
+      if (kept) seen |= std::uint64_t{1} << v;
+    }
+    if (!kept) {
+      const std::vector<RuleBreak> breaks = brokenRules(seven);
+      for (const RuleBreak& b : breaks) refuse(ruleKind(b.rule), line, ruleText(b));
+      if (!breaks.empty()) return;
+    }
     for (size_t i = 0; i < 6; ++i) r.numbers[i] = static_cast<std::uint8_t>(seven[i]);
     r.bonus = static_cast<std::uint8_t>(seven[kBonusPlace]);
     out_.rows.push_back(r);
@@ -248,9 +267,9 @@ class RowReader {
   }
 
  private:
-  bool blank(const std::vector<std::string>& fields, size_t count, const std::vector<bool>& tooLong) {
-    for (size_t i = 0; i < count; ++i)
-      if (tooLong[i] || !trimmed(fields[i]).empty()) return false;
+  static bool blank(const Fields& fields) {
+    for (size_t i = 0; i < fields.count; ++i)
+      if (fields.tooLong[i] || !trimmed(fields.text[i]).empty()) return false;
     return true;
   }
 
@@ -258,11 +277,11 @@ class RowReader {
     out_.faults.add(kind, FaultWeight::Refuses, line, std::move(what));
   }
 
-  void header(int line, const std::vector<std::string>& fields, size_t count) {
+  void header(int line, const Fields& fields) {
     header_ = true;
     column_.fill(-1);
-    for (size_t i = 0; i < count; ++i) {
-      const int column = columnNamed(headerKey(fields[i]));
+    for (size_t i = 0; i < fields.count; ++i) {
+      const int column = columnNamed(headerKey(fields.text[i]));
       if (column < 0) continue;
       int& at = column_[static_cast<size_t>(column)];
       if (at >= 0) {
@@ -434,14 +453,19 @@ class RowReader {
         what = isoDate(std::chrono::year_month_day{rows[i].date()}) +
                " is out of step with the dates around it (" + around + ")";
       }
+      // Past the first few of a kind the words are never told: none are made.
+      const bool told = !what.empty();
       if (!mistyped) {
-        out_.faults.add(kOutOfStep, FaultWeight::Warns, rows[i].line, what + "; imported by its date");
+        out_.faults.add(kOutOfStep, FaultWeight::Warns, rows[i].line,
+                        told ? what + "; imported by its date" : std::string());
         rows[kept++] = rows[i];
       } else if (options_.trustDates) {
-        out_.faults.add(kMistypedYear, FaultWeight::Warns, rows[i].line, what + "; imported by its date");
+        out_.faults.add(kMistypedYear, FaultWeight::Warns, rows[i].line,
+                        told ? what + "; imported by its date" : std::string());
         rows[kept++] = rows[i];
       } else {
-        refuse(kMistypedYear, rows[i].line, what + ": a mistyped year? --trust-dates imports it by its date");
+        refuse(kMistypedYear, rows[i].line,
+               told ? what + ": a mistyped year? --trust-dates imports it by its date" : std::string());
       }
     }
     rows.resize(kept);
@@ -515,9 +539,13 @@ class CsvSplitter {
 
   void run() {
     fields_.resize(kMostColumns);
-    tooLong_.resize(kMostColumns);
     startRow();
     for (;;) {
+      if (atRowStart_ && wholeRow()) {
+        if (rows_.stopped()) return;
+        continue;
+      }
+      atRowStart_ = false;
       const int c = in_.get();
       if (c < 0) break;
       if (state_ == State::Quoted) {
@@ -589,12 +617,49 @@ class CsvSplitter {
 
   std::string& field() { return fields_[std::min(count_, kMostColumns - 1)]; }
 
+  // A row without quotes that ends in the buffer, split where it lies: no byte copied. False,
+  // with nothing taken, for any other row, which goes byte by byte.
+  bool wholeRow() {
+    const std::string_view ahead = in_.ahead();
+    Fields& f = row_;
+    size_t n = 0, start = 0, i = 0;
+    for (; i < ahead.size(); ++i) {
+      const char c = ahead[i];
+      if (c == sep_) {
+        if (n + 2 >= kMostColumns) return false;
+        f.text[n++] = ahead.substr(start, i - start);
+        start = i + 1;
+      } else if (c == '\n' || c == '\r') {
+        break;
+      } else if (c == '"') {
+        return false;
+      }
+    }
+    if (i == ahead.size()) return false;  // the row goes on past the buffer, or is the file's last
+    size_t end = i + 1;
+    if (ahead[i] == '\r') {
+      if (end == ahead.size()) return false;  // whether LF follows is in the next block
+      if (ahead[end] == '\n') ++end;
+    }
+    f.text[n++] = ahead.substr(start, i - start);
+    f.count = n;
+    for (size_t k = 0; k < n; ++k) {
+      f.tooLong[k] = f.text[k].size() > kLongestField;
+      if (f.tooLong[k]) f.text[k] = f.text[k].substr(0, kLongestField);
+    }
+    rows_.row(line_, f, {}, fault_);
+    ++line_;
+    in_.skip(end);
+    startRow();
+    return true;
+  }
+
   void put(int c) {
     std::string& f = field();
     if (f.size() < kLongestField)
       f += static_cast<char>(c);
     else
-      tooLong_[std::min(count_, kMostColumns - 1)] = true;
+      row_.tooLong[std::min(count_, kMostColumns - 1)] = true;
   }
 
   void lineEnd(int c) {
@@ -616,7 +681,8 @@ class CsvSplitter {
     rowLine_ = line_;
     count_ = 0;
     fields_[0].clear();
-    tooLong_[0] = false;
+    row_.tooLong[0] = false;
+    atRowStart_ = true;
     faultKind_ = {};
     fault_.clear();
     state_ = State::Start;
@@ -626,20 +692,25 @@ class CsvSplitter {
     if (count_ + 1 < kMostColumns) {
       ++count_;
       fields_[count_].clear();
-      tooLong_[count_] = false;
+      row_.tooLong[count_] = false;
     } else {
       fault(kColumns, "more than " + std::to_string(kMostColumns) + " columns");
     }
     state_ = State::Start;
   }
 
-  void endRow() { rows_.row(rowLine_, fields_, count_ + 1, tooLong_, faultKind_, fault_); }
+  void endRow() {
+    row_.count = count_ + 1;
+    for (size_t k = 0; k < row_.count; ++k) row_.text[k] = fields_[k];
+    rows_.row(rowLine_, row_, faultKind_, fault_);
+  }
 
   ByteSource& in_;
   RowReader& rows_;
   char sep_;
   std::vector<std::string> fields_;
-  std::vector<bool> tooLong_;
+  Fields row_;
+  bool atRowStart_ = false;
   size_t count_ = 0;
   State state_ = State::Start;
   int line_ = 1, rowLine_ = 1, quoteLine_ = 0;
@@ -655,14 +726,16 @@ class JsonSplitter {
 
   void run() {
     fields_.assign(8, std::string());
-    tooLong_.assign(8, false);
     if (!expect('[')) return;
     if (peekSkipping() == ']') {
       in_.get();
     } else {
       for (;;) {
         if (!object()) return;
-        rows_.row(objectLine_, fields_, 8, tooLong_, faultKind_, fault_);
+        Fields row;
+        row.count = 8;
+        for (size_t k = 0; k < 8; ++k) row.text[k] = fields_[k], row.tooLong[k] = tooLong_[k];
+        rows_.row(objectLine_, row, faultKind_, fault_);
         if (rows_.stopped()) return;
         const int c = nextSkipping();
         if (c == ']') break;
@@ -800,7 +873,7 @@ class JsonSplitter {
   RowReader& rows_;
   ResultRead& out_;
   std::vector<std::string> fields_;
-  std::vector<bool> tooLong_;
+  std::array<bool, 8> tooLong_{};
   std::string_view faultKind_;
   std::string fault_;
   int line_ = 1, objectLine_ = 1;

@@ -202,7 +202,11 @@ void createWhole(const std::string& path, const std::vector<std::pair<std::strin
   if (rc != SQLITE_OK) fault(rc, nullptr);
   sqlite3_extended_result_codes(db, 1);
   // No journal and no syncs while it is built: until it is renamed in, the file is no one's.
-  exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; BEGIN;");
+  // A small cache: pages it cannot hold go to the file at once, which is written whole anyway.
+  exec(
+      "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA "
+      "cache_size=-256; "
+      "BEGIN;");
   exec(std::string(kSchema) + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";");
   if ((rc = sqlite3_prepare_v2(db, kPutSetting, -1, &add, nullptr)) != SQLITE_OK) fault(rc, nullptr);
   for (const auto& [key, value] : settings) {
