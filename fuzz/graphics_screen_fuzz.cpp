@@ -118,6 +118,22 @@ void checkSymbols(const Screen& screen, SymbolSet set, int rows) {
       }
 }
 
+// The symbols grown to a larger window: as many cells as asked (at least the screen's), every
+// printed character in the grown cell of its text cell.
+void checkGrownSymbols(const Screen& screen, SymbolSet set, int columns, int rows) {
+  const std::vector<SymbolCell> cells = grownSymbolCells(screen, set, columns, rows);
+  const int across = std::max(columns, Screen::kColumns), down = std::max(rows, screen.rows());
+  FUZZ_CHECK(cells.size() == static_cast<size_t>(across) * static_cast<size_t>(down));
+  for (const SymbolCell& cell : cells)
+    FUZZ_CHECK(!cell.glyph.empty() && cell.fg >= 0 && cell.fg <= 15 && cell.bg >= 0 && cell.bg <= 15);
+  for (int r = 0; r < screen.rows(); ++r)
+    for (int c = 0; c < Screen::kColumns; ++c)
+      if (const char ch = screen.cell(r + 1, c + 1); ch > ' ' && ch < 127)
+        FUZZ_CHECK(cells[static_cast<size_t>(r * down / screen.rows()) * static_cast<size_t>(across) +
+                         static_cast<size_t>(c * across / Screen::kColumns)]
+                       .glyph == std::string(1, ch));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -152,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   checkSymbols(screen, (cells & 1) != 0 ? SymbolSet::Blocks : SymbolSet::Ascii, terminalRows);
+  if ((cells & 2) != 0) checkGrownSymbols(screen, SymbolSet::Blocks, 70 + cells % 140, terminalRows + 20);
   checkSixel(screen, cellWidth, cellHeight, terminalRows);
   checkKitty(screen, terminalRows);
 

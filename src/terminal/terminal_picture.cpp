@@ -264,17 +264,16 @@ std::string TerminalPicture::show(const Screen& screen, const PicturePlace& plac
       return out;
     }
     std::string out;
-    const bool moved = grown.columnCount != shownPlace_.columnCount ||
-                       grown.rowCount != shownPlace_.rowCount || grown.left != shownPlace_.left ||
+    // A picture grown elsewhere before: none of it may stay beside this one.
+    const bool moved = grown.columnCount != shownPlace_.columnCount || grown.left != shownPlace_.left ||
                        grown.top != shownPlace_.top;
     if (!cleared && !place.inFlow && !shownCells_.empty() && moved) {
-      // The last picture stood elsewhere: none of it may stay beside the new one.
       out += codes_.normal;
       out += codes_.bg[0];
       out += codes_.clear;
       cleared = true;
     }
-    if (cleared || moved) shownCells_.clear();
+    if (cleared || moved || shownCells_.size() != cells.size()) shownCells_.clear();
     out += encodeSymbols(codes_, cells, place.inFlow ? std::vector<SymbolCell>{} : shownCells_,
                          grown.rowCount, place.inFlow, grown.columnCount, grown.left, grown.top);
     shownCells_ = std::move(cells);
