@@ -130,6 +130,29 @@ float InputFile::readNumber() {
   return readItemNumber();
 }
 
+bool InputFile::readFixedLine(float* items, int count) {
+  const size_t size = 3 * static_cast<size_t>(count) + 3;
+  if (pos_ == len_) peek();  // the first block, or the next
+  if (len_ - pos_ < size) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(buf_ + pos_);
+  // Checked without a branch an item (the layout holds throughout or not at all), then read.
+  unsigned bad = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* item = p + 3 * i;
+    const unsigned tens = item[1] - '0', ones = item[2] - '0';
+    bad |= static_cast<unsigned>(item[0] != kBlank) | static_cast<unsigned>(item[1] != kBlank && tens > 9) |
+           static_cast<unsigned>(ones > 9);
+  }
+  const unsigned char* end = p + 3 * count;
+  if (bad != 0 || end[0] != kBlank || end[1] != kCR || end[2] != kLF) return false;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* item = p + 3 * i;
+    items[i] = static_cast<float>((item[1] == kBlank ? 0 : (item[1] - '0') * 10) + (item[2] - '0'));
+  }
+  pos_ += size;
+  return true;
+}
+
 // Any other item, wherever it lies.
 float InputFile::readItemNumber() {
   while (pos_ < len_ && buf_[pos_] == kBlank) ++pos_;

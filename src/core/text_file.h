@@ -34,6 +34,11 @@ class InputFile {
   bool atEnd() { return pos_ == len_ && peek() < 0; }
   // The next item read as a number or a text; no item left is a run-time failure.
   float readNumber();
+  // `count` items laid out as a draw line is written (each a blank and two places: a digit or a
+  // blank, then a digit), then a blank and CR LF, read at once into `items`: what `count` calls
+  // of readNumber read there. False, with nothing read and `items` as they were, for any other
+  // text or where the buffer holds less than the whole line.
+  bool readFixedLine(float* items, int count);
   std::string readText();
   void close();
 

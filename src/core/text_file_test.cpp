@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 
@@ -65,6 +66,46 @@ TEST(FileItems, NumberItemsAcrossTheReadBlocks) {
     bytes += "1.5e3";  // the last item ends the file
     want.push_back(1500);
     EXPECT_EQ(readAllNumbers(dir, bytes), want) << "shifted by " << shift;
+  }
+}
+
+// A line read at once holds what ten items read one by one hold, and leaves the file where they
+// leave it; any other text is left to them untouched.
+TEST(FileItems, ALineAsDrawsAreWrittenReadsAsItsItems) {
+  struct Case {
+    const char* name;
+    std::string line;
+    bool atOnce;
+  };
+  const Case cases[] = {
+      {"a draw line", "  1  1 90 29  6 20 10 23 31  7 \r\n", true},
+      {"zeros and nines", "  0 00 09 99  9 90 10 01  0 99 \r\n", true},
+      {"a comma for a blank", "  1  1 90 29  6 20 10 23 31, 7 \r\n", false},
+      {"three digits", "  1  1 90 29  6 20 10 23 31 107\r\n", false},
+      {"a letter", "  1  1 90 29  6 20 1x 23 31  7 \r\n", false},
+      {"CR alone", "  1  1 90 29  6 20 10 23 31  7 \r 5", false},
+      {"no blank before the line end", "  1  1 90 29  6 20 10 23 31  7\r\n", false},
+      {"a sign", "  1  1 90 29  6 20 -1 23 31  7 \r\n", false},
+      {"a tab", "  1  1 90 29  6 20\t10 23 31  7 \r\n", false},
+  };
+  MemoryFiles dir;
+  for (const Case& c : cases) {
+    const std::string bytes = c.line + " 4 \r\n";
+    const std::vector<float> oneByOne = readAllNumbers(dir, bytes);
+    dir.write("items.dat", bytes);
+    InputFile f(dir, "items.dat");
+    float items[10];
+    std::fill(std::begin(items), std::end(items), -1.0f);
+    const bool atOnce = f.readFixedLine(items, 10);
+    EXPECT_EQ(atOnce, c.atOnce) << c.name;
+    std::vector<float> read =
+        atOnce ? std::vector<float>(std::begin(items), std::end(items)) : std::vector<float>{};
+    if (!atOnce) {
+      EXPECT_TRUE(std::all_of(std::begin(items), std::end(items), [](float v) { return v == -1.0f; }))
+          << c.name;
+    }
+    while (!f.atEnd()) read.push_back(f.readNumber());
+    EXPECT_EQ(read, oneByOne) << c.name;
   }
 }
 

@@ -33,11 +33,14 @@ void loadDrawTable(Machine& m, DrawTable& table) {
       throw RuntimeFailure(std::string(kDrawFile) + ": more than " + std::to_string(DrawTable::kCapacity) +
                            " draws, the most the table has room for");
     DrawRecord& d = table.draw(table.count + 1);
-    for (float& f : d) {
-      if (file.atEnd())
-        throw RuntimeFailure(std::string(kDrawFile) + ": the file ends inside draw " +
-                             std::to_string(table.count + 1) + " (a draw is ten numbers)");
-      f = file.readNumber();
+    // Nearly every draw is a line as the program writes it; any other is read item by item.
+    if (!file.readFixedLine(d.begin(), DrawRecord::size())) {
+      for (float& f : d) {
+        if (file.atEnd())
+          throw RuntimeFailure(std::string(kDrawFile) + ": the file ends inside draw " +
+                               std::to_string(table.count + 1) + " (a draw is ten numbers)");
+        f = file.readNumber();
+      }
     }
     d[Year] = m.settings.years.fullYear(d[Year]);
     ++table.count;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "history/settings_file.h"
 
 namespace drawbank::history {
 namespace {
@@ -35,6 +36,22 @@ constexpr const char* kAddDraw =
     "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 constexpr const char* kPutSetting =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2";
+}  // namespace
+
+const std::vector<std::string_view>& schemaStatements() {
+  static const std::vector<std::string_view> statements = [] {
+    std::vector<std::string_view> all;
+    std::string_view rest = kSchema;
+    for (size_t end = rest.find(";\n"); end != std::string_view::npos; end = rest.find(";\n")) {
+      all.push_back(rest.substr(0, end));
+      rest.remove_prefix(end + 2);
+    }
+    return all;
+  }();
+  return statements;
+}
+
+namespace {
 
 // One prepared statement, finalized on every way out.
 class Statement {
@@ -461,6 +478,10 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
   // lock or shared memory to set up, which keeps numpick's start-up short. Any fault, and a
   // WAL, take the full way.
   if (!databaseExists(path + "-wal")) {
+    // The file as this program lays it out is read from its pages; anything else by SQLite.
+    if (std::optional<SettingsPage> page = readSettingsPage(path, schemaStatements());
+        page && page->version == kSchemaVersion)
+      return std::move(page->settings);
     std::string uri = "file:";
     for (char c : path) {
       if (c == '?' || c == '#' || c == '%') {

@@ -41,6 +41,9 @@ std::string isoDate(const HistoryDraw& d);
 // RuntimeFailure naming the file.
 std::vector<HistoryDraw> allDraws(const std::string& path);
 
+// The tables of that layout: each CREATE TABLE statement as SQLite keeps it in the database.
+const std::vector<std::string_view>& schemaStatements();
+
 // True when there is a file at `path`.
 bool databaseExists(const std::string& path);
 

@@ -21,9 +21,25 @@ class SignalHandlers {
   // Every signal set since the last restore back as it was.
   void restore();
 
+  // Every signal held back while it lives: a signal that is to stay ignored then needs one call
+  // to take and, only when it was ignored, one to put back, and none arrives in between.
+  class Held {
+   public:
+    explicit Held(SignalHandlers& handlers);
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+   private:
+    SignalHandlers& handlers_;
+    sigset_t before_;
+    bool held_;
+  };
+
  private:
   struct sigaction saved_[NSIG + 1] = {};
   bool taken_[NSIG + 1] = {};
+  bool held_ = false;
 };
 
 }  // namespace drawbank

@@ -20,6 +20,7 @@ namespace {
 struct Terminfo {
   decltype(&::setupterm) setupterm = nullptr;
   decltype(&::del_curterm) del_curterm = nullptr;
+  decltype(&::set_curterm) set_curterm = nullptr;
   decltype(&::tigetstr) tigetstr = nullptr;
   decltype(&::tigetnum) tigetnum = nullptr;
   decltype(&::tigetflag) tigetflag = nullptr;
@@ -40,8 +41,9 @@ const Terminfo& terminfo() {
       return into != nullptr;
     };
     t.usable = take(t.setupterm, "setupterm") && take(t.del_curterm, "del_curterm") &&
-               take(t.tigetstr, "tigetstr") && take(t.tigetnum, "tigetnum") &&
-               take(t.tigetflag, "tigetflag") && take(t.tiparm, "tiparm") && take(t.current, "cur_term");
+               take(t.set_curterm, "set_curterm") && take(t.tigetstr, "tigetstr") &&
+               take(t.tigetnum, "tigetnum") && take(t.tigetflag, "tigetflag") && take(t.tiparm, "tiparm") &&
+               take(t.current, "cur_term");
     return t;
   }();
   return opened;
@@ -112,11 +114,13 @@ SymbolCodes SymbolCodes::ofTerminal(int fd) {
 
 SymbolCodes SymbolCodes::named(const char* term) {
   int error = 0;
-  TERMINAL* was = cur_term;
-  if (setupterm(term, STDOUT_FILENO, &error) != OK) return {};
+  const Terminfo& t = terminfo();
+  if (!t.usable) return {};
+  TERMINAL* was = *t.current;
+  if (t.setupterm(term, STDOUT_FILENO, &error) != OK) return {};
   SymbolCodes codes = fromTerminfo();
-  del_curterm(cur_term);
-  set_curterm(was);
+  t.del_curterm(*t.current);
+  t.set_curterm(was);
   return codes;
 }
 

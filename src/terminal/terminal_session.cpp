@@ -195,6 +195,7 @@ void TerminalSession::applyTerminalSize() {
 void TerminalSession::installSignals() {
   // Never SA_RESTART: the blocking wait for a key must return.
   using I = SignalHandlers::Ignored;
+  const SignalHandlers::Held held(signals_);
   for (int sig : kStopSignals) signals_.set(sig, onStop, 0, I::Handled);
   signals_.set(SIGWINCH, onResize, 0, I::Handled);
   signals_.set(SIGCONT, onContinue, 0, I::Handled);

@@ -8,12 +8,15 @@ need_package_tools package_test
 build_package
 deb=$E2E_DEB
 
-# The control fields: the runtime libraries were found by dpkg-shlibdeps (the C++ runtime
-# where the programs load it as a shared library, not where it is linked into them).
+# The control fields: the runtime libraries were found by dpkg-shlibdeps (the C++ runtime and
+# curses where the programs load them as shared libraries, not where they are linked into them).
 depends=$(dpkg-deb -f "$deb" Depends)
-libs=(libc6 libncursesw6 libtinfo6)
+libs=(libc6 libtinfo6)
 if ! command -v readelf >/dev/null || readelf -d "$E2E_BIN/numpick" | grep -q 'libstdc++'; then
   libs+=(libstdc++6)
+fi
+if ! command -v readelf >/dev/null || readelf -d "$E2E_BIN/numpick" | grep -q 'libncursesw'; then
+  libs+=(libncursesw6)
 fi
 for lib in "${libs[@]}"; do
   [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] ||
