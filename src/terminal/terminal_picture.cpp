@@ -252,7 +252,15 @@ std::string TerminalPicture::show(const Screen& screen, const PicturePlace& plac
     // Grown as the pictures grow, where the terminal's codes can place the cells.
     GrownPlace grown;
     grown.rowCount = rows;
-    if (!place.inFlow && codes_.usable) grown = grownPlace(place, rows, 0);
+    if (!place.inFlow && codes_.usable) {
+      // A terminal may tell any size: the cells stay within kMostSymbolGrowth times the picture's.
+      PicturePlace bounded = place;
+      bounded.terminalColumns = std::min(place.terminalColumns, kMostSymbolGrowth * Screen::kColumns);
+      bounded.terminalRows = std::min(place.terminalRows, kMostSymbolGrowth * rows);
+      grown = grownPlace(bounded, rows, 0);
+      grown.left += (place.terminalColumns - bounded.terminalColumns) / 2;
+      grown.top += (place.terminalRows - bounded.terminalRows) / 2;
+    }
     const bool grows = grown.columnCount > Screen::kColumns || grown.rowCount > rows;
     if (!grows) grown = GrownPlace{Screen::kColumns, rows, 0, 0, place.cellWidth, place.cellHeight};
     std::vector<SymbolCell> cells =

@@ -42,6 +42,9 @@ struct PicturePlace {
   int terminalColumns = 0, terminalRows = 0;
 };
 
+// The most times block symbols grow in each direction, whatever size the terminal tells.
+constexpr int kMostSymbolGrowth = 4;
+
 // Where a grown picture goes: its cells, its first cell (from 0), and its pixels a cell.
 struct GrownPlace {
   int columnCount = 80, rowCount = 25;
