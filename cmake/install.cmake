@@ -145,7 +145,7 @@ if(DRAWBANK_PACKAGE)
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # Runtime dependencies (ncurses, chafa, libpng, the C++ runtime) as dpkg-shlibdeps finds them.
+  # Runtime dependencies (ncurses, chafa, libsixel, the C++ runtime) as dpkg-shlibdeps finds them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
   set(CPACK_SOURCE_GENERATOR TGZ)

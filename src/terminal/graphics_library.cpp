@@ -58,8 +58,4 @@ const DrawbankSixelModule& sixelModule() {
   return opened<DrawbankSixelModule>("drawbank-sixel.so", DRAWBANK_SIXEL_MODULE_ENTRY);
 }
 
-const DrawbankPngModule& pngModule() {
-  return opened<DrawbankPngModule>("drawbank-png.so", DRAWBANK_PNG_MODULE_ENTRY);
-}
-
 }  // namespace drawbank

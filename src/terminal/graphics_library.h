@@ -13,7 +13,6 @@ namespace drawbank {
 // be opened; each later call tells the same.
 const DrawbankSymbolModule& symbolModule();
 const DrawbankSixelModule& sixelModule();
-const DrawbankPngModule& pngModule();
 
 // Where the module of that file name ("drawbank-sixel.so") is looked for.
 std::string graphicsModulePath(std::string_view file);

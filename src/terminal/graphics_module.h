@@ -1,9 +1,10 @@
 #pragma once
 // The picture libraries are reached through modules of their own, each opened when the first
 // picture of its form is made: chafa with glib for the ASCII symbols and the terminal's entry
-// in chafa's table (block symbols need no library), libsixel for sixel pictures, libpng for
-// kitty pictures and the snapshots. The title, the text screens and vidsel load none of them, and a form
-// loads only its own. Each module's face is plain C, so that nothing of either side's C++ runtime crosses it.
+// in chafa's table (block symbols need no library), libsixel for sixel pictures (kitty pictures
+// and the snapshots are PNG files that the program writes itself). The title, the text screens and vidsel
+// load none of them, and a form loads only its own. Each module's face is plain C, so that nothing of either
+// side's C++ runtime crosses it.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -38,24 +39,12 @@ struct DrawbankSixelModule {
                      DrawbankSink sink, void* context);
 };
 
-// drawbank-png.so (libpng).
-struct DrawbankPngModule {
-  int version;
-
-  // Indexed pixels packed at `bitDepth` (1, 2, 4 or 8), each row `rowBytes` long, leftmost
-  // pixel in the highest bits, as a palette PNG. Returns 0, or -1.
-  int (*encodePng)(const uint8_t* packed, size_t rowBytes, int width, int height, int bitDepth,
-                   const uint8_t* palette, int colours, DrawbankSink sink, void* context);
-};
-
 #define DRAWBANK_GRAPHICS_MODULE_VERSION 2
 
 // Each module's one exported symbol.
 #define DRAWBANK_SYMBOL_MODULE_ENTRY "drawbank_symbol_module"
 #define DRAWBANK_SIXEL_MODULE_ENTRY "drawbank_sixel_module"
-#define DRAWBANK_PNG_MODULE_ENTRY "drawbank_png_module"
 const DrawbankSymbolModule* drawbank_symbol_module(void);
 const DrawbankSixelModule* drawbank_sixel_module(void);
-const DrawbankPngModule* drawbank_png_module(void);
 
 }  // extern "C"

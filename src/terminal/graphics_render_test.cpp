@@ -860,7 +860,10 @@ TEST(KittyPicture, ScreenSizedPaletteImageOverTheTextCells) {
     g_free(decoded);
     const std::string snapshot = screenPng(s);
     EXPECT_EQ(png, snapshot) << "mode " << mode;
-    EXPECT_LE(static_cast<double>(out.size()), 1.5 * static_cast<double>(snapshot.size())) << "mode " << mode;
+    // Base64's 4/3 of the PNG and the commands' own bytes, nothing more: the first one, each
+    // chunk's "ESC _ G m=1;" and "ESC \\", and the last one.
+    const size_t base64 = (snapshot.size() + 2) / 3 * 4;
+    EXPECT_LE(out.size(), first.size() + 2 + base64 + 9 * static_cast<size_t>(chunks) + 8) << "mode " << mode;
     const DecodedPng d = decodePng(png);
     ASSERT_EQ(d.width, static_cast<png_uint_32>(m.width)) << "mode " << mode;
     ASSERT_EQ(d.height, static_cast<png_uint_32>(m.height)) << "mode " << mode;

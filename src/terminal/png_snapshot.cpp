@@ -14,29 +14,33 @@
 
 #include "core/failure.h"
 #include "core/screen.h"
-#include "terminal/graphics_library.h"
+#include "terminal/png_encoder.h"
 #include "terminal/screen_palette.h"
 
 namespace drawbank {
 namespace {
 
-// The pixels packed at the depth of the palette, leftmost pixel in the highest bits.
-std::vector<std::uint8_t> packRows(const Screen& screen, int bitDepth, size_t& rowBytes) {
+// The rows of pixels packed at the depth of the palette (4 or 1 bits), leftmost pixel in the
+// highest bits, each after its filter type byte (0: none), the canvas read once.
+std::string scanlines(const Screen& screen, int bitDepth, size_t& rowBytes) {
   const ModeInfo& mode = screen.mode();
-  const int perByte = 8 / bitDepth;
-  rowBytes = static_cast<size_t>((mode.width + perByte - 1) / perByte);
-  std::vector<std::uint8_t> packed(rowBytes * static_cast<size_t>(mode.height), 0);
-  const int mask = (1 << bitDepth) - 1;
-  for (int y = 0; y < mode.height; ++y) {
-    std::uint8_t* row = &packed[rowBytes * static_cast<size_t>(y)];
-    const std::uint8_t* pixels = screen.pixelRow(y);
-    for (int x = 0; x < mode.width; ++x) {
-      int value = pixels[x] & mask;
-      int shift = 8 - bitDepth * (x % perByte + 1);
-      row[x / perByte] = static_cast<std::uint8_t>(row[x / perByte] | (value << shift));
+  const auto width = static_cast<size_t>(mode.width);
+  rowBytes = bitDepth == 1 ? (width + 7) / 8 : (width + 1) / 2;
+  std::string lines((rowBytes + 1) * static_cast<size_t>(mode.height), '\0');
+  const std::uint8_t* pixels = screen.pixels().data();
+  for (size_t y = 0; y < static_cast<size_t>(mode.height); ++y, pixels += width) {
+    auto* row = reinterpret_cast<std::uint8_t*>(&lines[(rowBytes + 1) * y + 1]);
+    if (bitDepth == 1) {
+      for (size_t x = 0; x < width; ++x)
+        row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (pixels[x] & 1) << (7 - (x & 7)));
+    } else {
+      size_t x = 0;
+      for (; x + 1 < width; x += 2)
+        row[x >> 1] = static_cast<std::uint8_t>((pixels[x] & 15) << 4 | (pixels[x + 1] & 15));
+      if (x < width) row[x >> 1] = static_cast<std::uint8_t>((pixels[x] & 15) << 4);
     }
   }
-  return packed;
+  return lines;
 }
 
 // The mode bits a new file gets from the process, as a plainly created file would.
@@ -73,15 +77,8 @@ std::string screenPng(const Screen& screen) {
     palette.insert(palette.end(), {c.r, c.g, c.b});
   }
   size_t rowBytes = 0;
-  const std::vector<std::uint8_t> packed = packRows(screen, bitDepth, rowBytes);
-  std::string png;
-  auto append = [](const char* bytes, size_t size, void* context) {
-    static_cast<std::string*>(context)->append(bytes, size);
-  };
-  if (pngModule().encodePng(packed.data(), rowBytes, mode.width, mode.height, bitDepth, palette.data(),
-                            paletteSize(mode), append, &png) != 0)
-    throw RuntimeFailure("the PNG encoder failed");
-  return png;
+  const std::string lines = scanlines(screen, bitDepth, rowBytes);
+  return indexedPng(lines, rowBytes, mode.width, mode.height, bitDepth, palette.data(), paletteSize(mode));
 }
 
 namespace {

@@ -31,11 +31,11 @@ for file in usr/bin/numpick usr/bin/vidsel usr/bin/drawbank; do
   [[ -x $root/$file ]] || fail "$file is not in the package"
 done
 modules="$root/usr/lib/drawbank/modules"
-for file in drawbank-symbols.so drawbank-sixel.so drawbank-png.so; do
+for file in drawbank-symbols.so drawbank-sixel.so; do
   [[ -f $modules/$file ]] || fail "the graphics module $file is not in the package"
 done
 module="$modules/drawbank-symbols.so"
-for lib in libchafa0 libsixel1 libpng16-16; do
+for lib in libchafa0 libsixel1; do
   [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] ||
     fail "Depends [$depends] does not name $lib, which a graphics module loads"
 done

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Each picture form loads only its own library: after a chart, numpick has mapped libsixel for
-# sixel alone, libpng for kitty alone, and none for block symbols (matched by the program
-# itself); the title screen maps none of them.
+# sixel alone, and none for kitty (its PNG written by the program itself) nor for block symbols
+# (matched by the program itself); the title screen maps none of them.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -22,7 +22,7 @@ for form in symbols sixel kitty; do
   case $form in
     symbols) want="" ;;
     sixel) want="libsixel " ;;
-    kitty) want="libpng " ;;
+    kitty) want="" ;;
   esac
   E2E_ROWS=30 start NUMPICK_GRAPHICS=$form "$dir" numpick
   wait_for "Your choice is :"
@@ -32,6 +32,8 @@ for form in symbols sixel kitty; do
   send_line "D"
   # The symbols' texts are characters: the whole chart is there when its prompt is.
   [[ $form == symbols ]] && wait_for "Press spacebar to continue"
+  # A kitty chart shows no characters to wait for: time enough to have drawn it.
+  [[ $form == kitty ]] && sleep 0.5
   for ((i = 0; i < 100; i++)); do
     [[ $(mapped) == "$want" ]] && break
     sleep 0.05
