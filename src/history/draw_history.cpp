@@ -107,12 +107,12 @@ std::string faultText(const std::string& path, int code, const char* message) {
   return path + ": " + why;
 }
 
-// The draw's date as the table keeps it ("2026-12-24"), written without printf: an import
-// stores every draw of its file.
+// The draw's date as the table keeps it ("2026-12-24"), written without printf (an import
+// stores every draw of its file) and ended by a NUL, which SQLite then needs not add.
 std::string_view dateText(const HistoryDraw& d, char (&text)[32]) {
   if (d.year < 0 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
     const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return std::string_view(text, static_cast<size_t>(std::max(0, n)));
+    return std::string_view(text, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
   }
   const auto digit = [](int v) { return static_cast<char>('0' + v); };
   text[0] = digit(d.year / 1000);
@@ -125,6 +125,7 @@ std::string_view dateText(const HistoryDraw& d, char (&text)[32]) {
   text[7] = '-';
   text[8] = digit(d.day / 10);
   text[9] = digit(d.day % 10);
+  text[10] = '\0';
   return std::string_view(text, 10);
 }
 
@@ -133,7 +134,8 @@ int storeDraw(sqlite3_stmt* add, const HistoryDraw& d) {
   sqlite3_reset(add);
   char text[32];
   const std::string_view date = dateText(d, text);
-  sqlite3_bind_text(add, 1, date.data(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
+  // Up to its NUL (a length of -1): SQLite then knows the text ended and copies it for no length().
+  sqlite3_bind_text(add, 1, date.data(), -1, SQLITE_TRANSIENT);
   for (int i = 0; i < 6; ++i) sqlite3_bind_int(add, 2 + i, d.numbers[static_cast<size_t>(i)]);
   sqlite3_bind_int(add, 8, d.bonus);
   return sqlite3_step(add);
@@ -155,7 +157,7 @@ int storeBatch(sqlite3_stmt* batch, const HistoryDraw* d) {
   char dates[kBatch][32];
   for (int i = 0; i < kBatch; ++i) {
     const std::string_view date = dateText(d[i], dates[i]);
-    sqlite3_bind_text(batch, 8 * i + 1, date.data(), static_cast<int>(date.size()), SQLITE_STATIC);
+    sqlite3_bind_text(batch, 8 * i + 1, date.data(), -1, SQLITE_STATIC);
     for (int k = 0; k < 6; ++k) sqlite3_bind_int(batch, 8 * i + 2 + k, d[i].numbers[static_cast<size_t>(k)]);
     sqlite3_bind_int(batch, 8 * i + 8, d[i].bonus);
   }
@@ -218,12 +220,20 @@ void createWhole(const std::string& path, const std::vector<std::pair<std::strin
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) fault(rc, nullptr);
   sqlite3_extended_result_codes(db, 1);
+  // The table's checks, made here once a draw rather than by SQLite's functions, which would
+  // take a seventh of the build: no draw goes in that they would refuse.
+  for (const HistoryDraw& d : draws) {
+    bool sound = d.year >= 0 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+                 d.day <= 31 && d.bonus >= 1 && d.bonus <= 49;
+    for (const int n : d.numbers) sound = sound && n >= 1 && n <= 49;
+    if (!sound)
+      fault(SQLITE_CONSTRAINT_CHECK, ("a draw dated " + isoDate(d) + " that the table refuses").c_str());
+  }
   // No journal and no syncs while it is built: until it is renamed in, the file is no one's.
-  // A small cache: pages it cannot hold go to the file at once, which is written whole anyway.
+  // A cache of 1 MB: pages it cannot hold go to the file at once, which is written whole anyway.
   exec(
       "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA "
-      "cache_size=-256; "
-      "BEGIN;");
+      "cache_size=-1024; PRAGMA ignore_check_constraints=ON; BEGIN;");
   exec(std::string(kSchema) + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";");
   if ((rc = sqlite3_prepare_v2(db, kPutSetting, -1, &add, nullptr)) != SQLITE_OK) fault(rc, nullptr);
   for (const auto& [key, value] : settings) {

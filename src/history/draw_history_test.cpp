@@ -115,6 +115,14 @@ TEST(DrawHistory, CreatedWholeHoldsEverythingAndNeverReplacesAFile) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }();
+  testing::TempDir empty;
+  for (const HistoryDraw& refused :
+       {draw(2001, 1, 1, {1, 2, 3, 4, 5, 50}), draw(2001, 1, 1, {1, 2, 3, 4, 5, 6}, 0), draw(10000, 1, 1),
+        draw(2001, 13, 1)}) {
+    EXPECT_THROW(createWhole(dbPath(empty), {}, {draw(2000, 1, 1), refused}), RuntimeFailure)
+        << isoDate(refused);
+    EXPECT_TRUE(filesIn(empty).empty()) << "what the table's checks refuse makes no database";
+  }
   EXPECT_THROW(createWhole(path, {}, {draw(2001, 1, 1)}), RuntimeFailure);
   EXPECT_EQ(filesIn(dir), std::vector<std::string>{"drawbank.db"}) << "the fresh file removed";
   std::ifstream f(path, std::ios::binary);
