@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
                         : (cell.aim == 0 ? "-"
                            : met         ? "yes"
                                          : "no"),
-                cell.rule, wheel.origin == WheelOrigin::Shipped ? " (shipped)" : "",
+                cell.rule,
+                wheel.origin == WheelOrigin::Shipped  ? " (shipped)"
+                : wheel.start == WheelOrigin::Shipped ? " (searched from shipped)"
+                                                      : "",
                 wheel.newRecord ? " NEW RECORD" : "");
     std::fflush(stdout);
   }

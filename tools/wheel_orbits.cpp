@@ -246,7 +246,7 @@ static std::vector<int> localCover(const std::vector<std::vector<int>>& rowCols,
       }
       continue;
     }
-    {  // one set out
+    if (!chosen.empty()) {  // one set out
       size_t k = 0;
       double top = -1e300;
       for (size_t i = 0; i < chosen.size(); ++i) {
