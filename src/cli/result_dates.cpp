@@ -64,6 +64,15 @@ std::vector<std::string_view> words(std::string_view t, std::string_view separat
 
 DateText splitDate(std::string_view text) {
   DateText d;
+  // 2026-12-24, the form of most files, without the search below.
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(text.substr(0, 4), 4, 4) &&
+      digits(text.substr(5, 2), 2, 2) && digits(text.substr(8, 2), 2, 2)) {
+    d.kind = DateText::YearFirst;
+    d.parts[0] = value(text.substr(0, 4));
+    d.parts[1] = value(text.substr(5, 2));
+    d.parts[2] = value(text.substr(8, 2));
+    return d;
+  }
   // All digits: three groups with one kind of separator.
   for (char sep : {'-', '/', '.'}) {
     size_t one = text.find(sep);

@@ -65,7 +65,8 @@ class ByteSource {
 // The blanks of the C locale, which drawbank runs in; without a call per byte.
 constexpr bool blankByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view trimmed(std::string_view t) {
+inline std::string_view trimmed(std::string_view t) {
+  if (!t.empty() && !blankByte(t.front()) && !blankByte(t.back())) return t;  // most fields
   while (!t.empty() && blankByte(t.front())) t.remove_prefix(1);
   while (!t.empty() && blankByte(t.back())) t.remove_suffix(1);
   return t;
@@ -422,6 +423,10 @@ class RowReader {
   void outOfStep() {
     std::vector<ResultRow>& rows = out_.rows;
     if (rows.size() < 3) return;
+    // A file in date order, either way, as most are: every row is in step.
+    const auto byDay = [](const ResultRow& a, const ResultRow& b) { return a.day < b.day; };
+    if (std::is_sorted(rows.begin(), rows.end(), byDay) || std::is_sorted(rows.rbegin(), rows.rend(), byDay))
+      return;
     std::vector<bool> up = inStep(true), down = inStep(false);
     const std::vector<bool>& in =
         std::count(down.begin(), down.end(), true) > std::count(up.begin(), up.end(), true) ? down : up;
@@ -535,7 +540,9 @@ char separatorOf(std::string_view bytes) {
 
 class CsvSplitter {
  public:
-  CsvSplitter(ByteSource& in, RowReader& rows, char separator) : in_(in), rows_(rows), sep_(separator) {}
+  CsvSplitter(ByteSource& in, RowReader& rows, char separator) : in_(in), rows_(rows), sep_(separator) {
+    for (const char c : {sep_, '\n', '\r', '"'}) special_[static_cast<unsigned char>(c)] = true;
+  }
 
   void run() {
     fields_.resize(kMostColumns);
@@ -624,15 +631,16 @@ class CsvSplitter {
     Fields& f = row_;
     size_t n = 0, start = 0, i = 0;
     for (; i < ahead.size(); ++i) {
-      const char c = ahead[i];
-      if (c == sep_) {
+      const unsigned char c = static_cast<unsigned char>(ahead[i]);
+      if (!special_[c]) continue;
+      if (c == static_cast<unsigned char>(sep_)) {
         if (n + 2 >= kMostColumns) return false;
         f.text[n++] = ahead.substr(start, i - start);
         start = i + 1;
       } else if (c == '\n' || c == '\r') {
         break;
-      } else if (c == '"') {
-        return false;
+      } else {
+        return false;  // a quote
       }
     }
     if (i == ahead.size()) return false;  // the row goes on past the buffer, or is the file's last
@@ -710,6 +718,7 @@ class CsvSplitter {
   char sep_;
   std::vector<std::string> fields_;
   Fields row_;
+  std::array<bool, 256> special_{};  // the bytes that end a field or a row, and the quote
   bool atRowStart_ = false;
   size_t count_ = 0;
   State state_ = State::Start;
