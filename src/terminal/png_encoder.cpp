@@ -208,15 +208,31 @@ size_t agreeing(const std::uint8_t* a, const std::uint8_t* b, size_t most) {
 // Greedy matching with one step of lazy evaluation. The run of the byte before and the same
 // place one stride back are tried first (a chart's black and its repeated rows); a short hash
 // chain finds the rest (the letters of a text).
-std::vector<Symbol> parse(const std::uint8_t* data, size_t size, size_t stride) {
-  constexpr size_t kHashBits = 15, kChain = 16, kLazyBelow = kLongest, kInsertBelow = 32, kInsertTail = 8,
+// The matcher's tables and the parsed symbols, kept from one picture to the next: a chart's
+// half megabyte, freed and asked for again, would be new pages from the system every time.
+struct Workspace {
+  std::vector<std::int32_t> head, previous;
+  std::vector<Symbol> symbols;
+};
+
+Workspace& workspace() {
+  thread_local Workspace kept;
+  return kept;
+}
+
+const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t stride) {
+  constexpr size_t kHashBits = 12, kChain = 16, kLazyBelow = kLongest, kInsertBelow = 32, kInsertTail = 8,
                    kHashed = 4;
-  std::vector<std::int32_t> head(size_t{1} << kHashBits, -1), previous(kWindow, -1);
+  Workspace& kept = workspace();
+  std::vector<std::int32_t>&head = kept.head, &previous = kept.previous;
+  head.assign(size_t{1} << kHashBits, -1);
+  // Read only at places inserted since the heads were cleared: never cleared itself.
+  previous.resize(kWindow);
   // Four bytes hashed: three would chain every place of a chart's few colours together.
   auto hash = [data](size_t i) {
-    std::uint32_t w = 0;
-    std::memcpy(&w, data + i, kHashed);
-    return static_cast<size_t>((w * 2654435761u) >> (32 - kHashBits));
+    std::uint32_t four = 0;
+    std::memcpy(&four, data + i, kHashed);
+    return static_cast<size_t>((four * 2654435761u) >> (32 - kHashBits));
   };
   auto insert = [&](size_t i) {
     if (i + kHashed > size) return;
@@ -251,8 +267,8 @@ std::vector<Symbol> parse(const std::uint8_t* data, size_t size, size_t stride) 
     return best;
   };
 
-  std::vector<Symbol> symbols;
-  symbols.reserve(size / 16 + 64);
+  std::vector<Symbol>& symbols = kept.symbols;
+  symbols.clear();
   Match next;
   bool nextKnown = false;
   for (size_t i = 0; i < size;) {

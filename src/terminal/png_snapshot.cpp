@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -22,11 +23,13 @@ namespace {
 
 // The rows of pixels packed at the depth of the palette (4 or 1 bits), leftmost pixel in the
 // highest bits, each after its filter type byte (0: none), the canvas read once.
-std::string scanlines(const Screen& screen, int bitDepth, size_t& rowBytes) {
+// Kept from one picture to the next, as new pages from the system would cost more than the rows.
+const std::string& scanlines(const Screen& screen, int bitDepth, size_t& rowBytes) {
   const ModeInfo& mode = screen.mode();
   const auto width = static_cast<size_t>(mode.width);
   rowBytes = bitDepth == 1 ? (width + 7) / 8 : (width + 1) / 2;
-  std::string lines((rowBytes + 1) * static_cast<size_t>(mode.height), '\0');
+  thread_local std::string lines;
+  lines.assign((rowBytes + 1) * static_cast<size_t>(mode.height), '\0');
   const std::uint8_t* pixels = screen.pixels().data();
   for (size_t y = 0; y < static_cast<size_t>(mode.height); ++y, pixels += width) {
     auto* row = reinterpret_cast<std::uint8_t*>(&lines[(rowBytes + 1) * y + 1]);
@@ -35,6 +38,18 @@ std::string scanlines(const Screen& screen, int bitDepth, size_t& rowBytes) {
         row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (pixels[x] & 1) << (7 - (x & 7)));
     } else {
       size_t x = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        // Eight pixels at a time: each byte joined with the next one, the even ones kept.
+        for (; x + 8 <= width; x += 8) {
+          std::uint64_t eight = 0;
+          std::memcpy(&eight, pixels + x, 8);
+          eight &= 0x0F0F0F0F0F0F0F0Fu;
+          std::uint64_t pairs = ((eight << 4) | (eight >> 8)) & 0x00FF00FF00FF00FFu;
+          pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFu;
+          const auto four = static_cast<std::uint32_t>(pairs | (pairs >> 16));
+          std::memcpy(row + (x >> 1), &four, 4);
+        }
+      }
       for (; x + 1 < width; x += 2)
         row[x >> 1] = static_cast<std::uint8_t>((pixels[x] & 15) << 4 | (pixels[x + 1] & 15));
       if (x < width) row[x >> 1] = static_cast<std::uint8_t>((pixels[x] & 15) << 4);
@@ -77,7 +92,7 @@ std::string screenPng(const Screen& screen) {
     palette.insert(palette.end(), {c.r, c.g, c.b});
   }
   size_t rowBytes = 0;
-  const std::string lines = scanlines(screen, bitDepth, rowBytes);
+  const std::string& lines = scanlines(screen, bitDepth, rowBytes);
   return indexedPng(lines, rowBytes, mode.width, mode.height, bitDepth, palette.data(), paletteSize(mode));
 }
 
