@@ -226,6 +226,40 @@ bool namesACommand(int argc, const char* const* argv, const std::vector<Command>
   return true;
 }
 
+// The commands, in the order of --help.
+using MakeCommand = Command (*)(CLI::App&);
+constexpr struct {
+  std::string_view name;
+  MakeCommand make;
+} kCommands[] = {
+    {"import", importCommand},         {"export", exportCommand},        {"check", checkCommand},
+    {"stats", statsCommand},           {"tickets", ticketsCheckCommand}, {"years", yearsCommandLine},
+    {"settings", settingsCommandLine}, {"add", addCommandLine},          {"wheel", wheelCommandLine}};
+
+// The command of a command line that names one and no other word that could be one, and asks for no
+// help: only it needs building (building every command's options is most of a short command's
+// start). Nothing otherwise, and every command is built.
+MakeCommand soleCommand(int argc, const char* const* argv) {
+  MakeCommand named = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--data") {
+      ++i;
+      continue;
+    }
+    if (word.starts_with("-h") || word.starts_with("--help")) return nullptr;
+    const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                       [word](const auto& c) { return c.name == word; });
+    if (command != std::end(kCommands)) {
+      if (named != nullptr) return nullptr;
+      named = command->make;
+    } else if (named == nullptr && !word.empty() && word[0] != '-') {
+      return nullptr;  // the first word names no command: told as usual
+    }
+  }
+  return named;
+}
+
 }  // namespace
 
 int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
@@ -245,11 +279,11 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
   std::string dir = ".";
   app.add_option("--data", dir, "the folder of numbers2.dat (the current folder when left out)")
       ->check(CLI::ExistingDirectory);
-  // In the order of --help.
-  const std::vector<Command> commands = {
-      importCommand(app),       exportCommand(app),       checkCommand(app),
-      statsCommand(app),        ticketsCheckCommand(app), yearsCommandLine(app),
-      settingsCommandLine(app), addCommandLine(app),      wheelCommandLine(app)};
+  std::vector<Command> commands;
+  if (const MakeCommand only = soleCommand(argc, argv))
+    commands.push_back(only(app));
+  else
+    for (const auto& c : kCommands) commands.push_back(c.make(app));
   for (const Command& c : commands) c.app->fallthrough();
   if (!namesACommand(argc, argv, commands, context)) return kBadUsage;
 
