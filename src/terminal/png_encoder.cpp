@@ -205,11 +205,8 @@ size_t agreeing(const std::uint8_t* a, const std::uint8_t* b, size_t most) {
   return n;
 }
 
-// Greedy matching with one step of lazy evaluation. The run of the byte before and the same
-// place one stride back are tried first (a chart's black and its repeated rows); a short hash
-// chain finds the rest (the letters of a text).
 // The matcher's tables and the parsed symbols, kept from one picture to the next: a chart's
-// half megabyte, freed and asked for again, would be new pages from the system every time.
+// tables, freed and asked for again, would be new pages from the system every time.
 struct Workspace {
   std::vector<std::int32_t> head, previous;
   std::vector<Symbol> symbols;
@@ -220,14 +217,17 @@ Workspace& workspace() {
   return kept;
 }
 
+// Greedy matching with one step of lazy evaluation. The run of the byte before and the same
+// place one stride back are tried first (a chart's black and its repeated rows); a short hash
+// chain finds the rest (the letters of a text), within half the window: its table stays small.
 const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t stride) {
-  constexpr size_t kHashBits = 12, kChain = 16, kLazyBelow = kLongest, kInsertBelow = 32, kInsertTail = 8,
-                   kHashed = 4;
+  constexpr size_t kHashBits = 12, kHashed = 4, kChain = 16, kChained = 16384;
+  constexpr size_t kLazyBelow = kLongest, kInsertBelow = 32, kInsertTail = 8;
   Workspace& kept = workspace();
   std::vector<std::int32_t>&head = kept.head, &previous = kept.previous;
   head.assign(size_t{1} << kHashBits, -1);
   // Read only at places inserted since the heads were cleared: never cleared itself.
-  previous.resize(kWindow);
+  previous.resize(kChained);
   // Four bytes hashed: three would chain every place of a chart's few colours together.
   auto hash = [data](size_t i) {
     std::uint32_t four = 0;
@@ -237,7 +237,7 @@ const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t s
   auto insert = [&](size_t i) {
     if (i + kHashed > size) return;
     const size_t h = hash(i);
-    previous[i & (kWindow - 1)] = head[h];
+    previous[i & (kChained - 1)] = head[h];
     head[h] = static_cast<std::int32_t>(i);
   };
   struct Match {
@@ -257,9 +257,9 @@ const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t s
     std::int32_t p = i + kHashed <= size ? head[hash(i)] : -1;
     for (size_t steps = 0; p >= 0 && steps < kChain && best.length < most; ++steps) {
       const auto at = static_cast<size_t>(p);
-      if (at >= i || i - at > kWindow) break;
+      if (at >= i || i - at > kChained) break;
       if (data[at + best.length] == data[i + best.length]) tryDistance(i - at);
-      const std::int32_t older = previous[at & (kWindow - 1)];
+      const std::int32_t older = previous[at & (kChained - 1)];
       if (older >= p) break;  // a slot written again since: the chain ends
       p = older;
     }
