@@ -64,13 +64,21 @@ std::vector<std::string_view> words(std::string_view t, std::string_view separat
 
 DateText splitDate(std::string_view text) {
   DateText d;
-  // 2026-12-24, the form of most files, without the search below.
+  // 2026-12-24, 24/12/2026 and 24.12.2026, the forms of most files, without the search below.
   if (text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(text.substr(0, 4), 4, 4) &&
       digits(text.substr(5, 2), 2, 2) && digits(text.substr(8, 2), 2, 2)) {
     d.kind = DateText::YearFirst;
     d.parts[0] = value(text.substr(0, 4));
     d.parts[1] = value(text.substr(5, 2));
     d.parts[2] = value(text.substr(8, 2));
+    return d;
+  }
+  if (text.size() == 10 && (text[2] == '/' || text[2] == '.') && text[5] == text[2] &&
+      digits(text.substr(0, 2), 2, 2) && digits(text.substr(3, 2), 2, 2) && digits(text.substr(6, 4), 4, 4)) {
+    d.kind = text[2] == '.' ? DateText::Dotted : DateText::Swappable;
+    d.parts[0] = value(text.substr(0, 2));
+    d.parts[1] = value(text.substr(3, 2));
+    d.parts[2] = value(text.substr(6, 4));
     return d;
   }
   // All digits: three groups with one kind of separator.
