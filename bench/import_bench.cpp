@@ -1,6 +1,7 @@
 // drawbank's import beside a plain C import of the same file (import_floor.c, which names what
-// it leaves out), 10^3 to 10^6 rows, and the start of drawbank's commands that never draw
-// beside /bin/true. Each round runs the programs in turn, the order alternating; the medians
+// it leaves out), 10^3 to 10^6 rows, the same beside that import storing its draws in SQLite the
+// plainest way as well (drawbank's import builds the folder's database), and the start of drawbank's commands
+// that never draw beside /bin/true. Each round runs the programs in turn, the order alternating; the medians
 // and their ratios are the counters. Memory is each process's peak (ru_maxrss) and its growth
 // over the same program importing a file of no rows.
 #include <benchmark/benchmark.h>
@@ -100,25 +101,31 @@ std::string freshFolder() {
   return folder.string();
 }
 
-Outcome importBy(bool floor, const std::string& file) {
+// The floor programs: the plain C import, and the same storing its draws in SQLite too.
+constexpr const char* kCFloor = "drawbank_bench_import_floor";
+constexpr const char* kSqliteFloor = "drawbank_bench_import_floor_sqlite";
+
+// `floor`: the floor program to run, or nullptr for drawbank.
+Outcome importBy(const char* floor, const std::string& file) {
   const std::string folder = freshFolder();
-  if (floor) return spawnAndWait({programPath("drawbank_bench_import_floor"), file, folder});
+  if (floor) return spawnAndWait({programPath(floor), file, folder});
   return spawnAndWait(
       {programPath("drawbank"), "--data", folder, "import", file, "--keep-latest", "--trust-dates"},
       {"NUMPICK_YEARS=1926"});
 }
 
-void ImportBesideFloor(benchmark::State& st) {
+void ImportBesideFloor(benchmark::State& st, const char* floorProgram) {
   const long rows = st.range(0);
   const std::string& file = resultFile(rows);
   const std::string& none = resultFile(0);
   std::vector<double> floorMs, programMs, floorRss, programRss;
-  Outcome floorBase = importBy(true, none), programBase = importBy(false, none);
+  Outcome floorBase = importBy(floorProgram, none), programBase = importBy(nullptr, none);
   long round = 0;
   for (auto _ : st) {
     {
       const bool floorFirst = round % 2 == 0;
-      Outcome a = importBy(floorFirst, file), b = importBy(!floorFirst, file);
+      Outcome a = importBy(floorFirst ? floorProgram : nullptr, file),
+              b = importBy(floorFirst ? nullptr : floorProgram, file);
       const Outcome& f = floorFirst ? a : b;
       const Outcome& p = floorFirst ? b : a;
       if (f.status != 0 || p.status != 0) st.SkipWithError("an import failed");
@@ -144,8 +151,18 @@ void ImportBesideFloor(benchmark::State& st) {
   st.counters["drawbank_growth_mb"] = programGrowth;
   if (floorGrowth > 1) st.counters["growth_ratio"] = programGrowth / floorGrowth;
 }
-BENCHMARK(ImportBesideFloor)
+BENCHMARK_CAPTURE(ImportBesideFloor, c, kCFloor)
     ->Name("import/drawbank_beside_c_floor")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportBesideFloor, sqlite, kSqliteFloor)
+    ->Name("import/drawbank_beside_sqlite_floor")
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -6,13 +6,20 @@
  * file, synced and renamed over numbers2.dat, the folder synced.
  * What it leaves out: header names and the other date forms, quoting, the fault report,
  * the out-of-step and weekday checks, the draw file already there, its lock and its backup,
- * and the history's database. */
+ * and the history's database.
+ * Built with IMPORT_FLOOR_SQLITE it also stores every draw in drawbank.db the plainest way
+ * before the draw file: the table created, one prepared INSERT a draw in one transaction,
+ * SQLite's own journal and syncs. That one leaves out the folder's settings in the database,
+ * its WAL mode, and a database already there. */
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+#ifdef IMPORT_FLOOR_SQLITE
+#include <sqlite3.h>
+#endif
 
 struct row {
   int32_t day;
@@ -27,6 +34,19 @@ static int32_t days_from_civil(int y, int m, int d) {
   const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
+}
+
+/* The civil date back from the day number. */
+static void civil(int32_t day, int* y, int* m, int* d) {
+  int32_t z = day + 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  *d = doy - (153 * mp + 2) / 5 + 1;
+  *m = mp < 10 ? mp + 3 : mp - 9;
+  *y = yoe + era * 400 + (*m <= 2);
 }
 
 static int month_days(int y, int m) {
@@ -97,22 +117,48 @@ int main(int argc, char** argv) {
     }
     rows[kept++] = rows[i];
   }
+#ifdef IMPORT_FLOOR_SQLITE
+  {
+    char db_path[4096], date[16];
+    snprintf(db_path, sizeof db_path, "%s/drawbank.db", argv[2]);
+    sqlite3* db = NULL;
+    sqlite3_stmt* insert = NULL;
+    if (sqlite3_open(db_path, &db) != SQLITE_OK) return 1;
+    if (sqlite3_exec(db,
+                     "BEGIN;"
+                     "CREATE TABLE draws (date TEXT PRIMARY KEY NOT NULL CHECK (length(date) = 10),"
+                     " n1 INTEGER NOT NULL CHECK (n1 BETWEEN 1 AND 49), n2 INTEGER NOT NULL CHECK (n2 "
+                     "BETWEEN 1 AND 49),"
+                     " n3 INTEGER NOT NULL CHECK (n3 BETWEEN 1 AND 49), n4 INTEGER NOT NULL CHECK (n4 "
+                     "BETWEEN 1 AND 49),"
+                     " n5 INTEGER NOT NULL CHECK (n5 BETWEEN 1 AND 49), n6 INTEGER NOT NULL CHECK (n6 "
+                     "BETWEEN 1 AND 49),"
+                     " bonus INTEGER NOT NULL CHECK (bonus BETWEEN 1 AND 49)) WITHOUT ROWID;",
+                     NULL, NULL, NULL) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "INSERT INTO draws VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1, &insert,
+                           NULL) != SQLITE_OK)
+      return 1;
+    for (size_t i = 0; i < kept; ++i) {
+      int y, m, d;
+      civil(rows[i].day, &y, &m, &d);
+      snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
+      sqlite3_bind_text(insert, 1, date, -1, SQLITE_TRANSIENT);
+      for (int k = 0; k < 7; ++k) sqlite3_bind_int(insert, 2 + k, rows[i].n[k]);
+      if (sqlite3_step(insert) != SQLITE_DONE) return 1;
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (sqlite3_exec(db, "COMMIT", NULL, NULL, NULL) != SQLITE_OK || sqlite3_close(db) != SQLITE_OK) return 1;
+  }
+#endif
   char path[4096], fresh[4096];
   snprintf(path, sizeof path, "%s/numbers2.dat", argv[2]);
   snprintf(fresh, sizeof fresh, "%s/numbers2.dat.part", argv[2]);
   FILE* out = fopen(fresh, "wb");
   if (!out) return 1;
   for (size_t i = kept > 1000 ? kept - 1000 : 0; i < kept; ++i) {
-    /* The civil date back from the day number. */
-    int32_t z = rows[i].day + 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    const int d = doy - (153 * mp + 2) / 5 + 1;
-    const int m = mp < 10 ? mp + 3 : mp - 9;
-    const int y = yoe + era * 400 + (m <= 2);
+    int y, m, d;
+    civil(rows[i].day, &y, &m, &d);
     fprintf(out, " %2d %2d %2d", m, d, y % 100);
     for (int k = 0; k < 7; ++k) fprintf(out, " %2d", rows[i].n[k]);
     fputs(" \r\n", out);
