@@ -106,7 +106,12 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   // picture on its rows.
   const int rows = std::min(LINES, screen.rows());
   if (rows < findMode(0)->rows || COLS < Screen::kColumns) return false;
-  if (!s.picture) s.picture.emplace(chooseGraphics(s.form, environ, s.ask), SymbolCodes::fromTerminfo());
+  if (!s.picture) {
+    // The terminal's colour codes serve the block symbols alone.
+    const GraphicsChoice choice = chooseGraphics(s.form, environ, s.ask);
+    s.picture.emplace(choice,
+                      choice.method == GraphicsMethod::Symbols ? SymbolCodes::fromTerminfo() : SymbolCodes{});
+  }
   TerminalPicture& picture = *s.picture;
   curs_set(0);
   if (repaint) {

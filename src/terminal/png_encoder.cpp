@@ -208,7 +208,8 @@ size_t agreeing(const std::uint8_t* a, const std::uint8_t* b, size_t most) {
 // The matcher's tables and the parsed symbols, kept from one picture to the next: a chart's
 // tables, freed and asked for again, would be new pages from the system every time.
 struct Workspace {
-  std::vector<std::int32_t> head, previous;
+  std::vector<std::int32_t> head;
+  std::vector<std::uint16_t> previous;  // how far back the place before on the chain lies (0: none)
   std::vector<Symbol> symbols;
 };
 
@@ -224,7 +225,8 @@ const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t s
   constexpr size_t kHashBits = 12, kHashed = 4, kChain = 16, kChained = 16384;
   constexpr size_t kLazyBelow = kLongest, kInsertBelow = 32, kInsertTail = 8;
   Workspace& kept = workspace();
-  std::vector<std::int32_t>&head = kept.head, &previous = kept.previous;
+  std::vector<std::int32_t>& head = kept.head;
+  std::vector<std::uint16_t>& previous = kept.previous;
   head.assign(size_t{1} << kHashBits, -1);
   // Read only at places inserted since the heads were cleared: never cleared itself.
   previous.resize(kChained);
@@ -237,7 +239,10 @@ const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t s
   auto insert = [&](size_t i) {
     if (i + kHashed > size) return;
     const size_t h = hash(i);
-    previous[i & (kChained - 1)] = head[h];
+    const std::int32_t before = head[h];
+    previous[i & (kChained - 1)] = before >= 0 && i - static_cast<size_t>(before) < kChained
+                                       ? static_cast<std::uint16_t>(i - static_cast<size_t>(before))
+                                       : 0;
     head[h] = static_cast<std::int32_t>(i);
   };
   struct Match {
@@ -259,9 +264,9 @@ const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t s
       const auto at = static_cast<size_t>(p);
       if (at >= i || i - at > kChained) break;
       if (data[at + best.length] == data[i + best.length]) tryDistance(i - at);
-      const std::int32_t older = previous[at & (kChained - 1)];
-      if (older >= p) break;  // a slot written again since: the chain ends
-      p = older;
+      const std::uint16_t back = previous[at & (kChained - 1)];
+      if (back == 0) break;
+      p -= back;  // always further back: a slot written again since leads to another earlier place
     }
     if (best.length < kShortest) best = {};
     return best;
