@@ -340,10 +340,12 @@ constexpr int dotCount(std::uint64_t dots) {
 }
 
 void matchBlocks(const std::vector<std::uint8_t>& entries, int columns, int rows, bool thorough,
-                 bool twoColours, std::vector<SymbolCell>& cells) {
+                 bool twoColours, std::vector<SymbolCell>& cells, const std::vector<char>* text = nullptr) {
   const auto width = static_cast<size_t>(columns * kSymbolCellSize);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
+      // A cell that shows a character needs no symbol.
+      if (text != nullptr && (*text)[static_cast<size_t>(r * columns + c)] != ' ') continue;
       const std::uint8_t* top = &entries[static_cast<size_t>(r * kSymbolCellSize) * width +
                                          static_cast<size_t>(c * kSymbolCellSize)];
       SymbolCell& cell = cells[static_cast<size_t>(r * columns + c)];
@@ -593,6 +595,13 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
   const bool library = set == SymbolSet::Ascii || search == SymbolSearch::Library;
   const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries, library);
 
+  // The characters of the text rows, a later row's over an earlier one's on a shared row.
+  std::vector<char> text(count, ' ');
+  for (int r = 0; r < mode.rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      if (const char ch = screen.cell(r + 1, c + 1); isCharacter(ch))
+        text[static_cast<size_t>(place[static_cast<size_t>(r)] * columns + c)] = ch;
+
   std::vector<SymbolCell> cells(count);
   if (library) {
     std::vector<std::uint32_t> symbols(count);
@@ -608,15 +617,9 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
       cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
     }
   } else {
-    matchBlocks(entries, columns, rows, search == SymbolSearch::Thorough, paletteSize(mode) == 2, cells);
+    matchBlocks(entries, columns, rows, search == SymbolSearch::Thorough, paletteSize(mode) == 2, cells,
+                &text);
   }
-
-  // The characters of the text rows, a later row's over an earlier one's on a shared row.
-  std::vector<char> text(count, ' ');
-  for (int r = 0; r < mode.rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      if (const char ch = screen.cell(r + 1, c + 1); isCharacter(ch))
-        text[static_cast<size_t>(place[static_cast<size_t>(r)] * columns + c)] = ch;
 
   for (size_t i = 0; i < count; ++i) {
     SymbolCell& cell = cells[i];
