@@ -145,8 +145,13 @@ if(DRAWBANK_PACKAGE)
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # Runtime dependencies (ncurses, chafa, libsixel, the C++ runtime) as dpkg-shlibdeps finds them.
+  # Runtime dependencies (ncurses, chafa, libsixel, the C++ runtime) as dpkg-shlibdeps finds them,
+  # and SQLite's shared library, which numpick and vidsel load when they first need it (no file
+  # of the package names it for dpkg-shlibdeps to find).
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(DRAWBANK_SQLITE_ON_DEMAND)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0 (>= 3.40.1)")
+  endif()
 
   set(CPACK_SOURCE_GENERATOR TGZ)
   set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/data/" "\\\\.prn$")

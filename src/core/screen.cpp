@@ -188,7 +188,7 @@ void Screen::plotLine(float x1, float y1, float x2, float y2, float attribute) {
   // The place as the wide division gave it; what exact halves and far-away ends fall back on.
   auto divided = [&](long long t) {
     long double f = static_cast<long double>(t - m1) / static_cast<long double>(m2 - m1);
-    return n1 + static_cast<long long>(std::llround(static_cast<long double>(n2 - n1) * f));
+    return n1 + roundAwayFromZero(static_cast<long double>(n2 - n1) * f);
   };
   const long long span = m2 - m1, rise = n2 - n1;
   const long long minorLimit = steep ? w : h;

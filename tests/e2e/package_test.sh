@@ -18,6 +18,10 @@ fi
 if ! command -v readelf >/dev/null || readelf -d "$E2E_BIN/numpick" | grep -q 'libncursesw'; then
   libs+=(libncursesw6)
 fi
+# SQLite's library where numpick loads it when it first needs it rather than carrying it.
+if ! command -v nm >/dev/null || ! nm "$E2E_BIN/numpick" | grep -q ' sqlite3_initialize$'; then
+  libs+=(libsqlite3-0)
+fi
 for lib in "${libs[@]}"; do
   [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] ||
     fail "Depends [$depends] does not name $lib"
