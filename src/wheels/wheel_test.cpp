@@ -214,7 +214,7 @@ TEST(WheelShipped, OrbitsOfAGroupExpandToTheWholeWheel) {
   EXPECT_EQ(with17, 80u);
 }
 
-TEST(WheelMake, ShippedStartIsSearchedFromAndSaysSo) {
+TEST(WheelMake, ShippedWheelsAsTheyStandOrAsTheSearchStart) {
   // A shipped wheel above the best known is the search's start: never worse, and the start named.
   WheelRequest request;
   for (int n = 1; n <= 17; ++n) request.pool.push_back(n + 30);
@@ -229,6 +229,16 @@ TEST(WheelMake, ShippedStartIsSearchedFromAndSaysSo) {
   request.keys = 1;  // with a key the shipped wheel does not serve
   request.seconds = 0.05;
   EXPECT_EQ(makeWheel(request).start, WheelOrigin::Searched);
+  // One at the best known size is shown as it stands, without a search.
+  request.pool.clear();
+  for (int n = 1; n <= 16; ++n) request.pool.push_back(n * 3);
+  request.g = {5, 5};
+  request.keys = 0;
+  const Wheel best = makeWheel(request);
+  EXPECT_EQ(best.origin, WheelOrigin::Shipped);
+  EXPECT_EQ(best.tickets.size(), 808u);
+  EXPECT_TRUE(best.proof.holds(request.g));
+  EXPECT_FALSE(best.newRecord);
 }
 
 TEST(WheelTable, LowerBoundsOfTheTable) {
