@@ -48,14 +48,17 @@ int reducedPixel(const Screen& screen, int x, int from, int to) {
 }
 
 // The screen's pixels as RGBA for the symbols, each terminal row as 8 pixel rows made of the
-// pixel rows of the text rows it shows (`place`: the terminal row of each text row).
+// pixel rows of the text rows it shows (`place`: the terminal row of each text row), and as
+// palette entries; terminal rows `firstRow` to `endRow` (excluded; -1: the last) alone.
 std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<int>& place, int terminalRows,
-                                       std::vector<std::uint8_t>& entries, bool withRgba) {
+                                       std::vector<std::uint8_t>& entries, bool withRgba, int firstRow = 0,
+                                       int endRow = -1) {
   const ModeInfo& mode = screen.mode();
-  const int height = terminalRows * kSymbolCellSize;
+  if (endRow < 0) endRow = terminalRows;
+  const int height = (endRow - firstRow) * kSymbolCellSize;
   std::vector<std::uint8_t> rgba(withRgba ? static_cast<size_t>(mode.width) * static_cast<size_t>(height) * 4
                                           : 0);
-  entries.assign(static_cast<size_t>(mode.width) * static_cast<size_t>(height), 0);
+  entries.resize(static_cast<size_t>(mode.width) * static_cast<size_t>(height));
   std::vector<int> first(static_cast<size_t>(terminalRows), mode.rows),
       count(static_cast<size_t>(terminalRows), 0);
   for (int r = 0; r < mode.rows; ++r) {
@@ -68,7 +71,7 @@ std::vector<std::uint8_t> symbolPixels(const Screen& screen, const std::vector<i
   const std::vector<std::uint8_t>& pixels = screen.pixels();
   const auto width = static_cast<size_t>(mode.width);
   for (int y = 0; y < height; ++y) {
-    const auto t = static_cast<size_t>(y / kSymbolCellSize);
+    const auto t = static_cast<size_t>(firstRow + y / kSymbolCellSize);
     const int j = y % kSymbolCellSize;
     const int top = first[t] * mode.cellHeight, length = count[t] * mode.cellHeight;
     const int from = top + j * length / kSymbolCellSize;
@@ -340,12 +343,12 @@ constexpr int dotCount(std::uint64_t dots) {
 }
 
 void matchBlocks(const std::vector<std::uint8_t>& entries, int columns, int rows, bool thorough,
-                 bool twoColours, std::vector<SymbolCell>& cells, const std::vector<char>* text = nullptr) {
+                 bool twoColours, SymbolCell* cells, const char* text = nullptr) {
   const auto width = static_cast<size_t>(columns * kSymbolCellSize);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       // A cell that shows a character needs no symbol.
-      if (text != nullptr && (*text)[static_cast<size_t>(r * columns + c)] != ' ') continue;
+      if (text != nullptr && text[r * columns + c] != ' ') continue;
       const std::uint8_t* top = &entries[static_cast<size_t>(r * kSymbolCellSize) * width +
                                          static_cast<size_t>(c * kSymbolCellSize)];
       SymbolCell& cell = cells[static_cast<size_t>(r * columns + c)];
@@ -591,9 +594,7 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
   const std::vector<int> place = textRowPlaces(screen, rows);
 
   const auto count = static_cast<size_t>(columns * rows);
-  std::vector<std::uint8_t> entries;
   const bool library = set == SymbolSet::Ascii || search == SymbolSearch::Library;
-  const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries, library);
 
   // The characters of the text rows, a later row's over an earlier one's on a shared row.
   std::vector<char> text(count, ' ');
@@ -603,7 +604,9 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
         text[static_cast<size_t>(place[static_cast<size_t>(r)] * columns + c)] = ch;
 
   std::vector<SymbolCell> cells(count);
+  std::vector<std::uint8_t> entries;
   if (library) {
+    const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries, true);
     std::vector<std::uint32_t> symbols(count);
     std::vector<std::int32_t> fgs(count), bgs(count);
     if (symbolModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
@@ -616,20 +619,25 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
       cell.bg = nearestColour(mode, bgs[i]);
       cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
     }
-  } else {
-    matchBlocks(entries, columns, rows, search == SymbolSearch::Thorough, paletteSize(mode) == 2, cells,
-                &text);
   }
-
-  for (size_t i = 0; i < count; ++i) {
-    SymbolCell& cell = cells[i];
-    if (const char ch = text[i]; ch != ' ') {
-      cell = {std::string(1, ch), 15, 0};
-      continue;
+  // A terminal row at a time: its dots stay in a small buffer.
+  for (int t = 0; t < rows; ++t) {
+    const auto at = static_cast<size_t>(t * columns);
+    if (!library) {
+      symbolPixels(screen, place, rows, entries, false, t, t + 1);
+      matchBlocks(entries, columns, 1, search == SymbolSearch::Thorough, paletteSize(mode) == 2, &cells[at],
+                  &text[at]);
     }
-    if (set == SymbolSet::Blocks) {
-      keepThinLine(cell, entries, mode.width, static_cast<int>(i) % columns, static_cast<int>(i) / columns);
-      colourInFront(cell);
+    for (int c = 0; c < columns; ++c) {
+      SymbolCell& cell = cells[at + static_cast<size_t>(c)];
+      if (const char ch = text[at + static_cast<size_t>(c)]; ch != ' ') {
+        cell = {std::string(1, ch), 15, 0};
+        continue;
+      }
+      if (set == SymbolSet::Blocks) {
+        keepThinLine(cell, entries, mode.width, c, library ? t : 0);
+        colourInFront(cell);
+      }
     }
   }
   return cells;
@@ -690,7 +698,7 @@ std::vector<SymbolCell> grownSymbolCells(const Screen& screen, SymbolSet set, in
       cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
     }
   } else {
-    matchBlocks(entries, columns, rows, false, paletteSize(mode) == 2, cells);
+    matchBlocks(entries, columns, rows, false, paletteSize(mode) == 2, cells.data());
     for (size_t i = 0; i < count; ++i) {
       const int column = static_cast<int>(i % static_cast<size_t>(columns)),
                 row = static_cast<int>(i / static_cast<size_t>(columns));
