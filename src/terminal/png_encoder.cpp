@@ -223,7 +223,7 @@ Workspace& workspace() {
 // chain finds the rest (the letters of a text), within half the window: its table stays small.
 const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t stride) {
   constexpr size_t kHashBits = 12, kHashed = 4, kChain = 16, kChained = 16384;
-  constexpr size_t kLazyBelow = kLongest, kInsertBelow = 32, kInsertTail = 8;
+  constexpr size_t kLazyBelow = kLongest, kInsertBelow = 32, kInsertTail = 8, kGood = 32;
   Workspace& kept = workspace();
   std::vector<std::int32_t>& head = kept.head;
   std::vector<std::uint16_t>& previous = kept.previous;
@@ -259,7 +259,8 @@ const std::vector<Symbol>& parse(const std::uint8_t* data, size_t size, size_t s
     };
     tryDistance(1);
     if (best.length < most && stride != 1) tryDistance(stride);
-    std::int32_t p = i + kHashed <= size ? head[hash(i)] : -1;
+    // A run or a row's repeat of some length is kept: the chain rarely beats it by enough to pay.
+    std::int32_t p = i + kHashed <= size && best.length < kGood ? head[hash(i)] : -1;
     for (size_t steps = 0; p >= 0 && steps < kChain && best.length < most; ++steps) {
       const auto at = static_cast<size_t>(p);
       if (at >= i || i - at > kChained) break;
