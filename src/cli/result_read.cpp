@@ -384,16 +384,19 @@ class RowReader {
   std::vector<bool> inStep(bool rising) const {
     const std::vector<ResultRow>& rows = out_.rows;
     std::vector<std::uint32_t> before(rows.size(), UINT32_MAX), tails;
-    const auto key = [&](size_t i) { return rising ? rows[i].day : -rows[i].day; };
+    std::vector<std::int32_t> tailKeys;  // the key of each tail, searched without a look into the rows
     for (size_t i = 0; i < rows.size(); ++i) {
-      auto it = std::upper_bound(tails.begin(), tails.end(), key(i),
-                                 [&](std::int32_t k, std::uint32_t j) { return k < key(j); });
-      const size_t at = static_cast<size_t>(it - tails.begin());
+      const std::int32_t key = rising ? rows[i].day : -rows[i].day;
+      const auto it = std::upper_bound(tailKeys.begin(), tailKeys.end(), key);
+      const size_t at = static_cast<size_t>(it - tailKeys.begin());
       if (at > 0) before[i] = tails[at - 1];
-      if (it == tails.end())
+      if (at == tails.size()) {
         tails.push_back(static_cast<std::uint32_t>(i));
-      else
-        *it = static_cast<std::uint32_t>(i);
+        tailKeys.push_back(key);
+      } else {
+        tails[at] = static_cast<std::uint32_t>(i);
+        tailKeys[at] = key;
+      }
     }
     std::vector<bool> in(rows.size(), false);
     for (std::uint32_t i = tails.empty() ? UINT32_MAX : tails.back(); i != UINT32_MAX; i = before[i])
