@@ -14,8 +14,9 @@ if [[ ${1:-} == --tests ]]; then
   packages+=(libgtest-dev googletest libbenchmark-dev tmux clang clang-format libclang-rt-14-dev dpkg-dev procps python3 lintian)
   # A real xterm under Xvfb, read back from screenshots.
   packages+=(xvfb xterm xdotool x11-utils imagemagick sqlite3)
-  # The floor of the picture bytes: what a PNG optimiser reaches.
-  packages+=(optipng)
+  # The floor of the picture bytes: what a PNG optimiser reaches; zlib's inflate checks the
+  # program's own deflate.
+  packages+=(optipng zlib1g-dev)
   # A private print spooler for the spooler test, only where installing it starts no system
   # scheduler (a container with policy-rc.d) and as root; elsewhere that test says why it skips.
   if [[ $(id -u) -eq 0 && -x /usr/sbin/policy-rc.d ]]; then
