@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/print.h"
@@ -131,6 +132,7 @@ TEST(ScreenPng, EveryPixelReadsBackInEveryMode) {
       {"VGA noise", 12, 1}, {"two colours, noise", 2, 1}, {"VGA cleared", 12, 2},
   };
   std::mt19937 random(11);
+  std::vector<std::pair<Screen, std::string>> pictures;
   for (const Case& c : cases) {
     Screen s;
     s.enterMode(static_cast<float>(c.mode));
@@ -149,7 +151,8 @@ TEST(ScreenPng, EveryPixelReadsBackInEveryMode) {
         for (int x = 0; x < m.width; ++x)
           dot(s, x, y, static_cast<int>(random() % static_cast<unsigned>(colours)));
     }
-    const Indexed r = readIndexed(screenPng(s));
+    const std::string png = screenPng(s);
+    const Indexed r = readIndexed(png);
     ASSERT_EQ(r.width, static_cast<png_uint_32>(m.width)) << c.name;
     ASSERT_EQ(r.height, static_cast<png_uint_32>(m.height)) << c.name;
     EXPECT_EQ(r.colourType, PNG_COLOR_TYPE_PALETTE) << c.name;
@@ -164,7 +167,12 @@ TEST(ScreenPng, EveryPixelReadsBackInEveryMode) {
       for (int x = 0; x < m.width; ++x)
         if (r.pixels[static_cast<size_t>(y) * r.width + static_cast<size_t>(x)] != s.pixel(x, y)) ++wrong;
     EXPECT_EQ(wrong, 0) << c.name;
+    pictures.push_back({s, png});
   }
+  // The same screen makes the same file whatever was made before it: nothing of one picture's
+  // matching is left to the next.
+  for (auto it = pictures.rbegin(); it != pictures.rend(); ++it)
+    EXPECT_TRUE(screenPng(it->first) == it->second) << "picture " << pictures.rend() - it;
 }
 
 }  // namespace
