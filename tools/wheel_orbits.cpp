@@ -5,8 +5,10 @@
 // programme for coinor-cbc (a Debian package) and its answer read back; either way the cover is
 // expanded, checked against every t-subset and printed as base tickets.
 //
-// Build: g++ -O2 -std=c++20 -o wheel_orbits tools/wheel_orbits.cpp
+// Build: with the benchmarks (bin/drawbank_wheel_orbits), or g++ -O2 -std=c++20 -pthread.
 // Use:   wheel_orbits V T SECONDS [--cbc] [--seed=N] GENERATOR...   (--cbc writes in the current folder)
+// E.g. the prepared 4 if 4 on 24 (a run of 30 s; runs differ with the seed):
+//        wheel_orbits 24 4 30 xor:16:1 xor:16:2 xor:16:4 xor:16:8
 // Generators, each a permutation of places 0 to V-1 (places not named stay put):
 //   shift:N          x -> x + 1 mod N on places 0..N-1
 //   mult:N:A         x -> A x mod N on places 0..N-1
