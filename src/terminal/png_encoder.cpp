@@ -84,7 +84,23 @@ std::uint32_t adler32(std::string_view bytes) {
     size_t k = 0;
     for (std::uint64_t word = 0; k + 8 <= n; k += 8) {
       std::memcpy(&word, run + k, 8);
-      if (word != 0) add(k, k + 8);
+      if (word == 0) continue;
+      if constexpr (std::endian::native != std::endian::little) {
+        add(k, k + 8);
+        continue;
+      }
+      // The eight bytes as two words of four 16-bit lanes (the even and the odd bytes): a
+      // multiplication sums a word's lanes, or weighs each by its place, in its top lane.
+      constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFu, kOnes = 0x0001000100010001u,
+                              kPlaces = 0x0000000100020003u;
+      const std::uint64_t even = word & kLanes, odd = (word >> 8) & kLanes;
+      const auto evenSum = static_cast<std::uint32_t>((even * kOnes) >> 48),
+                 oddSum = static_cast<std::uint32_t>((odd * kOnes) >> 48);
+      const auto places = static_cast<std::uint32_t>(((even * kPlaces) >> 48) + ((odd * kPlaces) >> 48));
+      const std::uint32_t eight = evenSum + oddSum;
+      sum += eight;
+      // Byte j of the eight counts n - k - j times: (n - k) times all, less j times each.
+      weighted += static_cast<std::uint32_t>(n - k) * eight - (2 * places + oddSum);
     }
     add(k, n);
     b = (b + n * a + weighted) % kModulus;
