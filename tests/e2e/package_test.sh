@@ -88,7 +88,8 @@ expect_row 2 "Drawbank Package   Version 5.01b"
 expect_row 6 "Numbers Database Updated to : March 5  1992"
 end_from_title
 
-# The picture libraries come in with the first graphics screen, not before.
+# The picture libraries come in with the first picture that needs one, not before: block symbols
+# need none, ASCII symbols chafa.
 mapped() { grep -cE 'libchafa|libglib|libsixel|libpng' "/proc/$(program_pid)/maps" || true; }
 dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 1 \r\n'
@@ -101,7 +102,21 @@ wait_for "View Charts Menu"
 [[ $(mapped) -eq 0 ]] || fail "the chart menu has the picture libraries mapped"
 send_line "D"
 wait_for "Press spacebar to continue ...."
-[[ $(mapped) -gt 0 ]] || fail "the chart was shown without the picture libraries"
+[[ $(mapped) -eq 0 ]] || fail "a chart of block symbols has picture libraries mapped"
+press " "
+wait_for "View Charts Menu"
+send_line "M"
+wait_for "Your choice is :"
+end_from_title
+# A terminal without UTF-8 gets ASCII symbols, which chafa finds: its module, from the package.
+E2E_ROWS=30 start LC_ALL=C NUMPICK_GRAPHICS=symbols "$dir" "$root/usr/bin/numpick"
+wait_for "Your choice is :"
+send_line "F"
+wait_for "View Charts Menu"
+[[ $(mapped) -eq 0 ]] || fail "the chart menu has the picture libraries mapped"
+send_line "D"
+wait_for "Press spacebar to continue ...."
+[[ $(mapped) -gt 0 ]] || fail "a chart of ASCII symbols was shown without the picture libraries"
 press " "
 wait_for "View Charts Menu"
 send_line "M"
@@ -136,12 +151,13 @@ send_line "h"
 end_at_guarantee 0
 
 # Without the graphics module of its form numpick still runs its text screens, and ends with the reason
-# (and the terminal given back) when it would show a chart.
+# (and the terminal given back) when it would show a chart (ASCII symbols: the block symbols need
+# no module).
 rm "$module"
 dir=$(new_data_dir)
 put_file "$dir" vidsel.dat ' 1 \r\n'
 put_file "$dir" numbers2.dat '%s\r\n' '  3  5 92  3 12 25 33 41 47  9 '
-E2E_ROWS=30 start NUMPICK_GRAPHICS=symbols "$dir" "$root/usr/bin/numpick"
+E2E_ROWS=30 start LC_ALL=C NUMPICK_GRAPHICS=symbols "$dir" "$root/usr/bin/numpick"
 wait_for "Your choice is :"
 send_line "F"
 wait_for "View Charts Menu"
