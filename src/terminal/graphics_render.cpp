@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -708,24 +709,49 @@ std::vector<SymbolCell> grownSymbolCells(const Screen& screen, SymbolSet set, in
     }
   }
   // Each text cell's grown cells are those from the one that holds its top left pixel to the
-  // next text cell's: where it holds a character, that stands in the first, white on black, the
-  // others its black ground. Texts stay where the chart puts them, with nothing of the rows
-  // around them between their characters.
+  // next text cell's, all black where it holds a character. Words stay whole: on a row that holds
+  // a letter (a title, the period, a prompt) each run of characters joined by single blanks
+  // stands as it is, in the middle of the cells it grows to; so does a short number (a scale's
+  // label). Any other character (the digits under the bars) stands in the first of its own cells,
+  // under its bar.
   const auto grownRow = [&](int r) { return static_cast<int>(static_cast<long>(r) * rows / mode.rows); };
   const auto grownColumn = [&](int c) {
     return static_cast<int>(static_cast<long>(c) * columns / Screen::kColumns);
   };
-  for (int r = 0; r < mode.rows; ++r)
+  const auto put = [&](int gr, int gc, SymbolCell cell) {
+    cells[static_cast<size_t>(gr) * static_cast<size_t>(columns) + static_cast<size_t>(gc)] = std::move(cell);
+  };
+  for (int r = 0; r < mode.rows; ++r) {
+    const auto at = [&](int c) { return screen.cell(r + 1, c + 1); };
+    bool prose = false;
     for (int c = 0; c < Screen::kColumns; ++c) {
-      const char ch = screen.cell(r + 1, c + 1);
+      const char ch = at(c);
       if (!isCharacter(ch)) continue;
+      prose = prose || std::isalpha(static_cast<unsigned char>(ch)) != 0;
       for (int gr = grownRow(r); gr < grownRow(r + 1); ++gr)
-        for (int gc = grownColumn(c); gc < grownColumn(c + 1); ++gc)
-          cells[static_cast<size_t>(gr) * static_cast<size_t>(columns) + static_cast<size_t>(gc)] = {" ", 0,
-                                                                                                     0};
-      cells[static_cast<size_t>(grownRow(r)) * static_cast<size_t>(columns) +
-            static_cast<size_t>(grownColumn(c))] = {std::string(1, ch), 15, 0};
+        for (int gc = grownColumn(c); gc < grownColumn(c + 1); ++gc) put(gr, gc, {" ", 0, 0});
     }
+    for (int c = 0; c < Screen::kColumns;) {
+      if (!isCharacter(at(c))) {
+        ++c;
+        continue;
+      }
+      int end = c + 1;  // the run's end: characters, and single blanks between them on a prose row
+      while (end < Screen::kColumns &&
+             (isCharacter(at(end)) || (prose && end + 1 < Screen::kColumns && !isCharacter(at(end)) &&
+                                       at(end) == ' ' && isCharacter(at(end + 1)))))
+        ++end;
+      const int length = end - c;
+      if (prose || length <= 3) {
+        const int first = grownColumn(c) + (grownColumn(end) - grownColumn(c) - length) / 2;
+        for (int k = 0; k < length; ++k)
+          if (isCharacter(at(c + k))) put(grownRow(r), first + k, {std::string(1, at(c + k)), 15, 0});
+      } else {
+        for (int k = c; k < end; ++k) put(grownRow(r), grownColumn(k), {std::string(1, at(k)), 15, 0});
+      }
+      c = end;
+    }
+  }
   return cells;
 }
 

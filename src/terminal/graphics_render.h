@@ -40,8 +40,10 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
 
 // The cells of the whole screen grown to `gridColumns` x `gridRows` terminal cells (at least 80 x
 // screen.rows(): fewer are taken as that), row by row, each cell's 8 x 8 dots showing the
-// screen's pixels under them. Each printed character stands, white on black, in the grown cell
-// that holds the top left pixel of its text cell; the rest of its text cell shows black.
+// screen's pixels under them. The printed characters stand white on black, their text cells'
+// grown cells black: on a row that holds a letter each phrase (words joined by single blanks),
+// and anywhere a number of up to three characters, whole in the middle of the cells it grows
+// to; any other character in the grown cell that holds the top left pixel of its text cell.
 std::vector<SymbolCell> grownSymbolCells(const Screen& screen, SymbolSet set, int gridColumns, int gridRows);
 
 // The terminal row (from 0) of each text row (index 0 for row 1) when the screen is shown on

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -344,15 +345,44 @@ TEST(GrownSymbols, TheLargestGridThatFitsInTheMiddle) {
           const TerminalModel::Cell& cell = model.at(r, col);
           ASSERT_EQ(looks(cell.glyph, cell.fg, cell.bg), "bg0") << name << ": row " << r << " column " << col;
         }
-    // Every character in its grown cell, white on black.
-    for (int r = 0; r < m.rows; ++r)
-      for (int col = 0; col < Screen::kColumns; ++col)
-        if (const char ch = s.cell(r + 1, col + 1); ch != ' ') {
-          const TerminalModel::Cell& cell =
-              model.at(g.top + r * g.rowCount / m.rows, g.left + col * g.columnCount / Screen::kColumns);
-          EXPECT_EQ(cell.glyph, std::string(1, ch))
-              << name << ": text row " << r + 1 << " column " << col + 1;
+    // Words stay whole on their grown row: each phrase of a row that holds letters, and each short
+    // number, is there as it is, in the cells its text cells grow to. A digit under a bar stands in the grown
+    // cell of its own text cell.
+    int words = 0, digits = 0;
+    for (int r = 0; r < m.rows; ++r) {
+      std::string text, grown;
+      for (int col = 0; col < Screen::kColumns; ++col) text += s.cell(r + 1, col + 1);
+      const int gr = g.top + r * g.rowCount / m.rows;
+      for (int col = 0; col < g.columnCount; ++col) {  // a cell a byte: block symbols as '#'
+        const std::string& glyph = model.at(gr, g.left + col).glyph;
+        grown += glyph.empty() ? ' ' : glyph.size() == 1 ? glyph[0] : '#';
+      }
+      const bool prose = std::any_of(text.begin(), text.end(), [](char ch) { return std::isalpha(ch) != 0; });
+      for (size_t at = text.find_first_not_of(' '); at != std::string::npos;
+           at = text.find_first_not_of(' ', at)) {
+        // A row of letters reads in phrases (words joined by single blanks); others by numbers.
+        size_t end = std::min(text.find(' ', at), text.size());
+        while (prose && end + 1 < text.size() && text[end + 1] != ' ')
+          end = std::min(text.find(' ', end + 1), text.size());
+        const std::string word = text.substr(at, end - at);
+        const int from = static_cast<int>(at) * g.columnCount / Screen::kColumns,
+                  to = static_cast<int>(end) * g.columnCount / Screen::kColumns;
+        if (prose || word.size() <= 3) {
+          const size_t found = grown.find(word, static_cast<size_t>(from));
+          EXPECT_TRUE(found != std::string::npos && static_cast<int>(found + word.size()) <= to)
+              << name << ": [" << word << "] of text row " << r + 1 << " in [" << grown << "]";
+          ++words;
+        } else {
+          for (size_t k = at; k < end; ++k, ++digits)
+            EXPECT_EQ(grown[static_cast<size_t>(static_cast<int>(k) * g.columnCount / Screen::kColumns)],
+                      text[k])
+                << name << ": text row " << r + 1 << " column " << k + 1;
         }
+        at = end;
+      }
+    }
+    EXPECT_GT(words, 10) << name;
+    EXPECT_GT(digits, 40) << name;
     // Each grown cell shows the colour that three quarters of the pixels under it have (outside
     // the characters), where that is not black.
     int coloured = 0, wrong = 0;
