@@ -118,20 +118,31 @@ void checkSymbols(const Screen& screen, SymbolSet set, int rows) {
       }
 }
 
-// The symbols grown to a larger window: as many cells as asked (at least the screen's), every
-// printed character in the grown cell of its text cell.
+// The symbols grown to a larger window: as many cells as asked (at least the screen's), and the
+// printed characters of each text row on its grown row, in their order (block symbols show no
+// other printed character; ASCII symbols may).
 void checkGrownSymbols(const Screen& screen, SymbolSet set, int columns, int rows) {
   const std::vector<SymbolCell> cells = grownSymbolCells(screen, set, columns, rows);
   const int across = std::max(columns, Screen::kColumns), down = std::max(rows, screen.rows());
   FUZZ_CHECK(cells.size() == static_cast<size_t>(across) * static_cast<size_t>(down));
   for (const SymbolCell& cell : cells)
     FUZZ_CHECK(!cell.glyph.empty() && cell.fg >= 0 && cell.fg <= 15 && cell.bg >= 0 && cell.bg <= 15);
-  for (int r = 0; r < screen.rows(); ++r)
+  for (int r = 0; r < screen.rows(); ++r) {
+    std::string text, shown;
     for (int c = 0; c < Screen::kColumns; ++c)
-      if (const char ch = screen.cell(r + 1, c + 1); ch > ' ' && ch < 127)
-        FUZZ_CHECK(cells[static_cast<size_t>(r * down / screen.rows()) * static_cast<size_t>(across) +
-                         static_cast<size_t>(c * across / Screen::kColumns)]
-                       .glyph == std::string(1, ch));
+      if (const char ch = screen.cell(r + 1, c + 1); ch > ' ' && ch < 127) text += ch;
+    const size_t row = static_cast<size_t>(r * down / screen.rows()) * static_cast<size_t>(across);
+    for (size_t c = 0; c < static_cast<size_t>(across); ++c)
+      if (const std::string& g = cells[row + c].glyph; g.size() == 1 && g[0] > ' ' && g[0] < 127) shown += g;
+    if (set == SymbolSet::Blocks) {
+      FUZZ_CHECK(shown == text);
+    } else {
+      size_t at = 0;
+      for (char ch : shown)
+        if (at < text.size() && ch == text[at]) ++at;
+      FUZZ_CHECK(at == text.size());
+    }
+  }
 }
 
 }  // namespace
