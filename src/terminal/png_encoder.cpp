@@ -63,52 +63,6 @@ std::uint32_t crc32(std::string_view bytes) {
   return c ^ 0xFFFFFFFFu;
 }
 
-std::uint32_t adler32(std::string_view bytes) {
-  // Over a run of n bytes the second sum grows by n times the first plus each byte times the
-  // bytes from it to the end: two sums without a chain between the bytes, in which a zero
-  // byte (most of a chart) adds nothing. 4096 bytes keep both within 32 bits.
-  constexpr std::uint64_t kModulus = 65521;
-  constexpr size_t kRun = 4096;
-  std::uint64_t a = 1, b = 0;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (size_t at = 0; at < bytes.size(); at += kRun) {
-    const size_t n = std::min(kRun, bytes.size() - at);
-    const unsigned char* run = data + at;
-    std::uint32_t sum = 0, weighted = 0;
-    auto add = [&](size_t from, size_t to) {
-      for (size_t k = from; k < to; ++k) {
-        sum += run[k];
-        weighted += static_cast<std::uint32_t>(n - k) * run[k];
-      }
-    };
-    size_t k = 0;
-    for (std::uint64_t word = 0; k + 8 <= n; k += 8) {
-      std::memcpy(&word, run + k, 8);
-      if (word == 0) continue;
-      if constexpr (std::endian::native != std::endian::little) {
-        add(k, k + 8);
-        continue;
-      }
-      // The eight bytes as two words of four 16-bit lanes (the even and the odd bytes): a
-      // multiplication sums a word's lanes, or weighs each by its place, in its top lane.
-      constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFu, kOnes = 0x0001000100010001u,
-                              kPlaces = 0x0000000100020003u;
-      const std::uint64_t even = word & kLanes, odd = (word >> 8) & kLanes;
-      const auto evenSum = static_cast<std::uint32_t>((even * kOnes) >> 48),
-                 oddSum = static_cast<std::uint32_t>((odd * kOnes) >> 48);
-      const auto places = static_cast<std::uint32_t>(((even * kPlaces) >> 48) + ((odd * kPlaces) >> 48));
-      const std::uint32_t eight = evenSum + oddSum;
-      sum += eight;
-      // Byte j of the eight counts n - k - j times: (n - k) times all, less j times each.
-      weighted += static_cast<std::uint32_t>(n - k) * eight - (2 * places + oddSum);
-    }
-    add(k, n);
-    b = (b + n * a + weighted) % kModulus;
-    a = (a + sum) % kModulus;
-  }
-  return static_cast<std::uint32_t>(b << 16 | a);
-}
-
 class BitWriter {
  public:
   explicit BitWriter(std::string& out) : out_(out) {}
@@ -421,15 +375,80 @@ void putChunk(std::string& png, std::string_view type, std::string_view body) {
 
 }  // namespace
 
+std::uint32_t adler32(std::string_view bytes, std::uint32_t before) {
+  // Over a run of n bytes the second sum grows by n times the first plus each byte times the
+  // bytes from it to the end: two sums without a chain between the bytes, in which a zero
+  // byte (most of a chart) adds nothing. 4096 bytes keep both within 32 bits.
+  constexpr std::uint64_t kModulus = 65521;
+  constexpr size_t kRun = 4096;
+  std::uint64_t a = before & 0xFFFF, b = before >> 16;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (size_t at = 0; at < bytes.size(); at += kRun) {
+    const size_t n = std::min(kRun, bytes.size() - at);
+    const unsigned char* run = data + at;
+    std::uint32_t sum = 0, weighted = 0;
+    auto add = [&](size_t from, size_t to) {
+      for (size_t k = from; k < to; ++k) {
+        sum += run[k];
+        weighted += static_cast<std::uint32_t>(n - k) * run[k];
+      }
+    };
+    size_t k = 0;
+    for (std::uint64_t word = 0; k + 8 <= n; k += 8) {
+      std::memcpy(&word, run + k, 8);
+      if (word == 0) continue;
+      if constexpr (std::endian::native != std::endian::little) {
+        add(k, k + 8);
+        continue;
+      }
+      // The eight bytes as two words of four 16-bit lanes (the even and the odd bytes): a
+      // multiplication sums a word's lanes, or weighs each by its place, in its top lane.
+      constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFu, kOnes = 0x0001000100010001u,
+                              kPlaces = 0x0000000100020003u;
+      const std::uint64_t even = word & kLanes, odd = (word >> 8) & kLanes;
+      const auto evenSum = static_cast<std::uint32_t>((even * kOnes) >> 48),
+                 oddSum = static_cast<std::uint32_t>((odd * kOnes) >> 48);
+      const auto places = static_cast<std::uint32_t>(((even * kPlaces) >> 48) + ((odd * kPlaces) >> 48));
+      const std::uint32_t eight = evenSum + oddSum;
+      sum += eight;
+      // Byte j of the eight counts n - k - j times: (n - k) times all, less j times each.
+      weighted += static_cast<std::uint32_t>(n - k) * eight - (2 * places + oddSum);
+    }
+    add(k, n);
+    b = (b + n * a + weighted) % kModulus;
+    a = (a + sum) % kModulus;
+  }
+  return static_cast<std::uint32_t>(b << 16 | a);
+}
+
+std::uint32_t adler32Combine(std::uint32_t first, std::uint32_t second, std::size_t secondLength) {
+  // Each byte of the second piece counts the first piece's sum once more in the second sum.
+  constexpr std::uint64_t kModulus = 65521;
+  const std::uint64_t a1 = first & 0xFFFF, b1 = first >> 16, a2 = second & 0xFFFF, b2 = second >> 16;
+  const std::uint64_t length = secondLength % kModulus;
+  const std::uint64_t a = (a1 + a2 + kModulus - 1) % kModulus;
+  const std::uint64_t b = (b1 + b2 + length * (a1 + kModulus - 1)) % kModulus;
+  return static_cast<std::uint32_t>(b << 16 | a);
+}
+
 std::string zlibCompress(std::string_view data, std::size_t stride) {
+  return zlibCompress(data, stride, adler32(data));
+}
+
+std::string zlibCompress(std::string_view data, std::size_t stride, std::uint32_t checksum) {
   std::string out = "\x78\xDA";  // deflate in a 32 KiB window; the check bits of the header
   deflateBlock(parse(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), stride), out);
-  putBigEndian(out, adler32(data));
+  putBigEndian(out, checksum);
   return out;
 }
 
 std::string indexedPng(std::string_view scanlines, std::size_t rowBytes, int width, int height, int bitDepth,
                        const std::uint8_t* palette, int colours) {
+  return indexedPng(scanlines, rowBytes, width, height, bitDepth, palette, colours, adler32(scanlines));
+}
+
+std::string indexedPng(std::string_view scanlines, std::size_t rowBytes, int width, int height, int bitDepth,
+                       const std::uint8_t* palette, int colours, std::uint32_t checksum) {
   std::string png = "\x89PNG\r\n\x1A\n";
   std::string header;
   putBigEndian(header, static_cast<std::uint32_t>(width));
@@ -440,7 +459,7 @@ std::string indexedPng(std::string_view scanlines, std::size_t rowBytes, int wid
   putChunk(png, "IHDR", header);
   putChunk(png, "PLTE",
            std::string_view(reinterpret_cast<const char*>(palette), static_cast<size_t>(colours) * 3));
-  putChunk(png, "IDAT", zlibCompress(scanlines, rowBytes + 1));
+  putChunk(png, "IDAT", zlibCompress(scanlines, rowBytes + 1, checksum));
   putChunk(png, "IEND", {});
   return png;
 }

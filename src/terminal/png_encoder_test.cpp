@@ -70,6 +70,28 @@ TEST(ZlibCompress, EveryKindOfDataInflatesToItself) {
   EXPECT_LT(zlibCompress(cases[5].data, 321).size(), cases[5].data.size() + 200);
 }
 
+TEST(Adler32, PiecesAndTheirCombinationAgreeWithZlib) {
+  std::mt19937 random(3);
+  std::string data(20000, '\0');
+  for (size_t i = 0; i < data.size(); ++i)
+    data[i] = static_cast<char>(i % 7000 < 3000 ? 255 : i % 7000 < 5000 ? 0 : random() & 255);
+  auto zlibSum = [](std::string_view bytes) {
+    return static_cast<std::uint32_t>(::adler32(::adler32(0, nullptr, 0),
+                                                reinterpret_cast<const Bytef*>(bytes.data()),
+                                                static_cast<uInt>(bytes.size())));
+  };
+  const std::string_view all(data);
+  // Splits at the ends, inside the runs of 255 whose sums wrap the modulus, and past 4096 bytes.
+  for (const size_t split : {size_t{0}, size_t{1}, size_t{321}, size_t{2999}, size_t{4097}, size_t{6500},
+                             size_t{19999}, data.size()}) {
+    const std::string_view first = all.substr(0, split), second = all.substr(split);
+    EXPECT_EQ(adler32(first), zlibSum(first)) << "first " << split << " bytes";
+    EXPECT_EQ(adler32(second, adler32(first)), zlibSum(all)) << "continued after " << split;
+    EXPECT_EQ(adler32Combine(adler32(first), adler32(second), second.size()), zlibSum(all))
+        << "combined at " << split;
+  }
+}
+
 struct Indexed {
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colourType = 0, entries = 0;

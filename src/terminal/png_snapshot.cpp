@@ -22,18 +22,30 @@ namespace drawbank {
 namespace {
 
 // The rows of pixels packed at the depth of the palette (4 or 1 bits), leftmost pixel in the
-// highest bits, each after its filter type byte (0: none), the canvas read once.
+// highest bits, each after its filter type byte (0: none), the canvas read once; `checksum`
+// their Adler-32, each row summed while it is still in the cache. A row of pixels the same as
+// the one above (most of a chart's) is the packed row above again, with its sum.
 // Kept from one picture to the next, as new pages from the system would cost more than the rows.
-const std::string& scanlines(const Screen& screen, int bitDepth, size_t& rowBytes) {
+const std::string& scanlines(const Screen& screen, int bitDepth, size_t& rowBytes, std::uint32_t& checksum) {
   const ModeInfo& mode = screen.mode();
   const auto width = static_cast<size_t>(mode.width);
   rowBytes = bitDepth == 1 ? (width + 7) / 8 : (width + 1) / 2;
   thread_local std::string lines;
-  lines.assign((rowBytes + 1) * static_cast<size_t>(mode.height), '\0');
+  // Every byte is written below: the rows of the last picture need no clearing first.
+  lines.resize((rowBytes + 1) * static_cast<size_t>(mode.height));
+  checksum = 1;
+  std::uint32_t rowChecksum = 1;
   const std::uint8_t* pixels = screen.pixels().data();
   for (size_t y = 0; y < static_cast<size_t>(mode.height); ++y, pixels += width) {
     auto* row = reinterpret_cast<std::uint8_t*>(&lines[(rowBytes + 1) * y + 1]);
+    if (y > 0 && std::memcmp(pixels, pixels - width, width) == 0) {
+      std::memcpy(row - 1, row - 2 - rowBytes, rowBytes + 1);
+      checksum = adler32Combine(checksum, rowChecksum, rowBytes + 1);
+      continue;
+    }
+    row[-1] = 0;
     if (bitDepth == 1) {
+      std::memset(row, 0, rowBytes);
       for (size_t x = 0; x < width; ++x)
         row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (pixels[x] & 1) << (7 - (x & 7)));
     } else {
@@ -54,6 +66,8 @@ const std::string& scanlines(const Screen& screen, int bitDepth, size_t& rowByte
         row[x >> 1] = static_cast<std::uint8_t>((pixels[x] & 15) << 4 | (pixels[x + 1] & 15));
       if (x < width) row[x >> 1] = static_cast<std::uint8_t>((pixels[x] & 15) << 4);
     }
+    rowChecksum = adler32(std::string_view(reinterpret_cast<const char*>(row - 1), rowBytes + 1));
+    checksum = adler32Combine(checksum, rowChecksum, rowBytes + 1);
   }
   return lines;
 }
@@ -92,8 +106,10 @@ std::string screenPng(const Screen& screen) {
     palette.insert(palette.end(), {c.r, c.g, c.b});
   }
   size_t rowBytes = 0;
-  const std::string& lines = scanlines(screen, bitDepth, rowBytes);
-  return indexedPng(lines, rowBytes, mode.width, mode.height, bitDepth, palette.data(), paletteSize(mode));
+  std::uint32_t checksum = 1;
+  const std::string& lines = scanlines(screen, bitDepth, rowBytes, checksum);
+  return indexedPng(lines, rowBytes, mode.width, mode.height, bitDepth, palette.data(), paletteSize(mode),
+                    checksum);
 }
 
 namespace {
