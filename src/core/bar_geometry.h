@@ -13,12 +13,10 @@ constexpr int barLeft(int n) { return 96 + kBarPitch * (n - 1); }
 // The text column over number n's bar, 13 to 61.
 constexpr int barTextColumn(int n) { return barLeft(n) / 8 + 1; }
 
-// Number n's bar: seven vertical lines from the foot row up to the top row, left to right.
+// Number n's bar: seven vertical lines from the foot row up to the top row.
 inline void drawBar(Screen& screen, int n, float foot, float top, float colour) {
-  for (int i = 0; i < kBarWidth; ++i) {
-    const float x = static_cast<float>(barLeft(n) + i);
-    screen.plotLine(x, foot, x, top, colour);
-  }
+  screen.plotColumns(static_cast<float>(barLeft(n)), static_cast<float>(barLeft(n) + kBarWidth - 1), foot,
+                     top, colour);
 }
 
 }  // namespace drawbank

@@ -46,14 +46,18 @@ void Screen::enterMode(float modeNumber) {
   const ModeInfo* m = findMode(static_cast<int>(roundIndex(modeNumber)));
   if (!m) throw RuntimeFailure("the graphics adapter cannot show this screen mode");
   mode_ = m;
-  pixels_.assign(static_cast<size_t>(m->width) * static_cast<size_t>(m->height), 0);
-  if (!graphics()) pixels_.clear();
-  clear();
+  // Zeroed once here: the canvas is hundreds of kilobytes.
+  pixels_.assign(graphics() ? static_cast<size_t>(m->width) * static_cast<size_t>(m->height) : 0, 0);
+  clearCells();
 }
 
 void Screen::clear() {
-  std::fill(cells_.begin(), cells_.end(), ' ');
   std::fill(pixels_.begin(), pixels_.end(), 0);
+  clearCells();
+}
+
+void Screen::clearCells() {
+  std::fill(cells_.begin(), cells_.end(), ' ');
   row_ = 1;
   col_ = 1;
   ++version_;
@@ -161,14 +165,28 @@ std::uint8_t Screen::pixel(int x, int y) const {
   return pixels_[static_cast<size_t>(y * mode_->width + x)];
 }
 
+std::uint8_t Screen::colourOf(float attribute) const {
+  const long long a = roundIndex(attribute);
+  if (mode_->topAttribute == 1) return a != 0 ? 1 : 0;
+  return static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
+}
+
+void Screen::plotColumns(float x1, float x2, float y1, float y2, float attribute) {
+  if (!graphics()) throw RuntimeFailure("drawing while the text screen is shown");
+  const std::uint8_t colour = colourOf(attribute);
+  const long long w = mode_->width, h = mode_->height;
+  ++version_;
+  const long long ay = roundIndex(y1), by = roundIndex(y2);
+  const long long left = std::max(roundIndex(x1), 0LL), right = std::min(roundIndex(x2), w - 1);
+  const long long from = std::max(std::min(ay, by), 0LL), to = std::min(std::max(ay, by), h - 1);
+  if (left > right || from > to) return;
+  for (long long y = from; y <= to; ++y)
+    std::memset(&pixels_[static_cast<size_t>(y * w + left)], colour, static_cast<size_t>(right - left + 1));
+}
+
 void Screen::plotLine(float x1, float y1, float x2, float y2, float attribute) {
   if (!graphics()) throw RuntimeFailure("drawing while the text screen is shown");
-  long long a = roundIndex(attribute);
-  std::uint8_t colour;
-  if (mode_->topAttribute == 1)
-    colour = a != 0 ? 1 : 0;
-  else
-    colour = static_cast<std::uint8_t>(std::clamp<long long>(a, 0, 15));
+  const std::uint8_t colour = colourOf(attribute);
   long long ax = roundIndex(x1), ay = roundIndex(y1), bx = roundIndex(x2), by = roundIndex(y2);
   const long long w = mode_->width, h = mode_->height;
   ++version_;

@@ -56,6 +56,9 @@ class Screen : public Channel {
 
   // Graphics: a solid line, both ends included, clipped; text mode is a failure.
   void plotLine(float x1, float y1, float x2, float y2, float attribute);
+  // The vertical lines from (x, y1) to (x, y2) for every whole x from x1 to x2, the pixels that
+  // plotLine sets for each, set a pixel row at a time (a bar of a chart).
+  void plotColumns(float x1, float x2, float y1, float y2, float attribute);
   std::uint8_t pixel(int x, int y) const;
   // The `width` pixels of pixel row y (0 to height - 1) of a graphics screen, left to right.
   const std::uint8_t* pixelRow(int y) const {
@@ -72,6 +75,8 @@ class Screen : public Channel {
 
  private:
   void putChar(char c);
+  void clearCells();
+  std::uint8_t colourOf(float attribute) const;
   void scrollArea();
   void drawGlyph(int row, int column, char c);
   void note(std::string_view text);

@@ -89,6 +89,43 @@ TEST(Screen, LinesAreClippedRoundedAndColouredByMode) {
   EXPECT_FALSE(s.graphics());
 }
 
+// A bar as columns set a row at a time: the pixels of the vertical lines one by one, over
+// bars inside, across and beyond every edge, with halves, reversed ends, and on every mode.
+TEST(Screen, ColumnsSetThePixelsOfTheirVerticalLines) {
+  struct Case {
+    const char* name;
+    float x1, x2, y1, y2, attribute;
+  };
+  const Case cases[] = {
+      {"a chart's bar", 96, 102, 440, 120, 9},
+      {"top above the foot", 200, 206, 100, 300, 12},
+      {"one pixel high", 300, 306, 250, 250, 4},
+      {"one column", 5, 5, 10, 40, 20},
+      {"past the left edge", -3, 3, 50, 60, 3},
+      {"past the right edge", 636, 645, 50, 60, 7},
+      {"past the top and the foot", 400, 402, -1000, 5000, 14},
+      {"wholly off to the left", -20, -10, 5, 9, 2},
+      {"wholly below", 10, 12, 900, 950, 2},
+      {"halves round to even", 10.5f, 14.5f, 20.5f, 31.5f, 5.5f},
+      {"left end beyond the right", 50, 40, 5, 9, 6},
+      {"black over a bar", 96, 102, 300, 200, 0},
+  };
+  for (const float mode : {12.0f, 9.0f, 2.0f}) {
+    TestMachine columns, lines;
+    Screen &a = columns.machine.screen, &b = lines.machine.screen;
+    a.enterMode(mode);
+    b.enterMode(mode);
+    for (const Case& c : cases) {
+      a.plotColumns(c.x1, c.x2, c.y1, c.y2, c.attribute);
+      for (long long x = roundIndex(c.x1); x <= roundIndex(c.x2); ++x)
+        b.plotLine(static_cast<float>(x), c.y1, static_cast<float>(x), c.y2, c.attribute);
+      EXPECT_TRUE(a.pixels() == b.pixels()) << c.name << ", mode " << mode;
+    }
+  }
+  TestMachine t;
+  EXPECT_THROW(t.machine.screen.plotColumns(0, 6, 0, 10, 1), RuntimeFailure);
+}
+
 // The line as it was first drawn: every pixel placed by a wide division, rounded halves away
 // from zero. The stepped line must set exactly these pixels.
 void referenceLine(std::vector<std::uint8_t>& pixels, const ModeInfo& mode, float x1, float y1, float x2,
