@@ -447,6 +447,24 @@ void matchBlocks(const std::vector<std::uint8_t>& entries, int columns, int rows
     }
 }
 
+// chafa's cells for `rgba` (columns x rows cells of 8 x 8 dots): ASCII shapes with its full
+// search, or block elements with its quickest.
+void libraryCells(const ModeInfo& mode, const std::vector<std::uint8_t>& rgba, int columns, int rows,
+                  bool ascii, SymbolCell* cells) {
+  const auto count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+  std::vector<std::uint32_t> symbols(count);
+  std::vector<std::int32_t> fgs(count), bgs(count);
+  if (symbolModule().matchSymbols(rgba.data(), columns, rows, ascii ? 1 : 0, ascii ? 1 : 0, symbols.data(),
+                                  fgs.data(), bgs.data()) != 0)
+    throw RuntimeFailure("the symbols of the graphics screen could not be found");
+  for (size_t i = 0; i < count; ++i) {
+    SymbolCell& cell = cells[i];
+    cell.glyph = utf8(symbols[i]);
+    cell.bg = nearestColour(mode, bgs[i]);
+    cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
+  }
+}
+
 }  // namespace
 
 GraphicsMethod graphicsMethodFromEnvironment(char** environment) {
@@ -608,18 +626,7 @@ std::vector<SymbolCell> symbolCells(const Screen& screen, SymbolSet set, int ter
   std::vector<std::uint8_t> entries;
   if (library) {
     const std::vector<std::uint8_t> rgba = symbolPixels(screen, place, rows, entries, true);
-    std::vector<std::uint32_t> symbols(count);
-    std::vector<std::int32_t> fgs(count), bgs(count);
-    if (symbolModule().matchSymbols(rgba.data(), columns, rows, set == SymbolSet::Ascii ? 1 : 0,
-                                    set == SymbolSet::Ascii ? 1 : 0, symbols.data(), fgs.data(),
-                                    bgs.data()) != 0)
-      throw RuntimeFailure("the symbols of the graphics screen could not be found");
-    for (size_t i = 0; i < count; ++i) {
-      SymbolCell& cell = cells[i];
-      cell.glyph = utf8(symbols[i]);
-      cell.bg = nearestColour(mode, bgs[i]);
-      cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
-    }
+    libraryCells(mode, rgba, columns, rows, set == SymbolSet::Ascii, cells.data());
   }
   // A terminal row at a time: its dots stay in a small buffer.
   for (int t = 0; t < rows; ++t) {
@@ -687,17 +694,7 @@ std::vector<SymbolCell> grownSymbolCells(const Screen& screen, SymbolSet set, in
       const Rgb c = paletteColour(mode, entries[i]);
       rgba[4 * i] = c.r, rgba[4 * i + 1] = c.g, rgba[4 * i + 2] = c.b, rgba[4 * i + 3] = 255;
     }
-    std::vector<std::uint32_t> symbols(count);
-    std::vector<std::int32_t> fgs(count), bgs(count);
-    if (symbolModule().matchSymbols(rgba.data(), columns, rows, 1, 1, symbols.data(), fgs.data(),
-                                    bgs.data()) != 0)
-      throw RuntimeFailure("the symbols of the graphics screen could not be found");
-    for (size_t i = 0; i < count; ++i) {
-      SymbolCell& cell = cells[i];
-      cell.glyph = utf8(symbols[i]);
-      cell.bg = nearestColour(mode, bgs[i]);
-      cell.fg = cell.glyph == " " ? cell.bg : nearestColour(mode, fgs[i]);
-    }
+    libraryCells(mode, rgba, columns, rows, true, cells.data());
   } else {
     matchBlocks(entries, columns, rows, false, paletteSize(mode) == 2, cells.data());
     for (size_t i = 0; i < count; ++i) {
