@@ -384,6 +384,23 @@ TEST(SymbolCells, QuickSearchFindsTheCellsOfTheThoroughOneOnEveryChart) {
   EXPECT_GE(compared, 3 * 9 * 2);
 }
 
+// The counts of drawbank's chart of 1000 draws, its band lines at 100 and 145 crossing most bars.
+cli::DrawStats bandLineStats() {
+  cli::DrawStats stats;
+  stats.draws = 1000;
+  stats.bandLow = 100;
+  stats.bandHigh = 145;
+  stats.expected = 122.4;
+  for (int n = 1; n <= 49; ++n) stats.counts[static_cast<size_t>(n)] = 95 + (n * 37) % 60;
+  return stats;
+}
+
+Screen bandLineChart(const cli::DrawStats& stats) {
+  Screen s;
+  cli::drawStatsChart(s, stats, "1000 draws");
+  return s;
+}
+
 // The direct matcher of the block symbols gives the cells the symbol library's search gives, on
 // every chart of every graphics display mode, row for row and reduced to 25 rows, and on
 // drawbank's chart with its band lines.
@@ -402,15 +419,7 @@ TEST(SymbolCells, DirectMatchFindsTheLibrarysCellsOnEveryChart) {
         screens.emplace_back("display mode " + std::to_string(displayMode) + ", chart " + answer,
                              t.machine.screen);
     }
-  cli::DrawStats stats;
-  stats.draws = 1000;
-  stats.bandLow = 100;
-  stats.bandHigh = 145;
-  stats.expected = 122.4;
-  for (int n = 1; n <= 49; ++n) stats.counts[static_cast<size_t>(n)] = 95 + (n * 37) % 60;
-  Screen band;
-  cli::drawStatsChart(band, stats, "1000 draws");
-  screens.emplace_back("drawbank's chart", band);
+  screens.emplace_back("drawbank's chart", bandLineChart(bandLineStats()));
   ASSERT_GE(screens.size(), 3u * 9u + 1u);
   for (const auto& [name, s] : screens)
     for (int rows : {s.mode().rows, 27, 25}) {
@@ -496,14 +505,8 @@ TEST(TextRowPlaces, TheScaleStandsAtEqualSteps) {
 // drawbank's chart: the white band lines cross most bars; every bar they cross shows them in
 // its column, on every number of rows.
 TEST(SymbolCells, BandLinesShowThroughTheBars) {
-  cli::DrawStats stats;
-  stats.draws = 1000;
-  stats.bandLow = 100;
-  stats.bandHigh = 145;
-  stats.expected = 122.4;
-  for (int n = 1; n <= 49; ++n) stats.counts[static_cast<size_t>(n)] = 95 + (n * 37) % 60;
-  Screen s;
-  cli::drawStatsChart(s, stats, "1000 draws");
+  const cli::DrawStats stats = bandLineStats();
+  const Screen s = bandLineChart(stats);
   for (int rows : {25, 27, 30}) {
     const std::vector<SymbolCell> cells = symbolCells(s, SymbolSet::Blocks, rows);
     for (int n = 1; n <= 49; ++n) {
