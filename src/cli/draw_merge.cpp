@@ -31,8 +31,7 @@ Merged mergeDraws(const std::vector<FileDraw>& history, std::vector<ResultRow>& 
                   std::string_view historyName, std::string_view sourceName, FaultReport& faults) {
   for (const FileDraw& d : history) rows.push_back(historyRow(d));
   // By date; on one date the history first, then the rows in file order.
-  std::sort(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
-    if (a.day != b.day) return a.day < b.day;
+  sortByDate(rows, [](const ResultRow& a, const ResultRow& b) {
     if ((a.line < 0) != (b.line < 0)) return a.line < 0;
     return a.line < b.line;
   });

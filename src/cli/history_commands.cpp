@@ -285,9 +285,7 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
   }
   // The file's own repeats first, in place on its compact rows: the history's merge then meets
   // each date of the file once, and a row costs no more than its 16 bytes however long the file.
-  std::sort(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
-    return a.day != b.day ? a.day < b.day : a.line < b.line;
-  });
+  sortByDate(rows, [](const ResultRow& a, const ResultRow& b) { return a.line < b.line; });
   std::vector<history::Conflict> conflicts;
   size_t repeated = 0;
   size_t kept = 0;

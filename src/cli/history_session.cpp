@@ -1,6 +1,8 @@
 #include "cli/history_session.h"
 
+#include <algorithm>
 #include <ostream>
+#include <tuple>
 
 #include "cli/commands.h"
 #include "core/failure.h"
@@ -85,7 +87,14 @@ int HistorySession::tellBlocked() {
 void HistorySession::commit(std::vector<history::HistoryDraw> added) {
   if (!blocked_.empty()) throw RuntimeFailure("nothing written: " + blocked_.front());
   const YearWindow window = context_.settings.years;
-  std::vector<history::HistoryDraw> all = history::merged(draws_, added);
+  // A folder without a history takes the additions as they are: no copy of them.
+  const bool taken =
+      draws_.empty() &&
+      std::is_sorted(added.begin(), added.end(),
+                     [](const history::HistoryDraw& a, const history::HistoryDraw& b) {
+                       return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+                     });
+  std::vector<history::HistoryDraw> all = taken ? std::move(added) : history::merged(draws_, added);
   viewAfter = history::newest(all, history::kViewSize);
   for (const history::HistoryDraw& d : viewAfter)
     if (!window.holds(d.year))
@@ -126,7 +135,7 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
   } else {
     for (const auto& [key, value] : settings_) db_->putSetting(key, value);
     for (const history::HistoryDraw& d : fromView_) db_->addDraw(d);
-    for (const history::HistoryDraw& d : added) db_->addDraw(d);
+    for (const history::HistoryDraw& d : taken ? draws_ : added) db_->addDraw(d);
     db_->commit();
   }
   for (const auto& [key, value] : settings_)

@@ -194,6 +194,7 @@ class RowReader {
   // One row of fields; `fault` is what the splitting found wrong with it (empty: nothing).
   void row(int line, const Fields& fields, std::string_view faultKind, const std::string& fault) {
     const size_t count = fields.count;
+    if (started_ && faultKind.empty() && count == 8 && plainRow(line, fields)) return;
     if (blank(fields)) return;
     if (!started_) {
       started_ = true;
@@ -252,6 +253,51 @@ class RowReader {
     for (size_t i = 0; i < 6; ++i) r.numbers[i] = static_cast<std::uint8_t>(seven[i]);
     r.bonus = static_cast<std::uint8_t>(seven[kBonusPlace]);
     out_.rows.push_back(r);
+  }
+
+  // The row of most files, "2026-12-24,3,12,25,33,41,47,9" with no blanks, taken whole as the
+  // steps of `row` would take it; false, with nothing done, for any other, which they then take.
+  bool plainRow(int line, const Fields& fields) {
+    ResultRow r;
+    r.line = line;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
+    const auto digitValue = [](char c) { return c - '0'; };
+    std::uint64_t seen = 0;
+    std::array<std::uint8_t, 7> seven{};
+    for (size_t k = 0; k < 8; ++k) {
+      const size_t f = static_cast<size_t>(column_[k]);
+      if (f >= fields.count) return false;
+      const std::string_view t = fields.text[f];
+      if (k == 0) {
+        if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+        for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+          if (!digit(t[i])) return false;
+        DateText d;
+        d.kind = DateText::YearFirst;
+        d.parts[0] =
+            ((digitValue(t[0]) * 10 + digitValue(t[1])) * 10 + digitValue(t[2])) * 10 + digitValue(t[3]);
+        d.parts[1] = digitValue(t[5]) * 10 + digitValue(t[6]);
+        d.parts[2] = digitValue(t[8]) * 10 + digitValue(t[9]);
+        const std::optional<std::chrono::year_month_day> date = readDate(d, options_.order, window_);
+        if (!date) return false;
+        r.day = daysOf(*date);
+        continue;
+      }
+      int v = 0;
+      if (t.size() == 1 && digit(t[0]))
+        v = digitValue(t[0]);
+      else if (t.size() == 2 && digit(t[0]) && digit(t[1]))
+        v = digitValue(t[0]) * 10 + digitValue(t[1]);
+      else
+        return false;
+      if (v < kLowestNumber || v > kHighestNumber || (seen >> v & 1u)) return false;
+      seen |= std::uint64_t{1} << v;
+      seven[k - 1] = static_cast<std::uint8_t>(v);
+    }
+    for (size_t i = 0; i < 6; ++i) r.numbers[i] = seven[i];
+    r.bonus = seven[kBonusPlace];
+    out_.rows.push_back(r);
+    return true;
   }
 
   // After the last row: the dates that waited for the order, then the rows against each other.
@@ -943,6 +989,33 @@ ResultRead readResults(File& file, std::string_view, const YearWindow& window, c
 ResultRead readResultBytes(std::string_view bytes, const YearWindow& window, const ReadOptions& options) {
   ByteSource in(nullptr, bytes);
   return readFrom(in, window, options, static_cast<long long>(bytes.size()));
+}
+
+void sortByDate(std::vector<ResultRow>& rows, bool (*before)(const ResultRow&, const ResultRow&)) {
+  const auto order = [before](const ResultRow& a, const ResultRow& b) {
+    return a.day != b.day ? a.day < b.day : before(a, b);
+  };
+  constexpr std::int64_t kFewRows = 64, kLongHistory = 65536;  // days, 179 years
+  if (static_cast<std::int64_t>(rows.size()) < kFewRows) return std::sort(rows.begin(), rows.end(), order);
+  const auto [low, high] = std::minmax_element(
+      rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) { return a.day < b.day; });
+  const std::int32_t first = low->day;
+  const std::int64_t span = std::int64_t{high->day} - first + 1;
+  // The counts take 8 bytes a day: never more than the rows themselves take past a long history.
+  if (span > kLongHistory + 2 * static_cast<std::int64_t>(rows.size()))
+    return std::sort(rows.begin(), rows.end(), order);
+  const size_t days = static_cast<size_t>(span);
+  // Where each day's rows start, then each day's next free place: every row swapped once into it.
+  std::vector<std::uint32_t> start(days + 1, 0), fill;
+  for (const ResultRow& r : rows) ++start[static_cast<size_t>(r.day - first) + 1];
+  for (size_t d = 0; d < days; ++d) start[d + 1] += start[d];
+  fill.assign(start.begin(), start.end() - 1);
+  for (size_t d = 0; d < days; ++d) {
+    for (std::uint32_t& i = fill[d]; i < start[d + 1]; ++i)
+      for (size_t to; (to = static_cast<size_t>(rows[i].day - first)) != d;)
+        std::swap(rows[i], rows[fill[to]++]);
+    if (start[d + 1] - start[d] > 1) std::sort(rows.begin() + start[d], rows.begin() + start[d + 1], order);
+  }
 }
 
 std::string weekdaysNamed(Weekdays days) {

@@ -61,6 +61,10 @@ ResultRead readResults(File& file, std::string_view name, const YearWindow& wind
 // The same on bytes in memory, for tests and callers that hold the file already.
 ResultRead readResultBytes(std::string_view bytes, const YearWindow& window, const ReadOptions& options = {});
 
+// `rows` by date and, on one date, by `before`: by counting where the dates span no more days
+// than a long history does, else by comparison.
+void sortByDate(std::vector<ResultRow>& rows, bool (*before)(const ResultRow&, const ResultRow&));
+
 // "Wednesdays and Saturdays".
 std::string weekdaysNamed(Weekdays days);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace drawbank::cli {
@@ -208,6 +209,89 @@ TEST(ResultFile, DatesOutOfStepWithTheFileAreRefusedUnlessTrusted) {
     EXPECT_EQ(trusted.faults.refusals(), 0u) << c.name;
     EXPECT_EQ(trusted.faults.warnings(), c.lines.size()) << c.name;
     EXPECT_EQ(trusted.rows.size(), c.dates.size()) << c.name;
+  }
+}
+
+// Rows without blanks are taken whole; with blanks, field by field: both read alike, sound rows
+// and faulty ones, faults and lines told the same.
+TEST(ResultFile, PlainRowsReadAsTheSameRowsWithBlanks) {
+  const std::vector<std::string> rows = {
+      "1992-03-05,3,12,25,33,41,47,9", "1992-03-07,03,1,2,4,5,6,49", "1992-02-30,1,2,3,4,5,6,7",
+      "1992-03-09,0,2,3,4,5,6,7",      "1992-03-10,1,2,3,4,5,6,50",  "1992-03-11,1,2,3,4,5,1,7",
+      "1992-03-12,1,2,3,4,5,6,6",      "1992-03-13,1,2,3,4,5,049,7", "1992-3-14,1,2,3,4,5,6,7",
+      "1992-03-15,1,2,3,4,5,x,7",      "1992-03-16,1,2,3,4,5,6",     "1992-03-17,1,2,3,4,5,6,7,8",
+      "0999-03-18,1,2,3,4,5,6,7",      "1992-13-18,1,2,3,4,5,6,7",   "1992-03-19,,2,3,4,5,6,7"};
+  for (const char* header : {"", "date,n1,n2,n3,n4,n5,n6,bonus\n", "bonus,n6,n5,n4,n3,n2,n1,date\n"}) {
+    std::string plain = header, blanks = header;
+    const bool reversed = std::string(header).rfind("bonus", 0) == 0;
+    for (const std::string& row : rows) {
+      std::string r = row;
+      if (reversed) {  // the same fields the other way round
+        std::vector<std::string> fields;
+        for (size_t at = 0, next; at <= r.size(); at = next + 1) {
+          next = std::min(r.find(',', at), r.size());
+          fields.insert(fields.begin(), r.substr(at, next - at));
+        }
+        r.clear();
+        for (const std::string& f : fields) r += (r.empty() ? "" : ",") + f;
+      }
+      plain += r + "\n";
+      std::string spaced;
+      for (char c : r) spaced += c == ',' ? std::string(", ") : std::string(1, c);
+      blanks += " " + spaced + "\n";
+    }
+    const ResultRead a = read(plain), b = read(blanks);
+    ASSERT_EQ(a.rows.size(), b.rows.size()) << header;
+    for (size_t i = 0; i < a.rows.size(); ++i) {
+      EXPECT_EQ(a.rows[i].line, b.rows[i].line) << header << i;
+      EXPECT_EQ(a.rows[i].day, b.rows[i].day) << header << i;
+      EXPECT_EQ(a.rows[i].numbers, b.rows[i].numbers) << header << i;
+      EXPECT_EQ(a.rows[i].bonus, b.rows[i].bonus) << header << i;
+    }
+    EXPECT_EQ(told(a), told(b)) << header;
+    EXPECT_GE(a.rows.size(), 2u) << header;
+    EXPECT_GT(a.faults.refusals(), 0u) << header;
+  }
+}
+
+// By date and then the given order, as a sort of the whole rows would put them: days that span
+// a few years (counted) or thousands (compared), with many rows on a day and their lines mixed.
+TEST(ResultFile, RowsSortedByDateThenTheGivenOrder) {
+  const auto byLine = [](const ResultRow& a, const ResultRow& b) { return a.line < b.line; };
+  const auto historyFirst = [](const ResultRow& a, const ResultRow& b) {
+    if ((a.line < 0) != (b.line < 0)) return a.line < 0;
+    return a.line < b.line;
+  };
+  struct Case {
+    const char* name;
+    size_t rows;
+    std::int32_t span;  // days
+    bool (*before)(const ResultRow&, const ResultRow&);
+  } cases[] = {
+      {"few rows", 10, 30, byLine},
+      {"many rows on each day", 5000, 40, byLine},
+      {"a long history", 20000, 36500, historyFirst},
+      {"days far apart", 3000, 3000000, byLine},
+  };
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (const Case& c : cases) {
+    std::vector<ResultRow> rows(c.rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      rows[i].day = static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(c.span)) - 9000;
+      rows[i].line = static_cast<std::int32_t>(next() % 100000) - (c.before == historyFirst ? 50000 : 0);
+      rows[i].bonus = static_cast<std::uint8_t>(i % 200);
+    }
+    std::vector<ResultRow> expected = rows;
+    std::sort(expected.begin(), expected.end(), [&](const ResultRow& a, const ResultRow& b) {
+      return a.day != b.day ? a.day < b.day : c.before(a, b);
+    });
+    sortByDate(rows, c.before);
+    ASSERT_EQ(rows.size(), expected.size()) << c.name;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].day, expected[i].day) << c.name << " at " << i;
+      ASSERT_EQ(rows[i].line, expected[i].line) << c.name << " at " << i;
+    }
   }
 }
 
