@@ -7,6 +7,46 @@
 
 #include "core/game.h"
 
+// Boost.Math computes its functions' constants before main, by calling the functions from static
+// objects: every drawbank command would pay for them at its start, and load the maths library
+// for them. Without those objects the constants are made at the first call instead (function
+// statics, safe across threads), to the same values. For the precision and policy that the
+// distributions below use, with the Boost versions whose objects are known here.
+#if BOOST_VERSION >= 107400 && BOOST_VERSION < 108000
+namespace boost::math {
+namespace detail {
+using StatsPolicy = policies::policy<policies::promote_float<false>, policies::promote_double<false>>;
+using LongDoubleDigits = integral_constant<int, 64>;
+template <>
+struct igamma_initializer<long double, StatsPolicy> {
+  static void force_instantiate() {}
+};
+template <>
+struct lgamma_initializer<long double, StatsPolicy> {
+  static void force_instantiate() {}
+};
+template <>
+struct erf_inv_initializer<long double, StatsPolicy> {
+  static void force_instantiate() {}
+};
+template <>
+struct erf_initializer<long double, StatsPolicy, LongDoubleDigits> {
+  static void force_instantiate() {}
+};
+template <>
+struct expm1_initializer<long double, StatsPolicy, LongDoubleDigits> {
+  static void force_instantiate() {}
+};
+}  // namespace detail
+namespace lanczos {
+template <>
+struct lanczos_initializer<lanczos17m64, long double> {
+  static void force_instantiate() {}
+};
+}  // namespace lanczos
+}  // namespace boost::math
+#endif
+
 namespace drawbank::cli {
 
 namespace {

@@ -67,7 +67,8 @@ bool showOnTerminal(const Screen& screen, GraphicsForm form, std::string& why) {
 
 int main(int argc, char** argv) {
   using namespace drawbank;
-  std::ios::sync_with_stdio(false);
+  // The standard streams stay on the C library's (no sync_with_stdio(false)): unsynced, each of
+  // the six would have a buffer allocated at start (120 KB), for --version too.
   // One for each folder asked for, kept for the run: a command may hold files of two at once.
   std::map<std::string, std::unique_ptr<PosixFiles>> folders;
   std::unique_ptr<FilePrinterPort> printer;
