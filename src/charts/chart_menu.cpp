@@ -133,6 +133,8 @@ void prepareChart(FrequencyState& f, ChartSettings& c) {
 void chartMenu(Machine& m, const DisplayMode& mode, FrequencyState& frequency, ChartSettings& chart,
                ChartCarryOver& carry) {
   chart.adapter = mode.adapter.value_or(DisplayAdapter::None);
+  if (chart.adapter != DisplayAdapter::None)
+    m.expectedMode = static_cast<float>(adapterValues(chart.adapter).screenMode);
   for (;;) {
     menuScreen(m);
     const std::string answer = inputText(m, "Your choice is: ", QuestionMark::None);

@@ -203,6 +203,28 @@ TEST(ChartMenu, ScreenAndReturnToTheMainMenu) {
   }
 }
 
+TEST(ChartMenu, TheAdaptersModeIsMadeReadyOnceInAWaitWithNoKeyTyped) {
+  struct Case {
+    float fileValue;
+    bool typedAhead;
+    std::vector<float> prepared;
+  } cases[] = {{1, false, {12}}, {2, false, {9}}, {3, false, {2}}, {0, false, {}}, {1, true, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("display mode " + std::to_string(c.fileValue) + (c.typedAhead ? ", keys typed ahead" : ""));
+    TestMachine t;
+    t.keyboard.typedAhead = c.typedAhead;
+    Numpick state;
+    state.menu.display = displayModeOf(c.fileValue);
+    t.type("M\n");  // two waits for a key: back to the main menu
+    chartMenu(t.machine, state.menu.display, state.frequency, state.chart, state.carry);
+    EXPECT_EQ(t.display.prepared, c.prepared);
+    EXPECT_TRUE(t.machine.screen.pixels().empty()) << "the screen stays in text mode";
+    const ModeInfo* mode = findMode(c.prepared.empty() ? 12 : static_cast<int>(c.prepared[0]));
+    const auto canvas = static_cast<size_t>(mode->width * mode->height);
+    EXPECT_EQ(t.machine.screen.pixels().capacity(), c.prepared.empty() ? 0 : canvas) << "the canvas kept";
+  }
+}
+
 TEST(ChartMenu, LStartsVidsel) {
   TestMachine t;
   Numpick state;

@@ -29,6 +29,8 @@ class Keyboard {
   virtual int next() = 0;
   // True once a stop signal arrived; long runs that read no key ask it now and then.
   virtual bool stopRequested() { return false; }
+  // True when a key is waiting already: next() would not block.
+  virtual bool keyWaiting() { return false; }
 };
 
 class Display {
@@ -37,6 +39,9 @@ class Display {
   // The program is about to wait for a key: bring the real screen up to date in one go.
   virtual void update(const Screen& screen) = 0;
   virtual void beep() = 0;
+  // The program waits for a key and a coming screen may show a picture in this screen mode:
+  // what the picture will need may be made ready now, while nobody waits for it.
+  virtual void prepare(float modeNumber) { (void)modeNumber; }
 };
 
 class PrinterPort {

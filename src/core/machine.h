@@ -1,5 +1,7 @@
 #pragma once
 // The machine every screen talks to: screen, keyboard, printer, files, clock, random, launcher.
+#include <optional>
+
 #include "core/devices.h"
 #include "core/full_file_store.h"
 #include "core/printer.h"
@@ -19,6 +21,12 @@ struct Machine {
   int nextKey() {
     printerPort.flush();
     display.update(screen);
+    if (expectedMode && !keyboard.keyWaiting()) {
+      // The first picture of a mode would otherwise wait for new memory from the system.
+      screen.keepCanvas(*expectedMode);
+      display.prepare(*expectedMode);
+      expectedMode.reset();
+    }
     return keyboard.next();
   }
 
@@ -31,8 +39,11 @@ struct Machine {
   Screen screen;
   PrinterChannel printer;
   RandomGenerator random;
-  Settings settings;                       // parsed once in main/
-  FullFileStore* fullFileStore = nullptr;  // set by main/ in a folder that keeps a whole history
+  Settings settings;  // parsed once in main/
+  FullFileStore* fullFileStore = nullptr;
+  // A graphics mode that a coming screen may enter: made ready in the next wait for a key that
+  // finds none waiting.
+  std::optional<float> expectedMode;  // set by main/ in a folder that keeps a whole history
 };
 
 }  // namespace drawbank

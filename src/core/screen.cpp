@@ -51,6 +51,16 @@ void Screen::enterMode(float modeNumber) {
   clearCells();
 }
 
+void Screen::keepCanvas(float modeNumber) {
+  const ModeInfo* m = findMode(static_cast<int>(roundIndex(modeNumber)));
+  if (!m || m->width == 0) return;
+  const size_t size = static_cast<size_t>(m->width) * static_cast<size_t>(m->height);
+  if (pixels_.capacity() >= size) return;
+  const size_t shown = pixels_.size();
+  pixels_.resize(size);  // the new bytes are written, so the system gives their pages now
+  pixels_.resize(shown);
+}
+
 void Screen::clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
   clearCells();

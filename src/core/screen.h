@@ -65,6 +65,9 @@ class Screen : public Channel {
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(mode_->width);
   }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Room for the canvas of a graphics mode to come, its memory touched now: entering the mode
+  // later asks the system for none. What the screen shows stays as it is.
+  void keepCanvas(float modeNumber);
 
   // Grows whenever anything visible changes, so a display can skip an unchanged screen.
   std::uint64_t version() const { return version_; }

@@ -275,6 +275,27 @@ TEST(Screen, GraphicsTextScrollsThePixelsUpOneCell) {
   EXPECT_EQ(s.pixel(0, 200), 0);
 }
 
+TEST(Screen, AKeptCanvasChangesNothingShownAndIsTheOneTheModeGets) {
+  Screen s;
+  print(s, {"Numbers"});
+  const std::string row = s.rowText(1);
+  s.keepCanvas(12);
+  EXPECT_TRUE(s.pixels().empty()) << "still the text screen";
+  EXPECT_EQ(s.rowText(1), row);
+  const std::uint8_t* kept = s.pixels().data();
+  s.enterMode(12);
+  EXPECT_EQ(s.pixels().data(), kept) << "no new memory for the mode";
+  EXPECT_TRUE(std::all_of(s.pixels().begin(), s.pixels().end(), [](std::uint8_t p) { return p == 0; }));
+  // In a smaller mode, the pixels shown stay where a larger mode's room is kept.
+  s.enterMode(2);
+  s.plotLine(10, 5, 10, 50, 1);
+  const std::vector<std::uint8_t> shown = s.pixels();
+  s.keepCanvas(12);
+  EXPECT_EQ(s.pixels(), shown);
+  s.keepCanvas(0);  // the text screen has no canvas to keep
+  EXPECT_EQ(s.pixels(), shown);
+}
+
 TEST(Screen, BackspaceRemovesTheCharacterBeforeTheCursor) {
   TestMachine t;
   Screen& s = t.machine.screen;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/screen.h"
+#include "core/value.h"
 #include "terminal/graphics_choice.h"
 #include "terminal/graphics_render.h"
 #include "terminal/png_snapshot.h"
@@ -99,6 +100,24 @@ void drawSymbols(const std::vector<SymbolCell>& cells, int rows) {
 
 }  // namespace
 
+// The picture's form, chosen once: asking the terminal for it waits for the first picture.
+TerminalPicture& GraphicsView::picture() {
+  State& s = *state_;
+  if (!s.picture) {
+    // The terminal's colour codes serve the block symbols alone.
+    const GraphicsChoice choice = chooseGraphics(s.form, environ, s.ask);
+    s.picture.emplace(choice,
+                      choice.method == GraphicsMethod::Symbols ? SymbolCodes::fromTerminfo() : SymbolCodes{});
+  }
+  return *s.picture;
+}
+
+void GraphicsView::prepare(float modeNumber) {
+  if (!state_->picture && state_->form == GraphicsForm::Auto) return;
+  const ModeInfo* mode = findMode(static_cast<int>(roundIndex(modeNumber)));
+  if (mode != nullptr && mode->width > 0) picture().prepare(*mode);
+}
+
 bool GraphicsView::present(const Screen& screen, bool repaint) {
   State& s = *state_;
   if (s.snapshots != nullptr) s.snapshots->take(screen);
@@ -106,13 +125,7 @@ bool GraphicsView::present(const Screen& screen, bool repaint) {
   // picture on its rows.
   const int rows = std::min(LINES, screen.rows());
   if (rows < findMode(0)->rows || COLS < Screen::kColumns) return false;
-  if (!s.picture) {
-    // The terminal's colour codes serve the block symbols alone.
-    const GraphicsChoice choice = chooseGraphics(s.form, environ, s.ask);
-    s.picture.emplace(choice,
-                      choice.method == GraphicsMethod::Symbols ? SymbolCodes::fromTerminfo() : SymbolCodes{});
-  }
-  TerminalPicture& picture = *s.picture;
+  TerminalPicture& picture = this->picture();
   curs_set(0);
   if (repaint) {
     erase();

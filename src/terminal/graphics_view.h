@@ -12,6 +12,7 @@ namespace drawbank {
 
 class Screen;
 class SnapshotFolder;
+class TerminalPicture;
 
 class GraphicsView {
  public:
@@ -36,12 +37,17 @@ class GraphicsView {
   // rows. Returns false, having left nothing on the terminal, when the terminal is smaller than
   // 80 columns or the text screen's rows; the display then asks for a larger one.
   bool present(const Screen& screen, bool repaint);
+  // A picture in this screen mode may come: where the form is known without asking the
+  // terminal, what its encoder needs is made ready.
+  void prepare(float modeNumber);
 
   // The screen is back in text mode, or a notice takes the terminal: remove every trace of
   // the picture. The display redraws the whole terminal afterwards.
   void leave();
 
  private:
+  TerminalPicture& picture();
+
   struct State;
   std::unique_ptr<State> state_;
 };

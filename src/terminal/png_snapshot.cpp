@@ -26,11 +26,23 @@ namespace {
 // their Adler-32, each row summed while it is still in the cache. A row of pixels the same as
 // the one above (most of a chart's) is the packed row above again, with its sum.
 // Kept from one picture to the next, as new pages from the system would cost more than the rows.
+std::string& scanlineRoom() {
+  thread_local std::string lines;
+  return lines;
+}
+
+int depthOf(const ModeInfo& mode) { return paletteSize(mode) == 2 ? 1 : 4; }
+
+size_t rowBytesOf(const ModeInfo& mode, int bitDepth) {
+  const auto width = static_cast<size_t>(mode.width);
+  return bitDepth == 1 ? (width + 7) / 8 : (width + 1) / 2;
+}
+
 const std::string& scanlines(const Screen& screen, int bitDepth, size_t& rowBytes, std::uint32_t& checksum) {
   const ModeInfo& mode = screen.mode();
   const auto width = static_cast<size_t>(mode.width);
-  rowBytes = bitDepth == 1 ? (width + 7) / 8 : (width + 1) / 2;
-  thread_local std::string lines;
+  rowBytes = rowBytesOf(mode, bitDepth);
+  std::string& lines = scanlineRoom();
   // Every byte is written below: the rows of the last picture need no clearing first.
   lines.resize((rowBytes + 1) * static_cast<size_t>(mode.height));
   checksum = 1;
@@ -99,7 +111,7 @@ int pictureNumber(const std::string& name) {
 std::string screenPng(const Screen& screen) {
   if (!screen.graphics()) throw std::runtime_error("the screen shows no graphics");
   const ModeInfo& mode = screen.mode();
-  const int bitDepth = paletteSize(mode) == 2 ? 1 : 4;
+  const int bitDepth = depthOf(mode);
   std::vector<std::uint8_t> palette;
   for (int a = 0; a < paletteSize(mode); ++a) {
     Rgb c = paletteColour(mode, a);
@@ -110,6 +122,17 @@ std::string screenPng(const Screen& screen) {
   const std::string& lines = scanlines(screen, bitDepth, rowBytes, checksum);
   return indexedPng(lines, rowBytes, mode.width, mode.height, bitDepth, palette.data(), paletteSize(mode),
                     checksum);
+}
+
+void preparePng(const ModeInfo& mode) {
+  const int bitDepth = depthOf(mode);
+  const size_t rowBytes = rowBytesOf(mode, bitDepth);
+  std::string& lines = scanlineRoom();
+  if (lines.size() >= (rowBytes + 1) * static_cast<size_t>(mode.height)) return;
+  // Blank rows (filter type 0 and black), so the encoder's tables are sized and touched too.
+  lines.assign((rowBytes + 1) * static_cast<size_t>(mode.height), '\0');
+  const std::uint8_t black[3] = {0, 0, 0};
+  (void)indexedPng(lines, rowBytes, mode.width, mode.height, bitDepth, black, 1);
 }
 
 namespace {

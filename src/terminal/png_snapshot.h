@@ -7,9 +7,12 @@
 namespace drawbank {
 
 class Screen;
+struct ModeInfo;
 
 // The graphics screen as PNG bytes (16 colours, or black and white in the 2-colour mode).
 std::string screenPng(const Screen& screen);
+// Makes the rows and tables of a picture of `mode` ready, encoding a blank one.
+void preparePng(const ModeInfo& mode);
 
 // Writes the graphics screen to `file` (16 colours, or black and white in the 2-colour mode),
 // replacing it whole under a new name of its own; a link there is replaced, never followed.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/print.h"
@@ -107,6 +108,25 @@ TEST(PngSnapshot, IndexedPictureOfTheModesSizeAndPalette) {
     }
     EXPECT_TRUE(same(r.at(95, 10), {0, 0, 0}));
     EXPECT_FALSE(fs::exists(dir.path() / "picture.png.part"));
+  }
+}
+
+TEST(PngSnapshot, ReadyAheadForAnyModeTheBytesStayTheSame) {
+  for (int mode : {12, 9, 2}) {
+    Screen s;
+    s.enterMode(static_cast<float>(mode));
+    s.plotLine(20, 10, 300, 150, 3);
+    s.moveCursor(2, 2);
+    print(s, {"Frequency"});
+    std::string fresh;
+    std::thread([&] { fresh = screenPng(s); }).join();  // nothing made ready in a new thread
+    for (int ahead : {12, 9, 2}) {
+      std::thread([&] {
+        preparePng(*findMode(ahead));
+        EXPECT_EQ(screenPng(s), fresh) << "mode " << mode << " after mode " << ahead << " was made ready";
+      }).join();
+    }
+    EXPECT_EQ(screenPng(s), fresh) << "mode " << mode;
   }
 }
 

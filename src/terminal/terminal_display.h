@@ -16,6 +16,7 @@ class TerminalDisplay : public Display {
   // screen did not change. A terminal smaller than the grid shows a notice instead.
   void update(const Screen& screen) override;
   void beep() override;
+  void prepare(float modeNumber) override { graphics_.prepare(modeNumber); }
   // The terminal size changed or its contents were lost: draw everything again.
   void redraw();
   // While a lock on `name` is waited for: a line on the prompt's row that says so; the row as it

@@ -116,6 +116,8 @@ bool TerminalKeyboard::inputWithin(int milliseconds) {
 
 bool TerminalKeyboard::stopRequested() { return session_.stopSignal() != 0; }
 
+bool TerminalKeyboard::keyWaiting() { return !keys_.empty() || inputWithin(0); }
+
 void TerminalKeyboard::wait() {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_.wakeupFd(), POLLIN, 0}};
   int n = poll(fds, 2, -1);

@@ -20,6 +20,7 @@ class TerminalKeyboard : public Keyboard {
   // stop signal or a terminal that is gone throws ProgramStop.
   int next() override;
   bool stopRequested() override;
+  bool keyWaiting() override;
 
   // Sends `query` to the terminal and gathers its answers for at most `milliseconds`, or until
   // its device attributes come. Keys typed meanwhile are kept for next(), in order.

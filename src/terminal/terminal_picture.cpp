@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/screen.h"
+#include "terminal/png_snapshot.h"
 
 namespace drawbank {
 namespace {
@@ -325,6 +326,10 @@ std::string TerminalPicture::show(const Screen& screen, const PicturePlace& plac
   if (choice_.tmux) picture = throughTmux(picture);
   picture.append(place.inFlow ? "\n" : "\033[H");
   return picture;
+}
+
+void TerminalPicture::prepare(const ModeInfo& mode) {
+  if (choice_.method == GraphicsMethod::Kitty) preparePng(mode);
 }
 
 std::string TerminalPicture::leave() {

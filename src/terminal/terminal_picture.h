@@ -77,6 +77,8 @@ class TerminalPicture {
   std::string show(const Screen& screen, const PicturePlace& place, bool cleared);
   // The bytes that take every trace of the picture away that a clear of the text leaves.
   std::string leave();
+  // Makes ready what a picture of `mode` will need, so that the first one costs what a later does.
+  void prepare(const ModeInfo& mode);
 
  private:
   GraphicsChoice choice_;

@@ -16,6 +16,7 @@ namespace drawbank::testing {
 class ScriptedKeyboard : public Keyboard {
  public:
   int next() override;
+  bool keyWaiting() override { return typedAhead; }
   void type(std::string_view text);  // "\n" types Enter
   void press(int key) { keys.push_back(key); }
   // Runs `action` just before the key with this number (from 0) is handed out: another
@@ -24,13 +25,16 @@ class ScriptedKeyboard : public Keyboard {
   std::deque<int> keys;
   int taken = 0;
   std::map<int, std::function<void()>> actions;
+  bool typedAhead = false;  // what keyWaiting() tells: the scripted keys stand for a user's typing
 };
 
 class RecordingDisplay : public Display {
  public:
   void update(const Screen&) override { ++updates; }
   void beep() override { ++beeps; }
+  void prepare(float modeNumber) override { prepared.push_back(modeNumber); }
   int updates = 0;
+  std::vector<float> prepared;  // the modes made ready ahead, in turn
   int beeps = 0;
 };
 
