@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "core/failure.h"
@@ -141,29 +142,104 @@ int storeDraw(sqlite3_stmt* add, const HistoryDraw& d) {
   return sqlite3_step(add);
 }
 
-// Draws stored kBatch to a statement: most of SQLite's time per row goes on running the
-// statement, not on the row.
-constexpr int kBatch = 100;  // 800 parameters, below the 999 of SQLite's oldest limit
+// The draws of a fresh database as a table that SQLite reads, "incoming": one INSERT takes them
+// all, with none of the binding of a statement's parameters that was a fifth of SQLite's time.
+struct IncomingTable {
+  sqlite3_vtab base{};  // first: SQLite's pointer to it is one to this
+  const std::vector<HistoryDraw>* draws = nullptr;
+};
 
-std::string batchInsert() {
-  std::string sql = "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES ";
-  for (int i = 0; i < kBatch; ++i) sql += i ? ",(?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?)";
-  return sql;
+struct IncomingCursor {
+  sqlite3_vtab_cursor base{};  // first, as above
+  size_t at = 0;
+  char date[32] = {};
+};
+
+const std::vector<HistoryDraw>& incomingDraws(sqlite3_vtab_cursor* c) {
+  return *reinterpret_cast<IncomingTable*>(c->pVtab)->draws;
 }
 
-// Stores `d`, kBatch draws, with the batch INSERT: SQLite's result (SQLITE_DONE when stored).
-int storeBatch(sqlite3_stmt* batch, const HistoryDraw* d) {
-  sqlite3_reset(batch);
-  char dates[kBatch][32];
-  for (int i = 0; i < kBatch; ++i) {
-    const std::string_view date = dateText(d[i], dates[i]);
-    sqlite3_bind_text(batch, 8 * i + 1, date.data(), -1, SQLITE_STATIC);
-    for (int k = 0; k < 6; ++k) sqlite3_bind_int(batch, 8 * i + 2 + k, d[i].numbers[static_cast<size_t>(k)]);
-    sqlite3_bind_int(batch, 8 * i + 8, d[i].bonus);
+int incomingConnect(sqlite3* db, void* draws, int, const char* const*, sqlite3_vtab** table, char**) {
+  const int rc = sqlite3_declare_vtab(
+      db,
+      "CREATE TABLE x (date TEXT, n1 INTEGER, n2 INTEGER, n3 INTEGER, n4 INTEGER, n5 INTEGER, n6 INTEGER, "
+      "bonus INTEGER)");
+  if (rc != SQLITE_OK) return rc;
+  auto* t = new (std::nothrow) IncomingTable;
+  if (t == nullptr) return SQLITE_NOMEM;
+  t->draws = static_cast<const std::vector<HistoryDraw>*>(draws);
+  *table = &t->base;
+  return SQLITE_OK;
+}
+
+int incomingDisconnect(sqlite3_vtab* t) {
+  delete reinterpret_cast<IncomingTable*>(t);
+  return SQLITE_OK;
+}
+
+int incomingBestIndex(sqlite3_vtab*, sqlite3_index_info*) { return SQLITE_OK; }
+
+int incomingOpen(sqlite3_vtab*, sqlite3_vtab_cursor** c) {
+  auto* k = new (std::nothrow) IncomingCursor;
+  if (k == nullptr) return SQLITE_NOMEM;
+  *c = &k->base;
+  return SQLITE_OK;
+}
+
+int incomingClose(sqlite3_vtab_cursor* c) {
+  delete reinterpret_cast<IncomingCursor*>(c);
+  return SQLITE_OK;
+}
+
+int incomingFilter(sqlite3_vtab_cursor* c, int, const char*, int, sqlite3_value**) {
+  reinterpret_cast<IncomingCursor*>(c)->at = 0;
+  return SQLITE_OK;
+}
+
+int incomingNext(sqlite3_vtab_cursor* c) {
+  ++reinterpret_cast<IncomingCursor*>(c)->at;
+  return SQLITE_OK;
+}
+
+int incomingEof(sqlite3_vtab_cursor* c) {
+  return reinterpret_cast<IncomingCursor*>(c)->at >= incomingDraws(c).size();
+}
+
+int incomingColumn(sqlite3_vtab_cursor* c, sqlite3_context* result, int column) {
+  IncomingCursor* k = reinterpret_cast<IncomingCursor*>(c);
+  const HistoryDraw& d = incomingDraws(c)[k->at];
+  if (column == 0) {
+    const std::string_view date = dateText(d, k->date);
+    sqlite3_result_text(result, date.data(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
+  } else {
+    sqlite3_result_int(result, column <= 6 ? d.numbers[static_cast<size_t>(column - 1)] : d.bonus);
   }
-  const int rc = sqlite3_step(batch);
-  sqlite3_clear_bindings(batch);  // the dates bound in place go with this call
-  return rc;
+  return SQLITE_OK;
+}
+
+int incomingRowid(sqlite3_vtab_cursor* c, sqlite3_int64* id) {
+  *id = static_cast<sqlite3_int64>(reinterpret_cast<IncomingCursor*>(c)->at);
+  return SQLITE_OK;
+}
+
+// Without xCreate: a table of the connection only, never in the database's schema.
+const sqlite3_module& incomingModule() {
+  static const sqlite3_module module = [] {
+    sqlite3_module m{};
+    m.xConnect = incomingConnect;
+    m.xBestIndex = incomingBestIndex;
+    m.xDisconnect = incomingDisconnect;
+    m.xDestroy = incomingDisconnect;
+    m.xOpen = incomingOpen;
+    m.xClose = incomingClose;
+    m.xFilter = incomingFilter;
+    m.xNext = incomingNext;
+    m.xEof = incomingEof;
+    m.xColumn = incomingColumn;
+    m.xRowid = incomingRowid;
+    return m;
+  }();
+  return module;
 }
 
 // fsync of the file or folder at `path`; false, with errno, when it fails.
@@ -244,20 +320,13 @@ void createWhole(const std::string& path, const std::vector<std::pair<std::strin
   }
   sqlite3_finalize(add);
   add = nullptr;
-  size_t stored = 0;
-  if (draws.size() >= static_cast<size_t>(kBatch)) {
-    if ((rc = sqlite3_prepare_v2(db, batchInsert().c_str(), -1, &add, nullptr)) != SQLITE_OK)
-      fault(rc, nullptr);
-    for (; draws.size() - stored >= static_cast<size_t>(kBatch); stored += kBatch)
-      if ((rc = storeBatch(add, draws.data() + stored)) != SQLITE_DONE) fault(rc, nullptr);
-    sqlite3_finalize(add);
-    add = nullptr;
-  }
-  if ((rc = sqlite3_prepare_v2(db, kAddDraw, -1, &add, nullptr)) != SQLITE_OK) fault(rc, nullptr);
-  for (; stored < draws.size(); ++stored)
-    if ((rc = storeDraw(add, draws[stored])) != SQLITE_DONE) fault(rc, nullptr);
-  sqlite3_finalize(add);
-  add = nullptr;
+  if ((rc = sqlite3_create_module_v2(db, "incoming", &incomingModule(),
+                                     const_cast<std::vector<HistoryDraw>*>(&draws), nullptr)) != SQLITE_OK)
+    fault(rc, nullptr);
+  // In date order, as the draws come: each goes to the end of the table's last page.
+  exec(
+      "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) "
+      "SELECT date, n1, n2, n3, n4, n5, n6, bonus FROM incoming");
   exec("COMMIT");
   // In WAL mode as every database of a folder is: only the header changes.
   exec("PRAGMA journal_mode=WAL");

@@ -84,4 +84,20 @@ const unsigned char* sqlite3_column_text(sqlite3_stmt* s, int i) {
   DRAWBANK_FROM_LIBRARY(sqlite3_column_text, nullptr, s, i);
 }
 
+int sqlite3_create_module_v2(sqlite3* db, const char* name, const sqlite3_module* module, void* aux,
+                             void (*destroy)(void*)) {
+  DRAWBANK_FROM_LIBRARY(sqlite3_create_module_v2, SQLITE_CANTOPEN, db, name, module, aux, destroy);
+}
+int sqlite3_declare_vtab(sqlite3* db, const char* sql) {
+  DRAWBANK_FROM_LIBRARY(sqlite3_declare_vtab, SQLITE_CANTOPEN, db, sql);
+}
+void sqlite3_result_text(sqlite3_context* result, const char* text, int bytes, void (*keep)(void*)) {
+  static const auto call = function<decltype(&::sqlite3_result_text)>("sqlite3_result_text");
+  if (call != nullptr) call(result, text, bytes, keep);
+}
+void sqlite3_result_int(sqlite3_context* result, int v) {
+  static const auto call = function<decltype(&::sqlite3_result_int)>("sqlite3_result_int");
+  if (call != nullptr) call(result, v);
+}
+
 }  // extern "C"
