@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -75,21 +76,57 @@ Command exportCommand(CLI::App& app) {
           }};
 }
 
+// check's options taken together, and its work.
+int checkGiven(bool fix, bool view, ToolContext& context) {
+  if (!(view && fix)) return kFine;
+  context.err << "drawbank: check --fix mends numbers2.dat from drawbank.db; --view checks it alone\n";
+  return kBadUsage;
+}
+int checkRun(const std::string& dir, bool fix, bool view, ToolContext& context) {
+  if (!view && (hasDatabase(context, dir) || (fix && !databaseOf(context, dir).empty())))
+    return checkDatabase(dir, fix, context);
+  return checkHistory(dir, fix, context);
+}
+
 Command checkCommand(CLI::App& app) {
   auto fix = std::make_shared<bool>(false), view = std::make_shared<bool>(false);
   CLI::App* c = app.add_subcommand("check", "lists every problem of numbers2.dat; status 1 when any");
   c->add_flag("--fix", *fix, "rewrites line ends and order where that mends the file");
   c->add_flag("--view", *view, "numbers2.dat alone, rather than with drawbank.db");
-  auto given = [fix, view](ToolContext& context) {
-    if (!(*view && *fix)) return kFine;
-    context.err << "drawbank: check --fix mends numbers2.dat from drawbank.db; --view checks it alone\n";
-    return kBadUsage;
-  };
-  return {c, given, [fix, view](const std::string& dir, ToolContext& context) {
-            if (!*view && (hasDatabase(context, dir) || (*fix && !databaseOf(context, dir).empty())))
-              return checkDatabase(dir, *fix, context);
-            return checkHistory(dir, *fix, context);
+  return {c, [fix, view](ToolContext& context) { return checkGiven(*fix, *view, context); },
+          [fix, view](const std::string& dir, ToolContext& context) {
+            return checkRun(dir, *fix, *view, context);
           }};
+}
+
+// A check's command line in its plain form: check, each of --fix and --view at most once after it,
+// and --data with an existing folder at most once anywhere; anything else goes to the whole
+// command line, which also tells what is wrong.
+struct PlainCheck {
+  std::string dir = ".";
+  bool fix = false, view = false;
+};
+std::optional<PlainCheck> plainCheck(int argc, const char* const* argv) {
+  PlainCheck line;
+  bool check = false, data = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--data" && !data && i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') {
+      data = true;
+      line.dir = argv[++i];
+    } else if (word == "check" && !check) {
+      check = true;
+    } else if (word == "--fix" && check && !line.fix) {
+      line.fix = true;
+    } else if (word == "--view" && check && !line.view) {
+      line.view = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  std::error_code error;
+  if (!check || !std::filesystem::is_directory(line.dir, error)) return std::nullopt;
+  return line;
 }
 
 Command statsCommand(CLI::App& app) {
@@ -260,6 +297,21 @@ MakeCommand soleCommand(int argc, const char* const* argv) {
   return named;
 }
 
+// A command's work in the folder `dir`, with the folder's settings.
+int runInFolder(const std::string& dir, ToolContext& context,
+                const std::function<int(const std::string& dir, ToolContext&)>& run) {
+  try {
+    context.settings = context.settingsOf(dir);
+    for (const std::string& problem : context.settings.problems)
+      context.err << "drawbank: " << problem << "\n";
+    if (!settleStoredYears(context, dir)) return kProblems;
+    return run(dir, context);
+  } catch (const RuntimeFailure& failure) {
+    context.err << "drawbank: " << failure.what() << "\n";
+    return kProblems;
+  }
+}
+
 }  // namespace
 
 int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
@@ -269,6 +321,14 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
     if (context.out.flush()) return kFine;
     context.err << "drawbank: standard output: cannot write\n";
     return kProblems;
+  }
+  // A plain check, the command that hooks and scripts run most, without building the command
+  // line: the same options and work.
+  if (const std::optional<PlainCheck> check = plainCheck(argc, argv)) {
+    if (const int status = checkGiven(check->fix, check->view, context); status != kFine) return status;
+    return runInFolder(check->dir, context, [&check](const std::string& dir, ToolContext& c) {
+      return checkRun(dir, check->fix, check->view, c);
+    });
   }
   CLI::App app{
       "drawbank: brings a draw history in and out of numbers2.dat, checks it, and shows what chance "
@@ -302,16 +362,7 @@ int runDrawbank(int argc, const char* const* argv, ToolContext& context) {
       std::find_if(commands.begin(), commands.end(), [](const Command& c) { return c.app->parsed(); });
   if (chosen == commands.end()) return kBadUsage;  // require_subcommand keeps this from happening
   if (const int status = chosen->given(context); status != kFine) return status;
-  try {
-    context.settings = context.settingsOf(dir);
-    for (const std::string& problem : context.settings.problems)
-      context.err << "drawbank: " << problem << "\n";
-    if (!settleStoredYears(context, dir)) return kProblems;
-    return chosen->run(dir, context);
-  } catch (const RuntimeFailure& failure) {
-    context.err << "drawbank: " << failure.what() << "\n";
-    return kProblems;
-  }
+  return runInFolder(dir, context, chosen->run);
 }
 
 }  // namespace drawbank::cli

@@ -250,6 +250,56 @@ TEST(DrawbankTool, CheckListsProblemsAndFixMendsLineEndsAndOrder) {
   EXPECT_EQ(dir.read("numbers2.dat.bak"), unordered);
 }
 
+// check's plain command lines are taken without building the whole command line: each gives what
+// the same line written another way gives through it (--data=DIR, the words in another order).
+TEST(DrawbankTool, APlainCheckLineDoesWhatTheWholeCommandLineDoes) {
+  const std::string unordered = "  4  2 93 10 20 30 40 49  1 11 \n  3  5 92  3 12 25 33 41 47  9 \r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> plain, other;  // after "drawbank"; DIR stands for the folder
+  } cases[] = {
+      {"clean", kHistory, {"--data", "DIR", "check"}, {"--data=DIR", "check"}},
+      {"problems", unordered, {"--data", "DIR", "check"}, {"check", "--data=DIR"}},
+      {"fix", unordered, {"--data", "DIR", "check", "--fix"}, {"--data=DIR", "check", "--fix"}},
+      {"view", unordered, {"check", "--view", "--data", "DIR"}, {"check", "--view", "--data=DIR"}},
+      {"fix and view",
+       unordered,
+       {"--data", "DIR", "check", "--fix", "--view"},
+       {"--data=DIR", "check", "--view", "--fix"}},
+  };
+  for (const Case& c : cases) {
+    ToolRun runs[2];
+    std::string files[2], backups[2];
+    for (int way = 0; way < 2; ++way) {
+      ToolFolder dir;
+      dir.write("numbers2.dat", c.file);
+      std::vector<std::string> words = {"drawbank"};
+      for (std::string word : way == 0 ? c.plain : c.other) {
+        if (const size_t at = word.find("DIR"); at != std::string::npos)
+          word.replace(at, 3, dir.path().string());
+        words.push_back(word);
+      }
+      runs[way] = runToolLine(dir, words);
+      for (std::string* text : {&runs[way].out, &runs[way].err})
+        for (size_t at; (at = text->find(dir.path().string())) != std::string::npos;)
+          text->replace(at, dir.path().string().size(), "DIR");
+      files[way] = dir.read("numbers2.dat");
+      backups[way] = dir.exists("numbers2.dat.bak") ? dir.read("numbers2.dat.bak") : "";
+    }
+    EXPECT_EQ(runs[0].status, runs[1].status) << c.name;
+    EXPECT_EQ(runs[0].out, runs[1].out) << c.name;
+    EXPECT_EQ(runs[0].err, runs[1].err) << c.name;
+    EXPECT_EQ(files[0], files[1]) << c.name;
+    EXPECT_EQ(backups[0], backups[1]) << c.name;
+  }
+  // A folder that is not there is told by the whole command line.
+  ToolFolder dir;
+  ToolRun missing = runToolLine(dir, {"drawbank", "--data", (dir.path() / "gone").string(), "check"});
+  EXPECT_EQ(missing.status, kBadUsage);
+  EXPECT_NE(missing.err.find("gone"), std::string::npos) << missing.err;
+}
+
 // A file that numpick refuses as too large is no clean history, however few draws it holds.
 TEST(DrawbankTool, ADrawFileTooLargeForNumpickIsAProblemForEveryCommand) {
   ToolFolder dir;

@@ -45,9 +45,10 @@ inline std::function<Settings(const std::string&)> settingsFrom(std::vector<std:
   };
 }
 
-// drawbank ARGS with --data set to `dir`, NUMPICK_YEARS as `years` (nullptr: unset).
-inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args, const char* years = nullptr,
-                       const std::string& input = "") {
+// drawbank with the command line `words` (the program's name first) on the folder `dir`,
+// NUMPICK_YEARS as `years` (nullptr: unset).
+inline ToolRun runToolLine(ToolFolder& dir, const std::vector<std::string>& words,
+                           const char* years = nullptr, const std::string& input = "") {
   std::ostringstream out, err;
   std::istringstream in(input);
   std::vector<std::string> environment;
@@ -64,8 +65,6 @@ inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args,
       return settingsForFolder(dir.database(), entries.data());
     };
   }
-  std::vector<std::string> words = {"drawbank", "--data", dir.path().string()};
-  words.insert(words.end(), args);
   std::vector<const char*> argv;
   for (const std::string& w : words) argv.push_back(w.c_str());
   ToolRun run;
@@ -73,6 +72,14 @@ inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args,
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+// drawbank ARGS with --data set to `dir`.
+inline ToolRun runTool(ToolFolder& dir, std::initializer_list<std::string> args, const char* years = nullptr,
+                       const std::string& input = "") {
+  std::vector<std::string> words = {"drawbank", "--data", dir.path().string()};
+  words.insert(words.end(), args);
+  return runToolLine(dir, words, years, input);
 }
 
 }  // namespace drawbank::cli
