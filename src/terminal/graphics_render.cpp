@@ -869,7 +869,20 @@ std::vector<int> pixelGroups(const Screen& screen, bool down, int size) {
 // (P2 = 1), and it is cleared to black. Each band of six pixel rows sends each colour it holds
 // other than black, runs of one sixel counted. The band is read once: each pixel sets its bit in
 // its colour's row of sixels.
-std::string sixelLeavingBlack(const std::vector<unsigned char>& indexed, int width, int height,
+// The encoder's rows and bands, kept from one picture to the next: new pages from the system
+// for each would cost more than the encoding.
+struct SixelWork {
+  std::vector<unsigned char> indexed;  // the picture's pixels where they are not the screen's own
+  std::vector<unsigned char> sixels;
+  std::string bands;
+};
+
+SixelWork& sixelWork() {
+  thread_local SixelWork kept;
+  return kept;
+}
+
+std::string sixelLeavingBlack(const unsigned char* indexed, int width, int height,
                               const std::vector<unsigned char>& palette) {
   char digits[16];
   auto number = [&digits](std::string& to, int n) {
@@ -881,11 +894,13 @@ std::string sixelLeavingBlack(const std::vector<unsigned char>& indexed, int wid
   unsigned char entry[256] = {};
   for (int a = 1; a < colours; ++a) entry[a] = static_cast<unsigned char>(a);
   bool used[256] = {};
-  std::string bands;
-  bands.reserve(indexed.size() / 8 + 64);
+  SixelWork& work = sixelWork();
+  std::string& bands = work.bands;
+  bands.clear();
   const auto w = static_cast<size_t>(width);
   // sixels[a * width + x]: the bits of colour a in column x of the band (row 0: black).
-  std::vector<unsigned char> sixels(static_cast<size_t>(std::max(colours, 1)) * w, 0);
+  std::vector<unsigned char>& sixels = work.sixels;
+  sixels.assign(static_cast<size_t>(std::max(colours, 1)) * w, 0);
   for (int top = 0; top < height; top += 6) {
     bool inBand[256] = {};
     const int bandRows = std::min(6, height - top);
@@ -973,6 +988,16 @@ std::string sixelLeavingBlack(const std::vector<unsigned char>& indexed, int wid
 
 }  // namespace
 
+void prepareSixel(const ModeInfo& mode) {
+  SixelWork& work = sixelWork();
+  // A chart's bands take about a byte for every eight pixels.
+  const size_t bands = static_cast<size_t>(mode.width) * static_cast<size_t>(mode.height) / 8 + 64;
+  if (work.bands.capacity() >= bands) return;
+  work.bands.assign(bands, '\0');
+  work.bands.clear();
+  work.sixels.assign(16 * static_cast<size_t>(mode.width), 0);
+}
+
 std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows,
                          bool blackLeft) {
   if (!screen.graphics()) throw std::logic_error("sixel picture of the text screen");
@@ -999,11 +1024,16 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
     return shares;
   };
   const auto across = groups(false, width), down = groups(true, height);
-  std::vector<unsigned char> indexed(static_cast<size_t>(width) * static_cast<size_t>(height));
   bool columnsWide = false;
   for (const auto& [sx, sxEnd] : across) columnsWide = columnsWide || sxEnd - sx > 1;
+  // The screen's own size: its pixels are the picture's entries as they stand.
+  bool own = width == mode.width && height == mode.height && !columnsWide;
+  for (int y = 0; own && y < height; ++y) own = down[static_cast<size_t>(y)] == std::pair{y, y + 1};
+  std::vector<unsigned char>& indexed = sixelWork().indexed;
+  // Every entry is written below: the last picture's need no clearing first.
+  if (!own) indexed.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   const bool twoColours = paletteSize(mode) == 2;
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; !own && y < height; ++y) {
     const auto [sy, sEnd] = down[static_cast<size_t>(y)];
     const std::uint8_t* source = screen.pixelRow(sy);
     unsigned char* out = &indexed[static_cast<size_t>(y) * static_cast<size_t>(width)];
@@ -1026,10 +1056,11 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
     palette.insert(palette.end(), {c.r, c.g, c.b});
   }
 
+  const unsigned char* entries = own ? screen.pixels().data() : indexed.data();
   std::string out;
-  if (blackLeft) return sixelLeavingBlack(indexed, width, height, palette);
-  if (sixelModule().encodeSixel(indexed.data(), width, height, palette.data(), paletteSize(mode), appendTo,
-                                &out) != 0)
+  if (blackLeft) return sixelLeavingBlack(entries, width, height, palette);
+  if (sixelModule().encodeSixel(entries, width, height, palette.data(), paletteSize(mode), appendTo, &out) !=
+      0)
     throw RuntimeFailure("the sixel encoder failed");
   return out;
 }

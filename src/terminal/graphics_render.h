@@ -9,6 +9,7 @@
 namespace drawbank {
 
 class Screen;
+struct ModeInfo;
 
 enum class GraphicsMethod { Symbols, Sixel, Kitty };
 
@@ -65,6 +66,9 @@ constexpr int kMostPicturePixels = 4096;
 // With `blackLeft`, black pixels are not sent: the picture goes on a terminal cleared to black.
 std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, int terminalRows = 0,
                          bool blackLeft = false);
+// Makes the sixel encoder's bands ready for pictures of `mode`'s size, so that the first one asks
+// the system for no new memory.
+void prepareSixel(const ModeInfo& mode);
 
 // The exact picture as a kitty graphics image (the palette PNG of screenPng) over 80 x
 // screen.rows() cells from the cursor, or over 80 x `terminalRows` cells when that is fewer

@@ -330,6 +330,7 @@ std::string TerminalPicture::show(const Screen& screen, const PicturePlace& plac
 
 void TerminalPicture::prepare(const ModeInfo& mode) {
   if (choice_.method == GraphicsMethod::Kitty) preparePng(mode);
+  if (choice_.method == GraphicsMethod::Sixel) prepareSixel(mode);
 }
 
 std::string TerminalPicture::leave() {
