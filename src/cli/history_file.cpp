@@ -53,6 +53,11 @@ LockedDrawFile::LockedDrawFile(Files& files) : files_(files) {
 
 LockedDrawFile::~LockedDrawFile() {
   try {
+    if (!fresh_.empty()) files_.remove(fresh_);
+  } catch (...) {
+    // A fresh file left behind is removed by the next rewrite before it writes its own.
+  }
+  try {
     // Still under the lock: no other program has written to it.
     if (created_ && !replaced_ && file_->size() == 0) files_.remove(kDrawFile);
     file_->close();
@@ -69,6 +74,21 @@ void LockedDrawFile::replace(std::string_view text) {
   } else {
     replaceWithBackup(files_, kDrawFile, text, bytes_);
   }
+  replaced_ = true;
+}
+
+void LockedDrawFile::prepare(std::string_view text) {
+  if (bytes_.empty())
+    fresh_ = writeFreshWhole(files_, kDrawFile, text);
+  else
+    pending_ = std::string(text);
+}
+
+void LockedDrawFile::replacePrepared() {
+  if (fresh_.empty()) return replace(pending_);
+  const std::string fresh = std::move(fresh_);
+  fresh_.clear();
+  putFresh(files_, fresh, kDrawFile);
   replaced_ = true;
 }
 

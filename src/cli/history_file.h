@@ -30,6 +30,11 @@ class LockedDrawFile {
   // Puts `text` in the file's place in one step; the file read is kept as numbers2.dat.bak when
   // there was one.
   void replace(std::string_view text);
+  // `replace` in two steps, for a caller with another file to put in place between them:
+  // `prepare` writes and syncs what it can beside the file, `replacePrepared` puts `text` in the
+  // file's place. What a lock closed in between prepared is removed.
+  void prepare(std::string_view text);
+  void replacePrepared();
 
  private:
   Files& files_;
@@ -37,6 +42,8 @@ class LockedDrawFile {
   std::string bytes_;
   bool created_ = false;
   bool replaced_ = false;
+  std::string fresh_;    // prepared: the fresh file to rename into place
+  std::string pending_;  // prepared where a backup is kept as well: the text, written at the end
 };
 
 }  // namespace drawbank::cli

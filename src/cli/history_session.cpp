@@ -1,7 +1,11 @@
 #include "cli/history_session.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <ostream>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "cli/commands.h"
@@ -128,10 +132,41 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
                    << window.first + 99 << ") is now stored with this folder; drawbank years changes it\n";
     }
   }
+  const bool viewChanges = text != lock_->bytes();
+  bool viewPrepared = false;
   if (creating) {
     // A folder without a database: the whole of it made beside and put in place in one step.
     std::vector<history::HistoryDraw>().swap(added);  // in draws_ now: its room goes back first
-    history::createWhole(path_, settings_, draws_);
+    // Meanwhile the view's text is written and synced beside its file, which it replaces only
+    // once the database is in place: the two waits for the disk overlap.
+    const auto build = [this] { history::createWhole(path_, settings_, draws_); };
+    if (viewChanges) {
+      std::exception_ptr buildFault, viewFault;
+      std::optional<std::thread> builder;
+      try {
+        builder.emplace([&] {
+          try {
+            build();
+          } catch (...) {
+            buildFault = std::current_exception();
+          }
+        });
+      } catch (const std::system_error&) {
+        build();  // no thread to be had: one after the other
+      }
+      try {
+        lock_->prepare(text);
+        viewPrepared = true;
+      } catch (...) {
+        viewFault = std::current_exception();
+      }
+      if (builder) builder->join();
+      // The database's fault first, as when the two go one after the other.
+      if (buildFault) std::rethrow_exception(buildFault);
+      if (viewFault) std::rethrow_exception(viewFault);
+    } else {
+      build();
+    }
   } else {
     for (const auto& [key, value] : settings_) db_->putSetting(key, value);
     for (const history::HistoryDraw& d : fromView_) db_->addDraw(d);
@@ -143,7 +178,10 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
   settings_.clear();
   fromView_.clear();
   // The database first: a view left behind by a fault here is brought up by the next command.
-  if (text != lock_->bytes()) lock_->replace(text);
+  if (viewPrepared)
+    lock_->replacePrepared();
+  else if (viewChanges)
+    lock_->replace(text);
   wrote_ = true;
 }
 

@@ -69,6 +69,23 @@ void replaceWhole(Files& files, std::string_view name, std::string_view bytes) {
       files, target, [&](File& file) { fillWith(file, bytes); }, files.rightsOf(target));
 }
 
+std::string writeFreshWhole(Files& files, std::string_view name, std::string_view bytes) {
+  const std::string target = files.linkTarget(name);
+  return writeFresh(
+      files, target, [&](File& file) { fillWith(file, bytes); }, files.rightsOf(target));
+}
+
+void putFresh(Files& files, const std::string& fresh, std::string_view name) {
+  const std::string target = files.linkTarget(name);
+  try {
+    files.rename(fresh, target);
+  } catch (const RuntimeFailure&) {
+    removeQuietly(files, fresh);
+    throw;
+  }
+  files.syncFolderOf(target);
+}
+
 void replaceBackup(Files& files, std::string_view name, std::string_view previous) {
   putInPlace(
       files, backupName(name), [&](File& file) { fillWith(file, previous); }, files.rightsOf(name));

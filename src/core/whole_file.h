@@ -19,6 +19,13 @@ std::string backupName(std::string_view name);
 // renamed over `name`, the folder synced. A fault leaves `name` as it was.
 void replaceWhole(Files& files, std::string_view name, std::string_view bytes);
 
+// replaceWhole in two steps, for a caller with another file to put in place between them:
+// `bytes` written to a fresh file beside `name` and synced (its name is returned), then
+// `putFresh` renames that over `name` and syncs the folder. A fault of either removes the fresh
+// file and leaves `name` as it was.
+std::string writeFreshWhole(Files& files, std::string_view name, std::string_view bytes);
+void putFresh(Files& files, const std::string& fresh, std::string_view name);
+
 // `previous` becomes the backup of `name` in one step, as private as `name`.
 void replaceBackup(Files& files, std::string_view name, std::string_view previous);
 
