@@ -1,5 +1,8 @@
 #include "cli/draw_stats.h"
 
+// Boost.Math without the standard stream objects' start-up; first.
+#include "cli/no_stream_objects.h"
+// The lines above come first.
 #include <algorithm>
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>

@@ -1,12 +1,12 @@
 #include "cli/drawbank_tool.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
 
+#include "cli/cli11.h"
 #include "cli/commands.h"
 #include "cli/history_commands.h"
 #include "cli/history_session.h"
@@ -32,7 +32,6 @@ std::optional<std::chrono::year_month> parseMonth(const std::string& text) {
 }
 
 const std::string kMonthHelp = "a month as YYYY-MM";
-constexpr std::string_view kVersionLine = "drawbank (Drawbank Package) " DRAWBANK_VERSION;
 
 // One command of the command line: its words and options in `app`, a check of what was given
 // together (before the folder is read), and the work.

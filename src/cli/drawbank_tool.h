@@ -3,9 +3,11 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "core/devices.h"
 #include "core/settings.h"
+#include "drawbank_version.h"
 
 namespace drawbank {
 class Screen;
@@ -17,6 +19,9 @@ namespace drawbank::cli {
 constexpr int kFine = 0;
 constexpr int kProblems = 1;
 constexpr int kBadUsage = 2;
+
+// What --version prints, before its line end.
+constexpr std::string_view kVersionLine = "drawbank (Drawbank Package) " DRAWBANK_VERSION;
 
 // What the command gets from the program around it.
 struct ToolContext {

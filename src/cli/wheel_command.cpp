@@ -1,6 +1,5 @@
 #include "cli/wheel_command.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/cli11.h"
 #include "core/credits.h"
 #include "core/print.h"
 #include "core/printer.h"

@@ -6,10 +6,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <istream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
+#if defined(__GLIBCXX__)
+#include <ext/stdio_sync_filebuf.h>
+#else
+#include <iostream>
+#endif
 
 #include "cli/drawbank_tool.h"
 #include "core/failure.h"
@@ -30,8 +37,23 @@ namespace {
 
 using namespace drawbank;
 
+// Standard input, output and error as streams on the C library's own (what std::cin, std::cout
+// and std::cerr are by default), made here rather than by <iostream>'s objects before main.
+struct StandardStreams {
+#if defined(__GLIBCXX__)
+  __gnu_cxx::stdio_sync_filebuf<char> inBuffer{stdin}, outBuffer{stdout}, errBuffer{stderr};
+  std::istream in{&inBuffer};
+  std::ostream out{&outBuffer}, err{&errBuffer};
+  StandardStreams() { err.setf(std::ios::unitbuf); }
+#else
+  std::istream& in = std::cin;
+  std::ostream& out = std::cout;
+  std::ostream& err = std::cerr;
+#endif
+};
+
 // The chart on this terminal, in the form the charts of numpick take on it, below the text.
-bool showOnTerminal(const Screen& screen, GraphicsForm form, std::string& why) {
+bool showOnTerminal(std::ostream& out, const Screen& screen, GraphicsForm form, std::string& why) {
   if (!::isatty(STDOUT_FILENO)) {
     why = "standard output is not a terminal";
     return false;
@@ -59,40 +81,51 @@ bool showOnTerminal(const Screen& screen, GraphicsForm form, std::string& why) {
   TerminalPicture picture(choice, choice.method == GraphicsMethod::Symbols
                                       ? SymbolCodes::ofTerminal(STDOUT_FILENO)
                                       : SymbolCodes{});
-  std::cout << picture.show(screen, place, true) << std::flush;
-  return static_cast<bool>(std::cout);
+  out << picture.show(screen, place, true) << std::flush;
+  return static_cast<bool>(out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace drawbank;
-  // The standard streams stay on the C library's (no sync_with_stdio(false)): unsynced, each of
-  // the six would have a buffer allocated at start (120 KB), for --version too.
+  // The version alone before any stream is made (a stream makes the locale), as runDrawbank
+  // answers it: the answer scripts ask most.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    const std::string_view line = cli::kVersionLine;
+    if (std::fwrite(line.data(), 1, line.size(), stdout) == line.size() && std::fputc('\n', stdout) != EOF &&
+        std::fflush(stdout) == 0)
+      return cli::kFine;
+    std::fputs("drawbank: standard output: cannot write\n", stderr);
+    return cli::kProblems;
+  }
+  // The streams stay on the C library's (no buffers of their own): unsynced, each would have a
+  // buffer allocated at start.
+  StandardStreams standard;
   // One for each folder asked for, kept for the run: a command may hold files of two at once.
   std::map<std::string, std::unique_ptr<PosixFiles>> folders;
   std::unique_ptr<FilePrinterPort> printer;
   cli::ToolContext context{
-      std::cout,
-      std::cerr,
-      std::cin,
+      standard.out,
+      standard.err,
+      standard.in,
       // The folder's stored settings go in here, under the environment's.
       [](const std::string& dir) { return settingsForFolder(databaseIn(dir), environ); },
-      [&folders](const std::string& dir) -> Files& {
+      [&folders, &standard](const std::string& dir) -> Files& {
         std::unique_ptr<PosixFiles>& folder = folders[dir];
         if (!folder)
           folder = std::make_unique<PosixFiles>(
-              dir, std::function<int()>{}, [](bool waiting, const std::string& name) {
+              dir, std::function<int()>{}, [&standard](bool waiting, const std::string& name) {
                 if (waiting)
-                  std::cerr << "drawbank: another program holds " << name << "; waiting for it\n"
-                            << std::flush;
+                  standard.err << "drawbank: another program holds " << name << "; waiting for it\n"
+                               << std::flush;
               });
         return *folder;
       },
       [](const Screen& screen, const std::string& file) { writeScreenPngNamed(screen, file); },
       {}};
   context.showPicture = [&context](const Screen& screen, std::string& why) {
-    return showOnTerminal(screen, graphicsFormOf(context.settings.graphics), why);
+    return showOnTerminal(context.out, screen, graphicsFormOf(context.settings.graphics), why);
   };
   context.database = [](const std::string& dir) { return databaseIn(dir); };
   context.printer = [&context, &printer](const std::string& dir) -> PrinterPort& {
@@ -103,10 +136,10 @@ int main(int argc, char** argv) {
   };
   try {
     const int status = cli::runDrawbank(argc, argv, context);
-    std::cout.flush();
+    context.out.flush();
     return status;
   } catch (const std::exception& e) {
-    std::cerr << "drawbank: " << e.what() << "\n";
+    context.err << "drawbank: " << e.what() << "\n";
     return cli::kProblems;
   }
 }

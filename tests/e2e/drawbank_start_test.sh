@@ -33,6 +33,14 @@ for command in "--version" "--data $dir check"; do
   [[ -z $others ]] || fail "drawbank $command loads $(tr '\n' ' ' <<<"$others")"
 done
 
+# The version line, answered before anything else; an output that takes nothing is told.
+[[ $("$db" --version) == "drawbank (Drawbank Package) 5.01b" ]] || fail "--version said [$("$db" --version)]"
+if [[ -w /dev/full ]]; then
+  "$db" --version > /dev/full 2> "$E2E_ROOT/err" && fail "--version > /dev/full ended with 0"
+  [[ $(cat "$E2E_ROOT/err") == "drawbank: standard output: cannot write" ]] ||
+    fail "--version > /dev/full said [$(cat "$E2E_ROOT/err")]"
+fi
+
 # Sixty draws, each of seven different numbers: enough for the chi-square test of the counts.
 awk 'BEGIN { for (i = 0; i < 60; i++) {
   printf "%3d%3d%3d", int(i / 28) + 1, i % 28 + 1, 93
