@@ -300,6 +300,55 @@ class RowReader {
     return true;
   }
 
+  // The same row as a line at the start of `ahead` (the bytes read and not yet taken), split on
+  // `sep` here: the bytes it takes with its line end; 0, with nothing done, for any other line.
+  size_t plainLine(int line, std::string_view ahead, char sep) {
+    static constexpr std::array<int, 8> kInOrder = {0, 1, 2, 3, 4, 5, 6, 7};
+    if (!started_ || column_ != kInOrder) return 0;
+    const char* p = ahead.data();
+    const size_t size = ahead.size();
+    const auto digit = [p](size_t i) { return static_cast<unsigned>(p[i] - '0') <= 9; };
+    const auto value = [p](size_t i) { return p[i] - '0'; };
+    constexpr size_t kShortest = 25;  // the date, seven one-digit numbers, a line end
+    if (size < kShortest || p[4] != '-' || p[7] != '-') return 0;
+    for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+      if (!digit(i)) return 0;
+    ResultRow r;
+    r.line = line;
+    std::uint64_t seen = 0;
+    std::array<std::uint8_t, 7> seven{};
+    size_t i = 10;
+    for (size_t k = 0; k < 7; ++k) {
+      if (i + 1 >= size || p[i] != sep || !digit(i + 1)) return 0;
+      int v = value(i + 1);
+      i += 2;
+      if (i < size && digit(i)) v = v * 10 + value(i++);
+      if (i >= size || digit(i)) return 0;  // longer numbers go the long way
+      if (v < kLowestNumber || v > kHighestNumber || (seen >> v & 1u)) return 0;
+      seen |= std::uint64_t{1} << v;
+      seven[k] = static_cast<std::uint8_t>(v);
+    }
+    size_t end = i + 1;
+    if (p[i] == '\r') {
+      if (end == size) return 0;  // whether LF follows is in the next block
+      if (p[end] == '\n') ++end;
+    } else if (p[i] != '\n') {
+      return 0;
+    }
+    DateText d;
+    d.kind = DateText::YearFirst;
+    d.parts[0] = ((value(0) * 10 + value(1)) * 10 + value(2)) * 10 + value(3);
+    d.parts[1] = value(5) * 10 + value(6);
+    d.parts[2] = value(8) * 10 + value(9);
+    const std::optional<std::chrono::year_month_day> date = readDate(d, options_.order, window_);
+    if (!date) return 0;
+    r.day = daysOf(*date);
+    for (size_t k = 0; k < 6; ++k) r.numbers[k] = seven[k];
+    r.bonus = seven[kBonusPlace];
+    out_.rows.push_back(r);
+    return end;
+  }
+
   // After the last row: the dates that waited for the order, then the rows against each other.
   void finish() {
     if (stopped()) return;
@@ -677,6 +726,12 @@ class CsvSplitter {
   // with nothing taken, for any other row, which goes byte by byte.
   bool wholeRow() {
     const std::string_view ahead = in_.ahead();
+    if (const size_t taken = rows_.plainLine(line_, ahead, sep_); taken > 0) {
+      ++line_;
+      in_.skip(taken);
+      startRow();
+      return true;
+    }
     Fields& f = row_;
     size_t n = 0, start = 0, i = 0;
     for (; i < ahead.size(); ++i) {

@@ -213,44 +213,56 @@ TEST(ResultFile, DatesOutOfStepWithTheFileAreRefusedUnlessTrusted) {
 }
 
 // Rows without blanks are taken whole; with blanks, field by field: both read alike, sound rows
-// and faulty ones, faults and lines told the same.
+// and faulty ones, faults and lines told the same, in each line end and with either separator.
 TEST(ResultFile, PlainRowsReadAsTheSameRowsWithBlanks) {
   const std::vector<std::string> rows = {
       "1992-03-05,3,12,25,33,41,47,9", "1992-03-07,03,1,2,4,5,6,49", "1992-02-30,1,2,3,4,5,6,7",
       "1992-03-09,0,2,3,4,5,6,7",      "1992-03-10,1,2,3,4,5,6,50",  "1992-03-11,1,2,3,4,5,1,7",
       "1992-03-12,1,2,3,4,5,6,6",      "1992-03-13,1,2,3,4,5,049,7", "1992-3-14,1,2,3,4,5,6,7",
       "1992-03-15,1,2,3,4,5,x,7",      "1992-03-16,1,2,3,4,5,6",     "1992-03-17,1,2,3,4,5,6,7,8",
-      "0999-03-18,1,2,3,4,5,6,7",      "1992-13-18,1,2,3,4,5,6,7",   "1992-03-19,,2,3,4,5,6,7"};
-  for (const char* header : {"", "date,n1,n2,n3,n4,n5,n6,bonus\n", "bonus,n6,n5,n4,n3,n2,n1,date\n"}) {
-    std::string plain = header, blanks = header;
-    const bool reversed = std::string(header).rfind("bonus", 0) == 0;
+      "0999-03-18,1,2,3,4,5,6,7",      "1992-13-18,1,2,3,4,5,6,7",   "1992-03-19,,2,3,4,5,6,7",
+      "1992-03-20,1,2,3,4,5,6,7,",     "1992-03-21,1,2,3,4,5,6,7x",  "1992-03-22,1,2,3,4,5,6,7"};
+  struct Layout {
+    const char* header;
+    const char* lineEnd;
+    char separator;
+  } layouts[] = {
+      {"", "\n", ','},
+      {"date,n1,n2,n3,n4,n5,n6,bonus", "\r\n", ','},
+      {"bonus,n6,n5,n4,n3,n2,n1,date", "\n", ','},
+      {"Datum;Zahl1;Zahl2;Zahl3;Zahl4;Zahl5;Zahl6;Zusatzzahl", "\r", ';'},
+  };
+  for (const Layout& layout : layouts) {
+    const std::string name = std::string(layout.header) + " " + (layout.lineEnd[0] == '\n' ? "LF" : "CR");
+    std::string plain, blanks;
+    if (*layout.header) plain = blanks = std::string(layout.header) + layout.lineEnd;
+    const bool reversed = std::string(layout.header).rfind("bonus", 0) == 0;
     for (const std::string& row : rows) {
-      std::string r = row;
-      if (reversed) {  // the same fields the other way round
-        std::vector<std::string> fields;
-        for (size_t at = 0, next; at <= r.size(); at = next + 1) {
-          next = std::min(r.find(',', at), r.size());
-          fields.insert(fields.begin(), r.substr(at, next - at));
-        }
-        r.clear();
-        for (const std::string& f : fields) r += (r.empty() ? "" : ",") + f;
+      std::vector<std::string> fields;
+      for (size_t at = 0, next; at <= row.size(); at = next + 1) {
+        next = std::min(row.find(',', at), row.size());
+        fields.push_back(row.substr(at, next - at));
       }
-      plain += r + "\n";
-      std::string spaced;
-      for (char c : r) spaced += c == ',' ? std::string(", ") : std::string(1, c);
-      blanks += " " + spaced + "\n";
+      if (reversed) std::reverse(fields.begin(), fields.end());  // the same fields the other way round
+      std::string r, spaced;
+      for (size_t i = 0; i < fields.size(); ++i) {
+        r += (i ? std::string(1, layout.separator) : std::string()) + fields[i];
+        spaced += (i ? std::string(1, layout.separator) : std::string()) + " " + fields[i];
+      }
+      plain += r + layout.lineEnd;
+      blanks += spaced + layout.lineEnd;
     }
     const ResultRead a = read(plain), b = read(blanks);
-    ASSERT_EQ(a.rows.size(), b.rows.size()) << header;
+    ASSERT_EQ(a.rows.size(), b.rows.size()) << name;
     for (size_t i = 0; i < a.rows.size(); ++i) {
-      EXPECT_EQ(a.rows[i].line, b.rows[i].line) << header << i;
-      EXPECT_EQ(a.rows[i].day, b.rows[i].day) << header << i;
-      EXPECT_EQ(a.rows[i].numbers, b.rows[i].numbers) << header << i;
-      EXPECT_EQ(a.rows[i].bonus, b.rows[i].bonus) << header << i;
+      EXPECT_EQ(a.rows[i].line, b.rows[i].line) << name << i;
+      EXPECT_EQ(a.rows[i].day, b.rows[i].day) << name << i;
+      EXPECT_EQ(a.rows[i].numbers, b.rows[i].numbers) << name << i;
+      EXPECT_EQ(a.rows[i].bonus, b.rows[i].bonus) << name << i;
     }
-    EXPECT_EQ(told(a), told(b)) << header;
-    EXPECT_GE(a.rows.size(), 2u) << header;
-    EXPECT_GT(a.faults.refusals(), 0u) << header;
+    EXPECT_EQ(told(a), told(b)) << name;
+    EXPECT_GE(a.rows.size(), 3u) << name;
+    EXPECT_GT(a.faults.refusals(), 0u) << name;
   }
 }
 
