@@ -229,9 +229,26 @@ Command addCommandLine(CLI::App& app) {
           [words](const std::string& dir, ToolContext& context) { return addCommand(dir, *words, context); }};
 }
 
+// The one file that builds the command line with CLI11 (each file that includes it makes CLI11's
+// checks of values at start).
 Command wheelCommandLine(CLI::App& app) {
   auto wheel = std::make_shared<WheelOptions>();
-  CLI::App* c = addWheelCommand(app, *wheel);
+  CLI::App* c = app.add_subcommand(
+      "wheel",
+      "the fewest tickets found on a pool of numbers whose guarantee \"T if M\" is proved over every case");
+  c->add_option("POOL", wheel->pool, "the pool: numbers and ranges such as 1,5,7-12,30 (7 to 49 numbers)")
+      ->required();
+  c->add_option("--guarantee", wheel->guarantee,
+                "\"T if M\": when M drawn numbers are in the pool, a ticket holds T")
+      ->required();
+  c->add_option("--budget", wheel->budget,
+                "at most this many tickets: as much of the guarantee as they reach");
+  c->add_option("--key", wheel->keys, "numbers on every ticket (at most 5, in the pool)")->delimiter(',');
+  c->add_option("--seconds", wheel->seconds, "the longest the search runs (3 when left out)");
+  c->add_option("--seed", wheel->seed, "the search's seed (1 when left out)");
+  c->add_option("--threads", wheel->threads, "searches at once (the machine's cores when left out)");
+  c->add_flag("--json", wheel->json, "tickets and report as one JSON document on standard output");
+  c->add_flag("--print", wheel->print, "also sends the tickets to the printer (NUMPICK_PRINTER)");
   return {c, Command{}.given, [wheel](const std::string& dir, ToolContext& context) {
             return wheelCommand(dir, *wheel, context);
           }};

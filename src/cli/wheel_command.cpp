@@ -7,7 +7,6 @@
 #include <sstream>
 #include <thread>
 
-#include "cli/cli11.h"
 #include "core/credits.h"
 #include "core/print.h"
 #include "core/printer.h"
@@ -234,29 +233,6 @@ void printTickets(PrinterPort& port, const Wheel& wheel, const Checked& c) {
 }
 
 }  // namespace
-
-CLI::App* addWheelCommand(CLI::App& app, WheelOptions& options) {
-  CLI::App* command = app.add_subcommand(
-      "wheel",
-      "the fewest tickets found on a pool of numbers whose guarantee \"T if M\" is proved over every case");
-  command
-      ->add_option("POOL", options.pool, "the pool: numbers and ranges such as 1,5,7-12,30 (7 to 49 numbers)")
-      ->required();
-  command
-      ->add_option("--guarantee", options.guarantee,
-                   "\"T if M\": when M drawn numbers are in the pool, a ticket holds T")
-      ->required();
-  command->add_option("--budget", options.budget,
-                      "at most this many tickets: as much of the guarantee as they reach");
-  command->add_option("--key", options.keys, "numbers on every ticket (at most 5, in the pool)")
-      ->delimiter(',');
-  command->add_option("--seconds", options.seconds, "the longest the search runs (3 when left out)");
-  command->add_option("--seed", options.seed, "the search's seed (1 when left out)");
-  command->add_option("--threads", options.threads, "searches at once (the machine's cores when left out)");
-  command->add_flag("--json", options.json, "tickets and report as one JSON document on standard output");
-  command->add_flag("--print", options.print, "also sends the tickets to the printer (NUMPICK_PRINTER)");
-  return command;
-}
 
 int wheelCommand(const std::string& dir, const WheelOptions& options, ToolContext& context) {
   Checked c;

@@ -6,10 +6,6 @@
 
 #include "cli/drawbank_tool.h"
 
-namespace CLI {
-class App;
-}
-
 namespace drawbank::cli {
 
 struct WheelOptions {
@@ -23,9 +19,6 @@ struct WheelOptions {
   bool json = false;
   bool print = false;
 };
-
-// Adds the command and its options to the command line.
-CLI::App* addWheelCommand(CLI::App& app, WheelOptions& options);
 
 // `dir`: the data folder, whose numpick.prn is the printer unless the settings name one.
 int wheelCommand(const std::string& dir, const WheelOptions& options, ToolContext& context);
