@@ -19,6 +19,7 @@ using Mode = HistorySession::Mode;
 
 // The same six numbers in any order and the same bonus.
 bool sameNumbers(const ResultRow& a, const ResultRow& b) {
+  if (a.numbers == b.numbers) return a.bonus == b.bonus;  // a row given again as it was, most often
   auto x = a.numbers, y = b.numbers;
   std::sort(x.begin(), x.end());
   std::sort(y.begin(), y.end());
@@ -283,25 +284,17 @@ int importIntoDatabase(const std::string& dir, const std::string& source, std::v
     faults.tell(context.err, source);
     return session.tellBlocked();
   }
-  // The file's own repeats first, in place on its compact rows: the history's merge then meets
-  // each date of the file once, and a row costs no more than its 16 bytes however long the file.
-  sortByDate(rows, [](const ResultRow& a, const ResultRow& b) { return a.line < b.line; });
+  // The file's own repeats first, on its compact rows: the history's merge then meets each date
+  // of the file once, and a row costs no more than its 16 bytes however long the file.
   std::vector<history::Conflict> conflicts;
   size_t repeated = 0;
-  size_t kept = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (kept > 0 && rows[kept - 1].day == rows[i].day) {
-      if (sameNumbers(rows[kept - 1], rows[i]))
-        ++repeated;
-      else
-        conflicts.push_back({source + ":" + std::to_string(rows[i].line), rows[i].line,
-                             historyDraw(rows[i].draw()), historyDraw(rows[kept - 1].draw()),
-                             source + ":" + std::to_string(rows[kept - 1].line)});
-      continue;
-    }
-    rows[kept++] = rows[i];
-  }
-  rows.resize(kept);
+  keepFirstOfEachDate(rows, [&](const ResultRow& first, const ResultRow& row) {
+    if (sameNumbers(first, row))
+      ++repeated;
+    else
+      conflicts.push_back({source + ":" + std::to_string(row.line), row.line, historyDraw(row.draw()),
+                           historyDraw(first.draw()), source + ":" + std::to_string(first.line)});
+  });
   // Against the history, both in date order and one a date: one pass over each.
   const std::vector<HistoryDraw>& held = session.draws();
   std::vector<HistoryDraw> added;

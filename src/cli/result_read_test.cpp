@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 namespace drawbank::cli {
@@ -303,6 +304,47 @@ TEST(ResultFile, RowsSortedByDateThenTheGivenOrder) {
     for (size_t i = 0; i < rows.size(); ++i) {
       ASSERT_EQ(rows[i].day, expected[i].day) << c.name << " at " << i;
       ASSERT_EQ(rows[i].line, expected[i].line) << c.name << " at " << i;
+    }
+  }
+}
+
+// The first row of each date kept, and every later one told with it, alike whether the rows come
+// in line order (one pass) or not (a sort), and over dates that span thousands of years.
+TEST(ResultFile, TheFirstRowOfEachDateIsKept) {
+  for (const std::int32_t apart : {1, 400000}) {
+    std::vector<ResultRow> rows(3000);
+    std::uint32_t seed = 7;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      rows[i].line = static_cast<std::int32_t>(i + 2);
+      rows[i].day = static_cast<std::int32_t>(seed >> 8) % 700 * apart;
+      rows[i].bonus = static_cast<std::uint8_t>(i % 250);
+    }
+    // What each date keeps: its row of the lowest line.
+    std::map<std::int32_t, std::int32_t> firstLine;
+    for (const ResultRow& r : rows)
+      if (!firstLine.count(r.day) || r.line < firstLine[r.day]) firstLine[r.day] = r.line;
+    std::vector<ResultRow> shuffled = rows;
+    std::reverse(shuffled.begin(), shuffled.end());
+    for (std::vector<ResultRow>* given : {&rows, &shuffled}) {
+      std::vector<std::array<std::int32_t, 3>> told;  // the row's date and line, its first's line
+      keepFirstOfEachDate(*given, [&](const ResultRow& first, const ResultRow& row) {
+        EXPECT_EQ(first.day, row.day);
+        told.push_back({row.day, row.line, first.line});
+      });
+      const std::string name = std::to_string(apart) + (given == &rows ? " in line order" : " reversed");
+      ASSERT_EQ(given->size(), firstLine.size()) << name;
+      size_t i = 0;
+      for (const auto& [day, line] : firstLine) {
+        EXPECT_EQ((*given)[i].day, day) << name;
+        EXPECT_EQ((*given)[i].line, line) << name;
+        ++i;
+      }
+      EXPECT_EQ(told.size(), 3000 - firstLine.size()) << name;
+      for (const auto& [day, line, first] : told) {
+        EXPECT_EQ(first, firstLine[day]) << name << " line " << line;
+        EXPECT_GT(line, first) << name;
+      }
     }
   }
 }
