@@ -254,6 +254,21 @@ void BarChartSixel(benchmark::State& st) {
 }
 BENCHMARK(BarChartSixel)->Name("work/bar_chart_for_the_terminal_sixel")->Unit(benchmark::kMicrosecond);
 
+// The same on cells of 6 x 13 pixels, a common terminal font: the picture reduced across and down.
+void BarChartSixelSmallCells(benchmark::State& st) {
+  const Screen& screen = chartScreen();
+  std::size_t bytes = 0;
+  for (auto _ : st) {
+    std::string out = sixelPicture(screen, 6, 13, kPtyRows, true);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  st.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BarChartSixelSmallCells)
+    ->Name("work/bar_chart_for_the_terminal_sixel_6x13")
+    ->Unit(benchmark::kMicrosecond);
+
 void BarChartKitty(benchmark::State& st) {
   const Screen& screen = chartScreen();
   std::size_t bytes = 0;

@@ -757,6 +757,13 @@ namespace {
 // The colour that most pixels of a block (columns x0 to x1, rows y0 to y1, ends excluded) show
 // other than black: a picture narrower or lower than the screen loses no line one pixel wide.
 int reducedBlock(const Screen& screen, int x0, int x1, int y0, int y1) {
+  // Most blocks are of one colour (the black, a bar): that colour.
+  const std::uint8_t first = screen.pixelRow(y0)[x0];
+  bool one = true;
+  for (int y = y0; one && y < y1; ++y)
+    for (const std::uint8_t *row = screen.pixelRow(y), *x = row + x0; one && x < row + x1; ++x)
+      one = *x == first;
+  if (one) return first & 15;
   int counts[16] = {};
   int best = 0;
   for (int y = y0; y < y1; ++y)
@@ -781,52 +788,51 @@ std::vector<int> pixelGroups(const Screen& screen, bool down, int size) {
   for (int k = 0; k <= size; ++k) groups[static_cast<size_t>(k)] = even(k);
   const int most = (source + size - 1) / size + 1;  // the largest group looked at
   if (most > 4) return groups;                      // far smaller: the even shares
-  const std::vector<std::uint8_t>& pixels = screen.pixels();
-  auto at = [&](int along, int across) {
-    return down ? pixels[static_cast<size_t>(along) * static_cast<size_t>(mode.width) +
-                         static_cast<size_t>(across)] &
-                      15
-                : pixels[static_cast<size_t>(across) * static_cast<size_t>(mode.width) +
-                         static_cast<size_t>(along)] &
-                      15;
-  };
-  // Where the run of each pixel along the axis begins and ends.
-  const auto count = static_cast<size_t>(source) * static_cast<size_t>(other);
-  std::vector<int> runFrom(count), runTo(count);
+  constexpr long kVanished = 1000, kShifted = 1;
+  // lossOf[i * (most + 1) + n]: what merging screen pixels i to i + n - 1 loses, summed over the
+  // lines across the axis, each line read once: a pixel that keeps the colour most of the group
+  // has other than black loses nothing, one of another colour 1, and kVanished where the whole
+  // run of its colour along the line lies in the group.
+  const auto width = static_cast<size_t>(mode.width);
+  const std::uint8_t* pixels = screen.pixels().data();
+  std::vector<long> lossOf(static_cast<size_t>(source + 1) * static_cast<size_t>(most + 1), 0);
+  std::vector<std::uint8_t> line(static_cast<size_t>(source));
+  std::vector<int> runFrom(static_cast<size_t>(source)), runTo(static_cast<size_t>(source));
   for (int c = 0; c < other; ++c) {
+    for (int k = 0; k < source; ++k) {
+      const auto along = static_cast<size_t>(k), across = static_cast<size_t>(c);
+      line[along] = (down ? pixels[along * width + across] : pixels[across * width + along]) & 15;
+    }
     for (int i = 0; i < source;) {
       int j = i + 1;
-      while (j < source && at(j, c) == at(i, c)) ++j;
-      for (int k = i; k < j; ++k) {
-        runFrom[static_cast<size_t>(k) * static_cast<size_t>(other) + static_cast<size_t>(c)] = i;
-        runTo[static_cast<size_t>(k) * static_cast<size_t>(other) + static_cast<size_t>(c)] = j;
-      }
+      while (j < source && line[static_cast<size_t>(j)] == line[static_cast<size_t>(i)]) ++j;
+      for (int k = i; k < j; ++k) runFrom[static_cast<size_t>(k)] = i, runTo[static_cast<size_t>(k)] = j;
       i = j;
     }
-  }
-  constexpr long kVanished = 1000, kShifted = 1;
-  // What merging screen pixels i to i + n - 1 loses.
-  auto loss = [&](int i, int n) {
-    long lost = 0;
-    for (int c = 0; c < other; ++c) {
-      int counts[16] = {}, best = 0;
-      for (int k = i; k < i + n; ++k) {
-        const int a = at(k, c);
-        if (a != 0 && ++counts[a] > counts[best]) best = a;
-      }
-      for (int k = i; k < i + n; ++k) {
-        if (at(k, c) == best) continue;
-        const size_t p = static_cast<size_t>(k) * static_cast<size_t>(other) + static_cast<size_t>(c);
-        lost += runFrom[p] >= i && runTo[p] <= i + n ? kVanished : 1;
-      }
+    // Only a group that holds the start of a run loses anything: each such group once, as the
+    // starts come in turn.
+    int done[5] = {-1, -1, -1, -1, -1};  // per group size, the last group looked at
+    for (int b = runTo[0]; b < source; b = runTo[static_cast<size_t>(b)]) {
+      for (int n = 2; n <= most; ++n)
+        for (int i = std::max(b - n + 1, done[n] + 1); i < b && i + n <= source; ++i) {
+          done[n] = i;
+          int counts[16] = {}, best = 0;
+          for (int k = i; k < i + n; ++k) {
+            const int a = line[static_cast<size_t>(k)];
+            if (a != 0 && ++counts[a] > counts[best]) best = a;
+          }
+          long lost = 0;
+          for (int k = i; k < i + n; ++k)
+            if (line[static_cast<size_t>(k)] != best)
+              lost += runFrom[static_cast<size_t>(k)] >= i && runTo[static_cast<size_t>(k)] <= i + n
+                          ? kVanished
+                          : 1;
+          lossOf[static_cast<size_t>(i) * static_cast<size_t>(most + 1) + static_cast<size_t>(n)] += lost;
+        }
     }
-    return lost;
-  };
-  std::vector<long> lossOf(static_cast<size_t>(source) * static_cast<size_t>(most + 1), -1);
+  }
   auto lossAt = [&](int i, int n) {
-    long& l = lossOf[static_cast<size_t>(i) * static_cast<size_t>(most + 1) + static_cast<size_t>(n)];
-    if (l < 0) l = n == 1 ? 0 : loss(i, n);
-    return l;
+    return lossOf[static_cast<size_t>(i) * static_cast<size_t>(most + 1) + static_cast<size_t>(n)];
   };
   // best[k][i - even(k) + reach]: the least loss of the first k groups ending at screen pixel i.
   constexpr int kReach = 3;
@@ -1037,6 +1043,11 @@ std::string sixelPicture(const Screen& screen, int cellWidth, int cellHeight, in
     const auto [sy, sEnd] = down[static_cast<size_t>(y)];
     const std::uint8_t* source = screen.pixelRow(sy);
     unsigned char* out = &indexed[static_cast<size_t>(y) * static_cast<size_t>(width)];
+    if (y > 0 && down[static_cast<size_t>(y - 1)] == down[static_cast<size_t>(y)]) {
+      // Enlarged: the same screen rows as the row above.
+      std::memcpy(out, out - width, static_cast<size_t>(width));
+      continue;
+    }
     const bool reduce = columnsWide || sEnd - sy > 1;
     if (!reduce && width == mode.width) {
       // The screen's own width: the row as it stands.
