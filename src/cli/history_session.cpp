@@ -108,8 +108,9 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
           " that numbers2.dat's two-digit years name (drawbank years sets it); nothing written");
   draws_ = std::move(all);
   if (mode_ == Mode::DryRun) return;
-  const std::string text = history::viewText(draws_, window);
   const bool creating = !db_ && !history::databaseExists(path_);
+  // The view's text: for a folder's first database, made while the database is built.
+  std::string text = creating ? std::string() : history::viewText(draws_, window);
   if (!db_ && !creating) {
     db_ = std::make_unique<history::Database>(path_, history::Database::Access::Write);
     db_->begin();
@@ -132,17 +133,16 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
                    << window.first + 99 << ") is now stored with this folder; drawbank years changes it\n";
     }
   }
-  const bool viewChanges = text != lock_->bytes();
-  bool viewPrepared = false;
+  bool viewChanges = false, viewPrepared = false;
   if (creating) {
     // A folder without a database: the whole of it made beside and put in place in one step.
     std::vector<history::HistoryDraw>().swap(added);  // in draws_ now: its room goes back first
-    // Meanwhile the view's text is written and synced beside its file, which it replaces only
-    // once the database is in place: the two waits for the disk overlap.
+    // Meanwhile the view's text is made, written and synced beside its file, which it replaces
+    // only once the database is in place: the two waits for the disk overlap.
     const auto build = [this] { history::createWhole(path_, settings_, draws_); };
-    if (viewChanges) {
-      std::exception_ptr buildFault, viewFault;
-      std::optional<std::thread> builder;
+    std::exception_ptr buildFault, viewFault;
+    std::optional<std::thread> builder;
+    if (!draws_.empty()) {
       try {
         builder.emplace([&] {
           try {
@@ -152,22 +152,26 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
           }
         });
       } catch (const std::system_error&) {
-        build();  // no thread to be had: one after the other
+        // No thread to be had: one after the other.
       }
-      try {
+    }
+    if (!builder) build();
+    try {
+      text = history::viewText(draws_, window);
+      viewChanges = text != lock_->bytes();
+      if (viewChanges) {
         lock_->prepare(text);
         viewPrepared = true;
-      } catch (...) {
-        viewFault = std::current_exception();
       }
-      if (builder) builder->join();
-      // The database's fault first, as when the two go one after the other.
-      if (buildFault) std::rethrow_exception(buildFault);
-      if (viewFault) std::rethrow_exception(viewFault);
-    } else {
-      build();
+    } catch (...) {
+      viewFault = std::current_exception();
     }
+    if (builder) builder->join();
+    // The database's fault first, as when the two go one after the other.
+    if (buildFault) std::rethrow_exception(buildFault);
+    if (viewFault) std::rethrow_exception(viewFault);
   } else {
+    viewChanges = text != lock_->bytes();
     for (const auto& [key, value] : settings_) db_->putSetting(key, value);
     for (const history::HistoryDraw& d : fromView_) db_->addDraw(d);
     for (const history::HistoryDraw& d : taken ? draws_ : added) db_->addDraw(d);

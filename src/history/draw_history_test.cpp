@@ -73,8 +73,8 @@ std::vector<std::string> filesIn(const testing::TempDir& dir) {
   return names;
 }
 
-// A database made whole beside its place: every draw (past the batches of the INSERT and its
-// rest), the settings, the layout version and WAL mode, read back by the ordinary open; nothing
+// A database made whole beside its place: every draw (none, one, a few hundred, all taken by one
+// INSERT), the settings, the layout version and WAL mode, read back by the ordinary open; nothing
 // left beside it, a stale fresh file of a run cut short replaced, a file already there untouched.
 TEST(DrawHistory, CreatedWholeHoldsEverythingAndNeverReplacesAFile) {
   for (const size_t count : {0u, 1u, 99u, 100u, 250u}) {
