@@ -3,7 +3,7 @@
 // would be loaded and relocated at the start of every command, --version and check among them.
 // A function of the library left out here is simply linked as usual. Compiled with hidden
 // visibility and without the compiler's built-in maths, so that these are the program's own
-// definitions and none of them calls itself.
+// definitions and none of them calls itself. The list holds what GCC's and clang's builds call.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -47,7 +47,6 @@ DRAWBANK_MATHS(double, asinh, (double x), (x))
 DRAWBANK_MATHS(double, atan, (double x), (x))
 DRAWBANK_MATHS(double, atan2, (double y, double x), (y, x))
 DRAWBANK_MATHS(double, atanh, (double x), (x))
-DRAWBANK_MATHS(double, ceil, (double x), (x))
 DRAWBANK_MATHS(double, cos, (double x), (x))
 DRAWBANK_MATHS(double, cosh, (double x), (x))
 DRAWBANK_MATHS(double, exp, (double x), (x))
@@ -60,8 +59,21 @@ DRAWBANK_MATHS(double, sinh, (double x), (x))
 DRAWBANK_MATHS(double, sqrt, (double x), (x))
 DRAWBANK_MATHS(double, tan, (double x), (x))
 DRAWBANK_MATHS(double, tanh, (double x), (x))
-DRAWBANK_MATHS(double, trunc, (double x), (x))
 DRAWBANK_MATHS(long, lround, (double x), (x))
+DRAWBANK_MATHS(long long, llround, (double x), (x))
+DRAWBANK_MATHS(double, expm1, (double x), (x))
+DRAWBANK_MATHS(double, log1p, (double x), (x))
+DRAWBANK_MATHS(double, log2, (double x), (x))
+DRAWBANK_MATHS(double, exp2, (double x), (x))
+DRAWBANK_MATHS(double, cbrt, (double x), (x))
+DRAWBANK_MATHS(double, hypot, (double x, double y), (x, y))
+DRAWBANK_MATHS(long, lroundf, (float x), (x))
+DRAWBANK_MATHS(float, fmodf, (float x, float y), (x, y))
+DRAWBANK_MATHS(float, sqrtf, (float x), (x))
+DRAWBANK_MATHS(float, logf, (float x), (x))
+DRAWBANK_MATHS(float, expf, (float x), (x))
+DRAWBANK_MATHS(float, powf, (float x, float y), (x, y))
+DRAWBANK_MATHS(long double, fmodl, (long double x, long double y), (x, y))
 DRAWBANK_MATHS(long double, asinl, (long double x), (x))
 DRAWBANK_MATHS(long double, expl, (long double x), (x))
 DRAWBANK_MATHS(long double, expm1l, (long double x), (x))
@@ -72,5 +84,32 @@ DRAWBANK_MATHS(long double, logl, (long double x), (x))
 DRAWBANK_MATHS(long double, powl, (long double x, long double y), (x, y))
 DRAWBANK_MATHS(long double, sinl, (long double x), (x))
 DRAWBANK_MATHS(long double, sqrtl, (long double x), (x))
+
+// The whole-number roundings, which the reading of draw files calls in some builds, written out
+// here so that no command loads the library for them: the C library's results, signed zeros,
+// infinities and NaNs included. Below `whole` every value of the type is a whole number; under it
+// the value fits the integer the cast goes through.
+#define DRAWBANK_ROUNDINGS(type, suffix, whole, integer)                                                  \
+  type trunc##suffix(type x) noexcept {                                                                   \
+    if (!(__builtin_fabs##suffix(x) < whole)) return x;                                                   \
+    return __builtin_copysign##suffix(static_cast<type>(static_cast<integer>(x)), x);                     \
+  }                                                                                                       \
+  type floor##suffix(type x) noexcept {                                                                   \
+    const type t = trunc##suffix(x);                                                                      \
+    return t > x ? t - 1 : t;                                                                             \
+  }                                                                                                       \
+  type ceil##suffix(type x) noexcept {                                                                    \
+    const type t = trunc##suffix(x);                                                                      \
+    return t < x ? t + 1 : t;                                                                             \
+  }                                                                                                       \
+  type round##suffix(type x) noexcept {                                                                   \
+    const type t = trunc##suffix(x);                                                                      \
+    return __builtin_fabs##suffix(x - t) >= static_cast<type>(0.5) ? t + __builtin_copysign##suffix(1, x) \
+                                                                   : t;                                   \
+  }
+
+DRAWBANK_ROUNDINGS(float, f, 8388608.0f, int)
+DRAWBANK_ROUNDINGS(double, , 4503599627370496.0, long long)
+DRAWBANK_ROUNDINGS(long double, l, 9223372036854775808.0L, long long)
 
 }  // extern "C"
