@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -63,20 +64,30 @@ int statsOf(const std::vector<Draw>& all, const StatsOptions& options, ToolConte
     return kProblems;
   }
   const DrawStats s = drawStats(draws, options.withBonus);
+  const bool picture = !options.png.empty() || options.show;
+  Screen screen;
+  if (picture)
+    drawStatsChart(screen, s,
+                   statsPeriod(s) + (s.withBonus ? ", with bonus numbers" : ", without bonus numbers"));
+  // The file before the text: a reader that stops early (head) ends the program with its pipe,
+  // and the picture asked for must be there all the same. Its fault is told after the text.
+  std::exception_ptr pictureFault;
+  if (!options.png.empty() && context.writePicture) {
+    try {
+      context.writePicture(screen, options.png);
+    } catch (...) {
+      pictureFault = std::current_exception();
+    }
+  }
   writeStatsText(context.out, s);
   context.out.flush();
 
-  if (!options.png.empty() || options.show) {
-    Screen screen;
-    drawStatsChart(screen, s,
-                   statsPeriod(s) + (s.withBonus ? ", with bonus numbers" : ", without bonus numbers"));
-    if (!options.png.empty()) {
-      if (!context.writePicture) {
-        context.err << "drawbank: this drawbank draws no pictures\n";
-        return kProblems;
-      }
-      context.writePicture(screen, options.png);
+  if (picture) {
+    if (!options.png.empty() && !context.writePicture) {
+      context.err << "drawbank: this drawbank draws no pictures\n";
+      return kProblems;
     }
+    if (pictureFault) std::rethrow_exception(pictureFault);
     std::string why;
     if (options.show && !(context.showPicture && context.showPicture(screen, why))) {
       context.err << "drawbank: --show: " << (why.empty() ? "no terminal to show the picture on" : why)

@@ -55,6 +55,10 @@ NUMPICK_YEARS=1990 "$db" --data "$dir" export --format json | grep -qF '"date": 
 out=$(NUMPICK_YEARS=1990 "$db" --data "$dir" stats --png "$E2E_ROOT/chart.png" | head -3)
 grep -qF "3 draws from 1992-03-05 to 2026-12-24" <<<"$out" || fail "stats said [$out]"
 [[ $(od -An -tx1 -N8 "$E2E_ROOT/chart.png" | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no PNG written"
+# A reader gone before the text comes: the picture is written all the same.
+(sleep 0.3; NUMPICK_YEARS=1990 exec "$db" --data "$dir" stats --png "$E2E_ROOT/unread.png") | true
+[[ $(od -An -tx1 -N8 "$E2E_ROOT/unread.png" | tr -d ' \n') == 89504e470d0a1a0a ]] ||
+  fail "no PNG written when nobody reads the text"
 NUMPICK_YEARS=1990 "$db" --data "$dir" stats --show >/dev/null 2>&1 && fail "--show into a pipe did not fail"
 E2E_ROWS=40 start NUMPICK_YEARS=1990 NUMPICK_GRAPHICS=symbols "$dir" "$db" stats --show
 wait_for "Chance gives counts like these"
