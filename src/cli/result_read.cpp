@@ -194,7 +194,7 @@ class RowReader {
   // One row of fields; `fault` is what the splitting found wrong with it (empty: nothing).
   void row(int line, const Fields& fields, std::string_view faultKind, const std::string& fault) {
     const size_t count = fields.count;
-    if (started_ && faultKind.empty() && count == 8 && plainRow(line, fields)) return;
+    if (started_ && plainRows_ && faultKind.empty() && count == 8 && plainRow(line, fields)) return;
     if (blank(fields)) return;
     if (!started_) {
       started_ = true;
@@ -304,7 +304,12 @@ class RowReader {
   // `sep` here: the bytes it takes with its line end; 0, with nothing done, for any other line.
   size_t plainLine(int line, std::string_view ahead, char sep) {
     static constexpr std::array<int, 8> kInOrder = {0, 1, 2, 3, 4, 5, 6, 7};
-    if (!started_ || column_ != kInOrder) return 0;
+    if (!started_ || !plainRows_) return 0;
+    // A file whose lines are not of this form, its dates another one most often, stops being
+    // asked after a few such lines in a row.
+    constexpr int kOtherLines = 32;
+    if (++otherLines_ >= kOtherLines) plainRows_ = false;
+    if (column_ != kInOrder) return 0;
     const char* p = ahead.data();
     const size_t size = ahead.size();
     const auto digit = [p](size_t i) { return static_cast<unsigned>(p[i] - '0') <= 9; };
@@ -346,6 +351,7 @@ class RowReader {
     for (size_t k = 0; k < 6; ++k) r.numbers[k] = seven[k];
     r.bonus = seven[kBonusPlace];
     out_.rows.push_back(r);
+    otherLines_ = 0;
     return end;
   }
 
@@ -615,6 +621,8 @@ class RowReader {
   DateOrder order_ = DateOrder::Unknown;
   int dayFirstLine_ = 0, monthFirstLine_ = 0, swappableLine_ = 0, twoDigitLine_ = 0;
   size_t waiting_ = 0;
+  bool plainRows_ = true;  // whether plainLine and plainRow are still tried
+  int otherLines_ = 0;     // lines in a row that plainLine did not take
 };
 
 // ---- CSV: RFC 4180, each field bounded, every quote fault named by its line ----
