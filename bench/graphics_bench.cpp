@@ -242,30 +242,22 @@ BENCHMARK(BarChartSymbols)->Name("work/bar_chart_for_the_terminal_symbols")->Uni
 // screen cleared before.
 constexpr int kPtyRows = 30;
 
-void BarChartSixel(benchmark::State& st) {
+// The sixel picture on cells of the given size: 8 x 16, the screen's own, and 6 x 13, a common
+// terminal font, on which the picture is reduced across and down.
+void BarChartSixel(benchmark::State& st, int cellWidth, int cellHeight) {
   const Screen& screen = chartScreen();
   std::size_t bytes = 0;
   for (auto _ : st) {
-    std::string out = sixelPicture(screen, 8, 16, kPtyRows, true);
+    std::string out = sixelPicture(screen, cellWidth, cellHeight, kPtyRows, true);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   st.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BarChartSixel)->Name("work/bar_chart_for_the_terminal_sixel")->Unit(benchmark::kMicrosecond);
-
-// The same on cells of 6 x 13 pixels, a common terminal font: the picture reduced across and down.
-void BarChartSixelSmallCells(benchmark::State& st) {
-  const Screen& screen = chartScreen();
-  std::size_t bytes = 0;
-  for (auto _ : st) {
-    std::string out = sixelPicture(screen, 6, 13, kPtyRows, true);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  st.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BarChartSixelSmallCells)
+BENCHMARK_CAPTURE(BarChartSixel, own, 8, 16)
+    ->Name("work/bar_chart_for_the_terminal_sixel")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarChartSixel, small, 6, 13)
     ->Name("work/bar_chart_for_the_terminal_sixel_6x13")
     ->Unit(benchmark::kMicrosecond);
 
