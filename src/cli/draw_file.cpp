@@ -15,18 +15,26 @@
 namespace drawbank::cli {
 namespace {
 
-// The items of one line as the file item reading separates them: blanks and commas.
-std::vector<std::string_view> itemsOf(std::string_view line) {
+// The items of one line as numpick's item reading takes them: an item runs to a blank, a comma
+// or a CR; the comma or CR after it (past blanks) ends it, and a CR where an item would start is
+// an empty item. Where that end was a comma or a CR of its own, numpick reads the line's CR LF
+// (`lineEnd`) as one more, empty, item.
+std::vector<std::string_view> itemsOf(std::string_view line, bool lineEnd) {
   std::vector<std::string_view> items;
   size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\r')) ++i;
-    if (i == line.size()) break;
+  bool ended = false;  // the last item's end was read before the line's end
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i == line.size()) {
+      if (ended && lineEnd) items.push_back(line.substr(i, 0));
+      break;
+    }
     size_t start = i;
     while (i < line.size() && line[i] != ' ' && line[i] != ',' && line[i] != '\r') ++i;
     items.push_back(line.substr(start, i - start));
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\r')) ++i;
-    if (i < line.size() && line[i] == ',') ++i;
+    while (i < line.size() && line[i] == ' ') ++i;
+    ended = i < line.size() && (line[i] == ',' || line[i] == '\r');
+    if (ended) ++i;
   }
   return items;
 }
@@ -94,11 +102,11 @@ class DrawFileScanner {
  public:
   DrawFileScanner(DrawFileScan& scan, const YearWindow& window) : scan_(scan), window_(window) {}
 
-  void line(int number, std::string_view text) {
+  void line(int number, std::string_view text, bool lineEnd) {
     line_ = number;
     FileDraw d;
     d.line = number;
-    if (!fields(text, d.fields)) {
+    if (!fields(text, lineEnd, d.fields)) {
       scan_.rewritable = false;
       return;
     }
@@ -124,8 +132,8 @@ class DrawFileScanner {
 
  private:
   // Ten items, each a number as the file item reading takes it.
-  bool fields(std::string_view text, DrawRecord& into) {
-    const auto items = itemsOf(text);
+  bool fields(std::string_view text, bool lineEnd, DrawRecord& into) {
+    const auto items = itemsOf(text, lineEnd);
     if (items.size() != 10) {
       problem(items.empty() ? std::string("an empty line, not a draw")
                             : "not a draw: " + std::to_string(items.size()) +
@@ -244,7 +252,7 @@ DrawFileScan scanDrawFile(std::string_view bytes, const YearWindow& window) {
         scan.lineEndsOrOrder = true;
       }
     }
-    scanner.line(lineNumber, line);
+    scanner.line(lineNumber, line, lf != std::string_view::npos);
   }
   scan.lineCount = lineNumber;
   return scan;

@@ -25,6 +25,8 @@ TEST(CheckDrawFile, ASoundFileHasNoProblem) {
   EXPECT_TRUE(scanDrawFile("", YearWindow{}).problems.empty());
   // The last line without its line end loads like the others.
   EXPECT_TRUE(scanDrawFile(kLine1 + "  3 12 92  1  2  3  4  5  6  7 ", YearWindow{}).problems.empty());
+  // A CR between two items separates them, as a blank does.
+  EXPECT_TRUE(scanDrawFile("  3\r12 92  1  2  3  4  5  6  7 \r\n", YearWindow{}).problems.empty());
 }
 
 // Each kind of problem, the line it is on, and whether a rewrite mends it.
@@ -66,6 +68,11 @@ TEST(CheckDrawFile, EveryKindOfProblem) {
        "an impossible date: month 3, day 12, year 1992", false},
       {"commas", " 3, 12, 92, 1, 2, 3, 4, 5, 6, 7\r\n 3 12 92 1 2 3 4 5 6 7\r\n", 2,
        "1992-03-12 is on line 1 too", false},
+      // As numpick reads them: a CR ends an item, and one where an item would start is an empty
+      // item; after a comma or such a CR, the line end is one more.
+      {"a CR of its own", "  3 12 92  1  2\r\r  3  4  5  6  7 \r\n", 1, "11 items instead of 10", false},
+      {"a comma at the end", "  3 12 92  1  2  3  4  5  6  7,\r\n", 1, "11 items instead of 10", false},
+      {"a CR at the end", "  3 12 92  1  2  3  4  5  6  7\r\r\n", 1, "11 items instead of 10", false},
   };
   for (const Case& c : cases) {
     DrawFileScan scan = scanDrawFile(c.file, YearWindow{});
