@@ -39,11 +39,11 @@ struct Machine {
   Screen screen;
   PrinterChannel printer;
   RandomGenerator random;
-  Settings settings;  // parsed once in main/
-  FullFileStore* fullFileStore = nullptr;
+  Settings settings;                       // parsed once in main/
+  FullFileStore* fullFileStore = nullptr;  // set by main/ in a folder that keeps a whole history
   // A graphics mode that a coming screen may enter: made ready in the next wait for a key that
   // finds none waiting.
-  std::optional<float> expectedMode;  // set by main/ in a folder that keeps a whole history
+  std::optional<float> expectedMode;
 };
 
 }  // namespace drawbank

@@ -734,9 +734,8 @@ std::vector<SymbolCell> grownSymbolCells(const Screen& screen, SymbolSet set, in
         continue;
       }
       int end = c + 1;  // the run's end: characters, and single blanks between them on a prose row
-      while (end < Screen::kColumns &&
-             (isCharacter(at(end)) || (prose && end + 1 < Screen::kColumns && !isCharacter(at(end)) &&
-                                       at(end) == ' ' && isCharacter(at(end + 1)))))
+      while (end < Screen::kColumns && (isCharacter(at(end)) || (prose && end + 1 < Screen::kColumns &&
+                                                                 at(end) == ' ' && isCharacter(at(end + 1)))))
         ++end;
       const int length = end - c;
       if (prose || length <= 3) {

@@ -21,11 +21,8 @@
 namespace drawbank {
 namespace {
 
-// The rows of pixels packed at the depth of the palette (4 or 1 bits), leftmost pixel in the
-// highest bits, each after its filter type byte (0: none), the canvas read once; `checksum`
-// their Adler-32, each row summed while it is still in the cache. A row of pixels the same as
-// the one above (most of a chart's) is the packed row above again, with its sum.
-// Kept from one picture to the next, as new pages from the system would cost more than the rows.
+// The packed rows, kept from one picture to the next, as new pages from the system would cost
+// more than the rows.
 std::string& scanlineRoom() {
   thread_local std::string lines;
   return lines;
@@ -38,6 +35,10 @@ size_t rowBytesOf(const ModeInfo& mode, int bitDepth) {
   return bitDepth == 1 ? (width + 7) / 8 : (width + 1) / 2;
 }
 
+// The rows of pixels packed at the depth of the palette (4 or 1 bits), leftmost pixel in the
+// highest bits, each after its filter type byte (0: none), the canvas read once; `checksum`
+// their Adler-32, each row summed while it is still in the cache. A row of pixels the same as
+// the one above (most of a chart's) is the packed row above again, with its sum.
 const std::string& scanlines(const Screen& screen, int bitDepth, size_t& rowBytes, std::uint32_t& checksum) {
   const ModeInfo& mode = screen.mode();
   const auto width = static_cast<size_t>(mode.width);
