@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cli/history_file.h"
 #include "cli/tool_test_support.h"
+#include "core/failure.h"
 #include "history/draw_history.h"
 
 namespace drawbank::cli {
@@ -33,6 +35,26 @@ constexpr std::chrono::sys_days day(int y, unsigned m, unsigned d) {
 }
 
 int linesOf(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// A draw file that the lock created goes again when nothing replaced it, but a new text that a
+// replacing put in place before a later step failed stays, in one step or two.
+TEST(LockedDrawFileTest, ANewTextInPlaceStaysWhenALaterStepFails) {
+  const std::string text = "  3  5 92  3 12 25 33 41 47  9 \r\n";
+  for (const bool inTwoSteps : {false, true}) {
+    SCOPED_TRACE(inTwoSteps ? "prepared, then put in place" : "replaced at once");
+    testing::MemoryFiles files;
+    { LockedDrawFile unused(files); }
+    EXPECT_FALSE(files.exists("numbers2.dat")) << "the lock's own empty file goes";
+    {
+      LockedDrawFile lock(files);
+      if (inTwoSteps) lock.prepare(text);
+      files.failFolderSync = true;
+      EXPECT_THROW(inTwoSteps ? lock.replacePrepared() : lock.replace(text), RuntimeFailure);
+      files.failFolderSync = false;
+    }
+    EXPECT_EQ(files.read("numbers2.dat"), text);
+  }
+}
 
 TEST(History, YearsThatWrapAreNeverReorderedNorCountedInAnotherCentury) {
   // Without a years window of the folder, with and without a database.

@@ -58,8 +58,10 @@ LockedDrawFile::~LockedDrawFile() {
     // A fresh file left behind is removed by the next rewrite before it writes its own.
   }
   try {
-    // Still under the lock: no other program has written to it.
-    if (created_ && !replaced_ && file_->size() == 0) files_.remove(kDrawFile);
+    // Still under the lock: no other program has written to it. A replacing that failed after
+    // its rename left the new text at the name, which stays.
+    if (created_ && !replaced_ && file_->size() == 0 && files_.open(kDrawFile, FileAccess::Read)->size() == 0)
+      files_.remove(kDrawFile);
     file_->close();
   } catch (...) {
     // The file is closed by its own destructor; nothing was written that could be lost.

@@ -209,4 +209,9 @@ long long MemoryFiles::used() const {
   return total;
 }
 
+void MemoryFiles::syncFolder() {
+  note("sync folder");
+  if (failFolderSync) fault(".", EIO);
+}
+
 }  // namespace drawbank::testing

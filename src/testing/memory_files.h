@@ -35,6 +35,8 @@ class MemoryFiles : public Files {
   // Counting from now, the byte written at this offset fails with EIO, and every later one
   // (-1: none). The write it falls in is cut short before it.
   long long failAtByte = -1;
+  // Every sync of the folder fails with EIO (what was renamed stays renamed).
+  bool failFolderSync = false;
 
   // What the program did, one entry each: "open numbers2.dat append", "read numbers2.dat",
   // "write numbers2.dat 33", "truncate numbers2.dat 66", "sync numbers2.dat", "lock
@@ -47,7 +49,7 @@ class MemoryFiles : public Files {
   std::unique_ptr<File> open(std::string_view name, FileAccess how) override;
   void rename(std::string_view from, std::string_view to) override;
   void remove(std::string_view name) override;
-  void syncFolder() override { note("sync folder"); }
+  void syncFolder() override;
 
  private:
   friend class MemoryFile;
