@@ -304,12 +304,12 @@ class RowReader {
   // `sep` here: the bytes it takes with its line end; 0, with nothing done, for any other line.
   size_t plainLine(int line, std::string_view ahead, char sep) {
     static constexpr std::array<int, 8> kInOrder = {0, 1, 2, 3, 4, 5, 6, 7};
-    if (!started_ || !plainRows_) return 0;
+    // Columns in another order are for plainRow alone.
+    if (!started_ || !plainRows_ || column_ != kInOrder) return 0;
     // A file whose lines are not of this form, its dates another one most often, stops being
     // asked after a few such lines in a row.
     constexpr int kOtherLines = 32;
     if (++otherLines_ >= kOtherLines) plainRows_ = false;
-    if (column_ != kInOrder) return 0;
     const char* p = ahead.data();
     const size_t size = ahead.size();
     const auto digit = [p](size_t i) { return static_cast<unsigned>(p[i] - '0') <= 9; };
