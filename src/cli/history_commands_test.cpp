@@ -47,7 +47,9 @@ TEST(LockedDrawFileTest, ANewTextInPlaceStaysWhenALaterStepFails) {
     EXPECT_FALSE(files.exists("numbers2.dat")) << "the lock's own empty file goes";
     {
       LockedDrawFile lock(files);
-      if (inTwoSteps) lock.prepare(text);
+      if (inTwoSteps) {
+        EXPECT_TRUE(lock.prepare(text));
+      }
       files.failFolderSync = true;
       EXPECT_THROW(inTwoSteps ? lock.replacePrepared() : lock.replace(text), RuntimeFailure);
       files.failFolderSync = false;

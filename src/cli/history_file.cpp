@@ -79,15 +79,13 @@ void LockedDrawFile::replace(std::string_view text) {
   replaced_ = true;
 }
 
-void LockedDrawFile::prepare(std::string_view text) {
-  if (bytes_.empty())
-    fresh_ = writeFreshWhole(files_, kDrawFile, text);
-  else
-    pending_ = std::string(text);
+bool LockedDrawFile::prepare(std::string_view text) {
+  if (!bytes_.empty()) return false;
+  fresh_ = writeFreshWhole(files_, kDrawFile, text);
+  return true;
 }
 
 void LockedDrawFile::replacePrepared() {
-  if (fresh_.empty()) return replace(pending_);
   const std::string fresh = std::move(fresh_);
   fresh_.clear();
   putFresh(files_, fresh, kDrawFile);

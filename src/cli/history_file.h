@@ -30,10 +30,11 @@ class LockedDrawFile {
   // Puts `text` in the file's place in one step; the file read is kept as numbers2.dat.bak when
   // there was one.
   void replace(std::string_view text);
-  // `replace` in two steps, for a caller with another file to put in place between them:
-  // `prepare` writes and syncs what it can beside the file, `replacePrepared` puts `text` in the
-  // file's place. What a lock closed in between prepared is removed.
-  void prepare(std::string_view text);
+  // `replace` in two steps, for a caller with another file to put in place between them, where
+  // the file was empty or missing (no backup to keep): `prepare` writes and syncs `text` beside
+  // the file and says true, `replacePrepared` puts it in the file's place. False, with nothing
+  // done, for a file with draws: `replace` it. What a lock closed in between prepared is removed.
+  bool prepare(std::string_view text);
   void replacePrepared();
 
  private:
@@ -42,8 +43,7 @@ class LockedDrawFile {
   std::string bytes_;
   bool created_ = false;
   bool replaced_ = false;
-  std::string fresh_;    // prepared: the fresh file to rename into place
-  std::string pending_;  // prepared where a backup is kept as well: the text, written at the end
+  std::string fresh_;  // prepared: the fresh file to rename into place
 };
 
 }  // namespace drawbank::cli

@@ -159,10 +159,7 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
     try {
       text = history::viewText(draws_, window);
       viewChanges = text != lock_->bytes();
-      if (viewChanges) {
-        lock_->prepare(text);
-        viewPrepared = true;
-      }
+      viewPrepared = viewChanges && lock_->prepare(text);
     } catch (...) {
       viewFault = std::current_exception();
     }

@@ -41,10 +41,8 @@ std::string writeFresh(Files& files, std::string_view name, Fill fill,
   return fresh;
 }
 
-// writeFresh, then renamed over `name`.
-template <typename Fill>
-void putInPlace(Files& files, std::string_view name, Fill fill, const std::optional<FileRights>& rights) {
-  const std::string fresh = writeFresh(files, name, fill, rights);
+// `fresh` renamed over `name` (and removed where that fails), the folder synced.
+void renameOver(Files& files, const std::string& fresh, std::string_view name) {
   try {
     files.rename(fresh, name);
   } catch (const RuntimeFailure&) {
@@ -52,6 +50,12 @@ void putInPlace(Files& files, std::string_view name, Fill fill, const std::optio
     throw;
   }
   files.syncFolderOf(name);
+}
+
+// writeFresh, then renamed over `name`.
+template <typename Fill>
+void putInPlace(Files& files, std::string_view name, Fill fill, const std::optional<FileRights>& rights) {
+  renameOver(files, writeFresh(files, name, fill, rights), name);
 }
 
 void fillWith(File& file, std::string_view bytes) {
@@ -76,14 +80,7 @@ std::string writeFreshWhole(Files& files, std::string_view name, std::string_vie
 }
 
 void putFresh(Files& files, const std::string& fresh, std::string_view name) {
-  const std::string target = files.linkTarget(name);
-  try {
-    files.rename(fresh, target);
-  } catch (const RuntimeFailure&) {
-    removeQuietly(files, fresh);
-    throw;
-  }
-  files.syncFolderOf(target);
+  renameOver(files, fresh, files.linkTarget(name));
 }
 
 void replaceBackup(Files& files, std::string_view name, std::string_view previous) {
