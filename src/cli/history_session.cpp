@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
+#include <future>
 #include <ostream>
 #include <system_error>
-#include <thread>
 #include <tuple>
 
 #include "cli/commands.h"
@@ -140,22 +139,16 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
     // Meanwhile the view's text is made, written and synced beside its file, which it replaces
     // only once the database is in place: the two waits for the disk overlap.
     const auto build = [this] { history::createWhole(path_, settings_, draws_); };
-    std::exception_ptr buildFault, viewFault;
-    std::optional<std::thread> builder;
+    std::future<void> built;
     if (!draws_.empty()) {
       try {
-        builder.emplace([&] {
-          try {
-            build();
-          } catch (...) {
-            buildFault = std::current_exception();
-          }
-        });
+        built = std::async(std::launch::async, build);
       } catch (const std::system_error&) {
         // No thread to be had: one after the other.
       }
     }
-    if (!builder) build();
+    if (!built.valid()) build();
+    std::exception_ptr viewFault;
     try {
       text = history::viewText(draws_, window);
       viewChanges = text != lock_->bytes();
@@ -163,9 +156,8 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
     } catch (...) {
       viewFault = std::current_exception();
     }
-    if (builder) builder->join();
     // The database's fault first, as when the two go one after the other.
-    if (buildFault) std::rethrow_exception(buildFault);
+    if (built.valid()) built.get();
     if (viewFault) std::rethrow_exception(viewFault);
   } else {
     viewChanges = text != lock_->bytes();
