@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "core/game.h"
 #include "history/settings_file.h"
 
 namespace drawbank::history {
@@ -32,6 +33,15 @@ constexpr const char* kSchema =
     "  bonus INTEGER NOT NULL CHECK (bonus BETWEEN 1 AND 49)\n"
     ") WITHOUT ROWID;\n"
     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;\n";
+
+// What the checks of the draws table take, in the program's terms: a fresh database is built
+// with SQLite's own checks off and these instead (made by SQLite's functions they would take a
+// seventh of the build). Changed with the schema.
+bool tableTakes(const HistoryDraw& d) {
+  const auto number = [](int n) { return n >= kLowestNumber && n <= kHighestNumber; };
+  return d.year >= 0 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31 &&
+         number(d.bonus) && std::all_of(d.numbers.begin(), d.numbers.end(), number);
+}
 
 constexpr const char* kAddDraw =
     "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
@@ -296,15 +306,10 @@ void createWhole(const std::string& path, const std::vector<std::pair<std::strin
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) fault(rc, nullptr);
   sqlite3_extended_result_codes(db, 1);
-  // The table's checks, made here once a draw rather than by SQLite's functions, which would
-  // take a seventh of the build: no draw goes in that they would refuse.
-  for (const HistoryDraw& d : draws) {
-    bool sound = d.year >= 0 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-                 d.day <= 31 && d.bonus >= 1 && d.bonus <= 49;
-    for (const int n : d.numbers) sound = sound && n >= 1 && n <= 49;
-    if (!sound)
+  // No draw goes in that the table's checks would refuse.
+  for (const HistoryDraw& d : draws)
+    if (!tableTakes(d))
       fault(SQLITE_CONSTRAINT_CHECK, ("a draw dated " + isoDate(d) + " that the table refuses").c_str());
-  }
   // No journal and no syncs while it is built: until it is renamed in, the file is no one's.
   // A cache of 1 MB: pages it cannot hold go to the file at once, which is written whole anyway.
   exec(
