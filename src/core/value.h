@@ -26,7 +26,8 @@ inline long long roundIndex(float v) {
   // the default rounding mode rounds, ties to even; from 2^23 on every float is whole.
   constexpr float kWhole = 8388608.0f;
   const float magnitude = std::fabs(v);
-  const double r = magnitude < kWhole ? std::copysign((magnitude + kWhole) - kWhole, v) : v;
+  // The sum rounded to a float before the subtraction, where floats are reckoned wider.
+  const double r = magnitude < kWhole ? std::copysign(static_cast<float>(magnitude + kWhole) - kWhole, v) : v;
   if (r > 9.0e15) return 9000000000000000LL;
   if (r < -9.0e15) return -9000000000000000LL;
   return static_cast<long long>(r);

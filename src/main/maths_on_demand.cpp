@@ -1,13 +1,15 @@
 // The maths library for drawbank, loaded when one of its functions is first called. Only stats'
-// distributions (and SQL's maths functions, which drawbank never asks for) call it: linked in, it
-// would be loaded and relocated at the start of every command, --version and check among them.
+// distributions, the figures that wheel and tickets lay out (and SQL's maths functions, which
+// drawbank never asks for) call it: linked in, it would be loaded and relocated at the start of
+// every command, --version and check among them. For x86-64 with the GNU C library (its name of
+// the library, a long double of 64 mantissa bits); other builds link the library as usual.
 // A function of the library left out here is simply linked as usual. Compiled with hidden
 // visibility and without the compiler's built-in maths, so that these are the program's own
 // definitions and none of them calls itself. The list holds what GCC's and clang's builds call.
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,9 +24,15 @@ Function function(const char* name) {
   void* const lib = library();
   void* const found = lib != nullptr ? dlsym(lib, name) : nullptr;
   if (found == nullptr) {
-    static const char kMissing[] = "drawbank: the maths library (libm.so.6) cannot be loaded\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMissing, sizeof kMissing - 1);
-    std::abort();
+    // Said as plainly as the fault allows: no stream, no allocation.
+    const char* const why = dlerror();
+    const auto say = [](const char* text) {
+      [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
+    };
+    say("drawbank: the maths library (libm.so.6) cannot be used: ");
+    say(why != nullptr ? why : name);
+    say("\n");
+    _exit(1);
   }
   return reinterpret_cast<Function>(found);
 }

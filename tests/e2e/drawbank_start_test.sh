@@ -23,6 +23,12 @@ loaded() {
   return $status
 }
 
+# drawbank makes no standard stream objects (its own streams are handed on): nothing in it may
+# write to std::cout or std::cerr, which are never made.
+if command -v nm >/dev/null && nm -C "$db" 2>/dev/null | grep -qE ' std::(cout|cerr|clog|cin)$'; then
+  fail "drawbank uses a standard stream object that it never makes"
+fi
+
 dir=$(new_data_dir)
 put_file "$dir" numbers2.dat '%s\r\n' '  3  5 92  3 12 25 33 41 47  9 ' '  3 12 92 47  1  2  3  4  5  6 '
 for command in "--version" "--data $dir check"; do
