@@ -25,7 +25,7 @@ loaded() {
 
 # drawbank makes no standard stream objects (its own streams are handed on): nothing in it may
 # write to std::cout or std::cerr, which are never made.
-if command -v nm >/dev/null && nm -C "$db" 2>/dev/null | grep -qE ' std::(cout|cerr|clog|cin)$'; then
+if command -v nm >/dev/null && nm -C "$db" 2>/dev/null | grep -qE ' std::(cout|cerr|clog|cin)(@.*)?$'; then
   fail "drawbank uses a standard stream object that it never makes"
 fi
 
