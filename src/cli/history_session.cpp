@@ -5,7 +5,6 @@
 #include <future>
 #include <ostream>
 #include <system_error>
-#include <tuple>
 
 #include "cli/commands.h"
 #include "core/failure.h"
@@ -90,14 +89,9 @@ int HistorySession::tellBlocked() {
 void HistorySession::commit(std::vector<history::HistoryDraw> added) {
   if (!blocked_.empty()) throw RuntimeFailure("nothing written: " + blocked_.front());
   const YearWindow window = context_.settings.years;
-  // A folder without a history takes the additions as they are: no copy of them.
-  const bool taken =
-      draws_.empty() &&
-      std::is_sorted(added.begin(), added.end(),
-                     [](const history::HistoryDraw& a, const history::HistoryDraw& b) {
-                       return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
-                     });
-  std::vector<history::HistoryDraw> all = taken ? std::move(added) : history::merged(draws_, added);
+  // A folder without a history: the whole history is the additions, taken as they are.
+  const bool fresh = draws_.empty();
+  std::vector<history::HistoryDraw> all = history::merged(draws_, std::move(added));
   viewAfter = history::newest(all, history::kViewSize);
   for (const history::HistoryDraw& d : viewAfter)
     if (!window.holds(d.year))
@@ -163,7 +157,7 @@ void HistorySession::commit(std::vector<history::HistoryDraw> added) {
     viewChanges = text != lock_->bytes();
     for (const auto& [key, value] : settings_) db_->putSetting(key, value);
     for (const history::HistoryDraw& d : fromView_) db_->addDraw(d);
-    for (const history::HistoryDraw& d : taken ? draws_ : added) db_->addDraw(d);
+    for (const history::HistoryDraw& d : fresh ? draws_ : added) db_->addDraw(d);
     db_->commit();
   }
   for (const auto& [key, value] : settings_)

@@ -281,6 +281,16 @@ TEST(MergeDraws, ByDateWithConflictsAndRepeats) {
   EXPECT_EQ(isoDate(all.back()), "2025-11-19");
   EXPECT_EQ(newest(all, 3).front().day, 12);
   EXPECT_EQ(newest(all, 10).size(), 4u);
+
+  // Additions no longer needed: an empty history takes them whole where they are in order, and
+  // any other merge is the one above.
+  std::vector<HistoryDraw> spent = m.added;
+  EXPECT_EQ(merged({}, std::move(spent)), m.added);
+  std::vector<HistoryDraw> reversed(m.added.rbegin(), m.added.rend());
+  EXPECT_EQ(merged({}, std::move(reversed)), m.added) << "put in date order";
+  std::vector<HistoryDraw> kept = m.added;
+  EXPECT_EQ(merged(history, std::move(kept)), all);
+  EXPECT_EQ(kept, m.added) << "left as it was";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace drawbank::history {
 
@@ -39,12 +40,22 @@ Merge mergeDraws(const std::vector<HistoryDraw>& history, const std::vector<Inco
   return result;
 }
 
+namespace {
+
+// Real dates: their fields in turn give the order of their days.
+bool earlier(const HistoryDraw& a, const HistoryDraw& b) {
+  return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+}  // namespace
+
+std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history, std::vector<HistoryDraw>&& added) {
+  if (history.empty() && std::is_sorted(added.begin(), added.end(), earlier)) return std::move(added);
+  return merged(history, std::as_const(added));
+}
+
 std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history,
                                 const std::vector<HistoryDraw>& added) {
-  // Real dates: their fields in turn give the order of their days.
-  const auto earlier = [](const HistoryDraw& a, const HistoryDraw& b) {
-    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
-  };
   std::vector<HistoryDraw> all;
   all.reserve(history.size() + added.size());
   // Both in order already, as a history and a merge's additions are: one pass.

@@ -39,6 +39,9 @@ Merge mergeDraws(const std::vector<HistoryDraw>& history, const std::vector<Inco
 // The whole history with `added`, oldest first.
 std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history,
                                 const std::vector<HistoryDraw>& added);
+// The same for additions no longer needed: an empty history takes them as they are where they
+// are in order, with no copy (`added` is then empty); otherwise `added` stays as it was.
+std::vector<HistoryDraw> merged(const std::vector<HistoryDraw>& history, std::vector<HistoryDraw>&& added);
 
 // The newest `count` draws of a history held oldest first: all of them when fewer.
 std::vector<HistoryDraw> newest(const std::vector<HistoryDraw>& history, size_t count);
