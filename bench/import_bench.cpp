@@ -172,17 +172,26 @@ BENCHMARK_CAPTURE(ImportBesideFloor, sqlite, kSqliteFloor)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
-// drawbank --version and check of a clean small history, beside /bin/true.
+// drawbank --version and check of a clean small history, beside /bin/true; check also of the
+// same history in a folder with its database, as every folder is after an import.
 void StartBesideTrue(benchmark::State& st) {
   const std::string folder = freshFolder();
   {
     std::ofstream draws(fs::path(folder) / "numbers2.dat", std::ios::binary);
     draws << "  3  5 92  3 12 25 33 41 47  9 \r\n  3 12 92 47  1  2  3  4  5  6 \r\n";
   }
+  static testing::TempDir withDatabase;
+  const std::string dbFolder = withDatabase.path().string();
+  fs::copy_file(fs::path(folder) / "numbers2.dat", fs::path(dbFolder) / "numbers2.dat",
+                fs::copy_options::overwrite_existing);
+  if (spawnAndWait({programPath("drawbank"), "--data", dbFolder, "years", "1990"}).status != 0 ||
+      !fs::exists(fs::path(dbFolder) / "drawbank.db"))
+    st.SkipWithError("the folder's database was not made");
   const std::vector<std::vector<std::string>> programs = {
       {"/bin/true"},
       {programPath("drawbank"), "--version"},
       {programPath("drawbank"), "--data", folder, "check"},
+      {programPath("drawbank"), "--data", dbFolder, "check"},
   };
   std::vector<std::vector<double>> ms(programs.size());
   long round = 0;
@@ -202,6 +211,7 @@ void StartBesideTrue(benchmark::State& st) {
   st.counters["true_ms"] = floor;
   st.counters["version_ratio"] = median(ms[1]) / floor;
   st.counters["check_ratio"] = median(ms[2]) / floor;
+  st.counters["check_db_ratio"] = median(ms[3]) / floor;
 }
 BENCHMARK(StartBesideTrue)
     ->Name("import/start_beside_true")

@@ -43,6 +43,19 @@ bool tableTakes(const HistoryDraw& d) {
          number(d.bonus) && std::all_of(d.numbers.begin(), d.numbers.end(), number);
 }
 
+// SQLite opened without the memory it otherwise sets aside for each connection at open (a
+// lookaside of 100 slots and a block of 20 cache pages), which it writes through at once: some
+// 50 fresh pages for a command that reads a few rows. Each allocation then comes when it is used.
+int openSqlite(const std::string& path, sqlite3** db, int flags) {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    return true;
+  }();
+  (void)configured;
+  return sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+}
+
 constexpr const char* kAddDraw =
     "INSERT INTO draws (date, n1, n2, n3, n4, n5, n6, bonus) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 constexpr const char* kPutSetting =
@@ -301,9 +314,7 @@ void createWhole(const std::string& path, const std::vector<std::pair<std::strin
     sqlite3_free(message);
     fault(rc, text.empty() ? nullptr : text.c_str());
   };
-  int rc = sqlite3_open_v2(
-      fresh.c_str(), &db,
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = openSqlite(fresh, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) fault(rc, nullptr);
   sqlite3_extended_result_codes(db, 1);
   // No draw goes in that the table's checks would refuse.
@@ -375,7 +386,7 @@ Database::Database(std::string path, Access access) : path_(std::move(path)) {
   const bool writable = access == Access::Write || ::access(path_.c_str(), W_OK) == 0;
   int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
   if (!exists) flags |= SQLITE_OPEN_CREATE;
-  const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+  const int rc = openSqlite(path_, &db_, flags);
   if (rc != SQLITE_OK) {
     std::string why = faultText(path_, rc, db_ ? sqlite3_errmsg(db_) : nullptr);
     sqlite3_close(db_);
@@ -577,8 +588,7 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
       }
     }
     uri += "?immutable=1";
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) == SQLITE_OK) {
+    if (openSqlite(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) == SQLITE_OK) {
       read = readAll(db);
     }
     sqlite3_close(db);
@@ -587,7 +597,7 @@ std::map<std::string, std::string> readSettings(const std::string& path) {
     all.clear();
     read = false;
   }
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+  if (openSqlite(path, &db, SQLITE_OPEN_READONLY) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     read = readAll(db);
   }

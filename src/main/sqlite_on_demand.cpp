@@ -5,6 +5,7 @@
 // itself. Compiled with hidden visibility: the loaded library's own calls never come back here.
 #include <dlfcn.h>
 #include <sqlite3.h>
+#include <stdarg.h>
 
 namespace {
 
@@ -39,6 +40,25 @@ int sqlite3_open_v2(const char* filename, sqlite3** db, int flags, const char* v
     return SQLITE_CANTOPEN;
   }
   return call(filename, db, flags, vfs);
+}
+// The two settings the history asks for before its first open; any other is refused as SQLite
+// refuses one it does not know.
+int sqlite3_config(int option, ...) {
+  static const auto call = function<int (*)(int, ...)>("sqlite3_config");
+  if (call == nullptr) return SQLITE_OK;  // nothing to configure: no database will open
+  va_list arguments;
+  va_start(arguments, option);
+  int rc = SQLITE_MISUSE;
+  if (option == SQLITE_CONFIG_LOOKASIDE) {
+    const int size = va_arg(arguments, int), count = va_arg(arguments, int);
+    rc = call(option, size, count);
+  } else if (option == SQLITE_CONFIG_PAGECACHE) {
+    void* memory = va_arg(arguments, void*);
+    const int size = va_arg(arguments, int), count = va_arg(arguments, int);
+    rc = call(option, memory, size, count);
+  }
+  va_end(arguments);
+  return rc;
 }
 int sqlite3_close(sqlite3* db) { DRAWBANK_FROM_LIBRARY(sqlite3_close, SQLITE_OK, db); }
 int sqlite3_busy_timeout(sqlite3* db, int ms) {
