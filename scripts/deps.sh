@@ -14,6 +14,8 @@ if [[ ${1:-} == --tests ]]; then
   packages+=(libgtest-dev googletest libbenchmark-dev tmux clang clang-format libclang-rt-14-dev dpkg-dev procps python3 lintian)
   # A real xterm under Xvfb, read back from screenshots.
   packages+=(xvfb xterm xdotool x11-utils imagemagick sqlite3)
+  # The writes a screen goes out in, traced.
+  packages+=(strace)
   # The floor of the picture bytes: what a PNG optimiser reaches; zlib's inflate checks the
   # program's own deflate.
   packages+=(optipng zlib1g-dev)

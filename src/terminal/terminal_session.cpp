@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -98,6 +99,24 @@ void appendCapability(const char* name) {
   gRestoreLength += n;
 }
 
+// Curses sends what it holds after every cursor move until it has once been suspended and
+// resumed: a screen went out in dozens of writes, which a terminal may show half drawn. So it
+// is suspended once before anything is shown, its bytes for that sent nowhere (the first refresh
+// sends the terminal's whole set-up again): every refresh then goes out in one write, each
+// screen's bytes as before. Where the output cannot be set aside, curses stays as it was.
+void settleCursesOutput() {
+  std::fflush(stdout);
+  const int shown = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (shown >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) == STDOUT_FILENO) {
+    endwin();
+    while (dup2(shown, STDOUT_FILENO) < 0 && errno == EINTR) {
+    }
+  }
+  if (nowhere >= 0) close(nowhere);
+  if (shown >= 0) close(shown);
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() {
@@ -117,6 +136,7 @@ TerminalSession::TerminalSession() {
     const char* term = std::getenv("TERM");
     throw RuntimeFailure(std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")");
   }
+  settleCursesOutput();
   gRestoreLength = 0;
   appendCapability("rmkx");
   appendCapability("sgr0");

@@ -163,6 +163,24 @@ tm kill-server
 code=$(wait_exit) || exit 1
 [[ $code == 129 || $code == 1 ]] || fail "exit status $code after the terminal was closed"
 
+# Each screen goes to the terminal in one write, not a piece after every cursor move (which a
+# terminal may show half drawn): the title screen and the guarantee screen, traced.
+if command -v strace >/dev/null; then
+  trace="$E2E_ROOT/screen-writes"
+  start "$dir" "$(command -v strace)" -f -qq -e trace=write -s 100000 -o "$trace" "$E2E_BIN/numpick"
+  expect_menu
+  send_line "H"
+  expect_guarantee
+  press Space
+  expect_status 0
+  grep -q 'Drawbank Package   Version 5.01b.*Your choice is :' "$trace" ||
+    fail "the title screen went to the terminal in pieces: $(grep -c 'write(1,' "$trace") writes"
+  grep -q 'Program Guarantee.*Press the spacebar to continue' "$trace" ||
+    fail "the guarantee screen went to the terminal in pieces"
+else
+  echo "note: strace is missing; the writes of a screen are not traced"
+fi
+
 # A crash still gives the terminal back before the program dies of its signal.
 start "$dir" numpick
 expect_menu
