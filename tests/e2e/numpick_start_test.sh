@@ -167,7 +167,10 @@ code=$(wait_exit) || exit 1
 # terminal may show half drawn): the title screen and the guarantee screen, traced.
 if command -v strace >/dev/null; then
   trace="$E2E_ROOT/screen-writes"
-  start "$dir" "$(command -v strace)" -f -qq -e trace=write -s 100000 -o "$trace" "$E2E_BIN/numpick"
+  # The leak check of a sanitizer build stops the program's threads by tracing them, which a
+  # traced program cannot have done.
+  start ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$dir" "$(command -v strace)" -f -qq \
+    -e trace=write -s 100000 -o "$trace" "$E2E_BIN/numpick"
   expect_menu
   send_line "H"
   expect_guarantee
