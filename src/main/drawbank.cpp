@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <map>
 #include <memory>
@@ -87,18 +89,42 @@ bool showOnTerminal(std::ostream& out, const Screen& screen, GraphicsForm form, 
 
 }  // namespace
 
+#if defined(DRAWBANK_VERSION_BEFORE_START)
+namespace {
+
+// Writes all of `text` to `fd`; false when it cannot.
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The version asked alone, answered as runDrawbank answers it but before the program's own
+// start-up (the command line's value checks, the C++ library's objects), which is most of what
+// it would cost: the answer scripts ask most. Run by the loader ahead of every constructor.
+void answerVersionBeforeStart(int argc, char** argv, char**) {
+  if (argc != 2 || argv[1] == nullptr || std::string_view(argv[1]) != "--version") return;
+  char line[cli::kVersionLine.size() + 1];
+  std::memcpy(line, cli::kVersionLine.data(), cli::kVersionLine.size());
+  line[cli::kVersionLine.size()] = '\n';
+  if (writeAll(STDOUT_FILENO, std::string_view(line, sizeof line))) _exit(cli::kFine);
+  (void)writeAll(STDERR_FILENO, "drawbank: standard output: cannot write\n");
+  _exit(cli::kProblems);
+}
+
+[[maybe_unused]] __attribute__((section(".preinit_array"),
+                                used)) void (*const gAnswerVersion)(int, char**,
+                                                                    char**) = answerVersionBeforeStart;
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
   using namespace drawbank;
-  // The version alone before any stream is made (a stream makes the locale), as runDrawbank
-  // answers it: the answer scripts ask most.
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    const std::string_view line = cli::kVersionLine;
-    if (std::fwrite(line.data(), 1, line.size(), stdout) == line.size() && std::fputc('\n', stdout) != EOF &&
-        std::fflush(stdout) == 0)
-      return cli::kFine;
-    std::fputs("drawbank: standard output: cannot write\n", stderr);
-    return cli::kProblems;
-  }
   // The streams stay on the C library's (no buffers of their own): unsynced, each would have a
   // buffer allocated at start.
   StandardStreams standard;
