@@ -116,9 +116,9 @@ void answerVersionBeforeStart(int argc, char** argv, char**) {
   _exit(cli::kProblems);
 }
 
-[[maybe_unused]] __attribute__((section(".preinit_array"),
-                                used)) void (*const gAnswerVersion)(int, char**,
-                                                                    char**) = answerVersionBeforeStart;
+using PreinitFunction = void (*)(int, char**, char**);
+[[maybe_unused]] __attribute__((section(".preinit_array"), used)) const PreinitFunction gAnswerVersion =
+    answerVersionBeforeStart;
 
 }  // namespace
 #endif
