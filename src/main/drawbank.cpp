@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <istream>
@@ -32,6 +31,7 @@
 #include "terminal/posix_files.h"
 #include "terminal/terminal_picture.h"
 #include "terminal/terminal_question.h"
+#include "terminal/write_all.h"
 
 extern char** environ;
 
@@ -92,17 +92,6 @@ bool showOnTerminal(std::ostream& out, const Screen& screen, GraphicsForm form, 
 #if defined(DRAWBANK_VERSION_BEFORE_START)
 namespace {
 
-// Writes all of `text` to `fd`; false when it cannot.
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // The version asked alone, answered as runDrawbank answers it but before the program's own
 // start-up (the command line's value checks, the C++ library's objects), which is most of what
 // it would cost: the answer scripts ask most. Run by the loader ahead of every constructor.
@@ -111,8 +100,8 @@ void answerVersionBeforeStart(int argc, char** argv, char**) {
   char line[cli::kVersionLine.size() + 1];
   std::memcpy(line, cli::kVersionLine.data(), cli::kVersionLine.size());
   line[cli::kVersionLine.size()] = '\n';
-  if (writeAll(STDOUT_FILENO, std::string_view(line, sizeof line))) _exit(cli::kFine);
-  (void)writeAll(STDERR_FILENO, "drawbank: standard output: cannot write\n");
+  if (writeAllTo(STDOUT_FILENO, std::string_view(line, sizeof line))) _exit(cli::kFine);
+  (void)writeAllTo(STDERR_FILENO, "drawbank: standard output: cannot write\n");
   _exit(cli::kProblems);
 }
 

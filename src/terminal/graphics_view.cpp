@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "terminal/png_snapshot.h"
 #include "terminal/terminal_picture.h"
 #include "terminal/text_grid.h"
+#include "terminal/write_all.h"
 
 extern char** environ;
 
@@ -35,12 +35,8 @@ constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 1
 
 // Raw bytes for the terminal, past curses (which has sent everything it had by now).
 void send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a terminal that is gone: the keyboard ends the program
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+  // A terminal that is gone is left to the keyboard, which ends the program.
+  (void)writeAllTo(STDOUT_FILENO, bytes);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/screen.h"
 #include "terminal/png_encoder.h"
 #include "terminal/screen_palette.h"
+#include "terminal/write_all.h"
 
 namespace drawbank {
 namespace {
@@ -147,15 +148,7 @@ void writeInto(const std::string& png, const std::string& name) {
   if (fd < 0) throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));
   struct stat st {};
   bool written = fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || ftruncate(fd, 0) == 0);
-  for (size_t at = 0; written && at < png.size();) {
-    const ssize_t n = ::write(fd, png.data() + at, png.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    at += static_cast<size_t>(n);
-  }
+  written = written && writeAllTo(fd, png);
   const int error = errno;
   if (::close(fd) != 0 && written) {
     throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));

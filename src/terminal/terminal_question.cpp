@@ -11,6 +11,7 @@
 
 #include "terminal/ending_signals.h"
 #include "terminal/signal_handlers.h"
+#include "terminal/write_all.h"
 
 namespace drawbank {
 namespace {
@@ -56,16 +57,6 @@ class SignalGuard {
   sigset_t mask_;
 };
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 TerminalReplies askTerminal(int fd, std::string_view query, int milliseconds) {
@@ -83,7 +74,7 @@ TerminalReplies askTerminal(int fd, std::string_view query, int milliseconds) {
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(fd, TCSANOW, &raw) != 0) return decoder.replies();
   std::deque<int> typed;  // keys, for no one: drawbank reads none
-  if (writeAll(fd, query)) {
+  if (writeAllTo(fd, query)) {
     const long deadline = nowMs() + milliseconds;
     for (long left; !decoder.replies().attributes && (left = deadline - nowMs()) > 0;) {
       pollfd p = {fd, POLLIN, 0};
